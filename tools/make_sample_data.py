@@ -173,7 +173,7 @@ def upgrade_rows(location):
                 product = 99999
             else:
                 product = 0
-            price_m, price_u = money(base * 15 * (1.45 ** i))
+            price_m, price_u = money(base * 5 * (1.25 ** i))
             rows.append({
                 "stage_num": s,
                 "upgrade_name": f"op_upgrade_{utype}",
@@ -243,7 +243,7 @@ def costume_rows():
         for num in range(1, COSTUME_COUNT + 1):
             slot = (num - 1) % 3 + 1
             option, value = 0, 0
-            if sub == 0 and grade >= 1:
+            if sub == 0:
                 abilities = SLOT_ABILITIES[slot]
                 option = abilities[(num // 3 + grade) % len(abilities)]
                 value = 2 * grade + (num % 3)
@@ -281,7 +281,7 @@ def costume_grade_rows():
             "grade": grade,
             "sub_grade": sub,
             "cos_grade": f"cos_grade_{grade}",
-            "max_level": 10 + 5 * (gi - 1) // 2 * 2,
+            "max_level": 10 + 5 * (gi - 1),
             "def_profit": 2 * gi,
             "plus_profit": 1 + gi // 4,
             "level_up_gem": 2 + gi,
