@@ -17,6 +17,14 @@ bool IsCodeChar(char c) {
          c == '-';
 }
 
+// The code comes from the save; keep a hostile one from spilling into the log.
+std::string Printable(std::string_view code) {
+  std::string out;
+  for (char c : code.substr(0, 16)) out += IsCodeChar(c) ? c : '?';
+  if (code.size() > 16) out += "...";
+  return out;
+}
+
 const std::string* Find(const TextTable& table, std::string_view key) {
   for (const auto& [k, text] : table) {
     if (k == key) return &text;
@@ -49,7 +57,7 @@ std::optional<TextTable> LanguageTexts::ReadFile(std::string_view code) const {
 
 std::optional<TextTable> LanguageTexts::LoadFile(std::string_view code) const {
   if (!IsOfferedCode(code)) {
-    engine::Log::Warning("Language code '{}' is not offered", code);
+    engine::Log::Warning("Language code '{}' is not offered", Printable(code));
     return std::nullopt;
   }
   try {

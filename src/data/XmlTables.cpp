@@ -1,5 +1,6 @@
 #include "data/XmlTables.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -80,12 +81,15 @@ void ConvertColumn(const XmlValue& value, bool& out, std::string_view column) {
   } else if (auto* f = std::get_if<float>(&value)) {
     out = *f != 0.0f;
   } else if (auto* s = std::get_if<std::string>(&value)) {
-    std::string lower;
-    for (char c : *s) {
-      if (c != ' ' && c != '\t' && c != '\r' && c != '\n') {
-        lower += static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
-      }
+    std::string_view text = *s;
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
+      text.remove_prefix(1);
     }
+    while (!text.empty() && std::isspace(static_cast<unsigned char>(text.back()))) {
+      text.remove_suffix(1);
+    }
+    std::string lower;
+    for (char c : text) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     if (lower == "true") {
       out = true;
     } else if (lower == "false") {

@@ -132,7 +132,7 @@ TEST(XmlTablesParseDictionary, ConvertsByFieldName) {
   EXPECT_EQ(FromRow("<key>ratio</key><string>0.25</string>").ratio, 0.25f);
   EXPECT_EQ(FromRow("<key>text</key><integer>42</integer>").text, "42");
   EXPECT_EQ(FromRow("<key>text</key><double/>").text, "");
-  EXPECT_TRUE(FromRow("<key>flag</key><string>True</string>").flag);
+  EXPECT_TRUE(FromRow("<key>flag</key><string> true </string>").flag);
 }
 
 TEST(XmlTablesParseDictionary, ValuesThatDoNotFitAreErrors) {
@@ -143,6 +143,7 @@ TEST(XmlTablesParseDictionary, ValuesThatDoNotFitAreErrors) {
            "<key>whole</key><string>1.5</string>",
            "<key>whole</key><float>3e9</float>",
            "<key>flag</key><string>yes</string>",
+           "<key>flag</key><string>tr ue</string>",
        }) {
     EXPECT_THROW(FromRow(group), XmlTableError) << group;
   }
