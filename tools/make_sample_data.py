@@ -135,7 +135,7 @@ def food_rows(location):
                     # Learning the stage's first dish is what a new stage starts with.
                     up = dish_base if d_i == 0 else dish_base * 12
                 else:
-                    up = dish_base * 2.2 * (1.16 ** (level - 2))
+                    up = dish_base * 2.0 * (1.14 ** (level - 2))
                 up_m, up_u = money(up)
                 sell_m, sell_u = money(sell)
                 rows.append({
