@@ -119,6 +119,11 @@ TEST_F(SampleData, StagesDishesAndUpgradesAgree) {
   std::set<int> dishes;
   for (const auto& info : infos) dishes.insert(info.food_num);
   EXPECT_EQ(infos[0].food_name, "food_1");
+  EXPECT_FALSE(infos[0].kitchen_hall_sortation);
+  EXPECT_TRUE(infos[1].kitchen_hall_sortation);  // integer 1 read into a bool
+  EXPECT_EQ(stages[0].stage_name, "stage_name_1_1");
+  EXPECT_EQ(stages[0].food_num, "1,2");
+  EXPECT_EQ(stages[0].reward_type, 2);
 
   std::set<int> locations;
   for (const auto& area : areas) locations.insert(area.local_num);
@@ -302,6 +307,9 @@ TEST_F(SampleData, CostumesBagsAndBoxesAgree) {
 TEST_F(SampleData, ToysBoostsPassesHelpersShopAndPackagesAgree) {
   auto toys = Records<Toy>(tables_->ToyList);
   ASSERT_EQ(toys.size(), 9u);
+  EXPECT_EQ(toys[2].value, 2.0f);
+  EXPECT_EQ(toys[2].upgrade_value, 0.2f);
+  EXPECT_EQ(toys[2].toy_explain, "toy_explain_3");
   for (std::size_t i = 0; i < toys.size(); ++i) {
     EXPECT_EQ(toys[i].idx, static_cast<int>(i) + 1);
     EXPECT_GT(toys[i].max_level, 1);
