@@ -10,6 +10,7 @@
 #include "netlib/common/MD5Extensions.h"
 #include "netlib/common/ProtocolKeys.h"
 #include "netlib/common/Utf8.h"
+#include "netlib/common/WireCodec.h"
 
 using namespace Pallomir::Common;
 
@@ -287,4 +288,23 @@ TEST(Utf8, IllFormedSequencesBecomeReplacement) {
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
   };
   for (const auto& [input, output] : cases) EXPECT_EQ(Utf8::Sanitize(input), output);
+}
+
+TEST(WireCodec, RoundTripsAndToleratesNulPadding) {
+  const std::string json = R"({"_E":0,"NickName":"김"})";
+  std::string body = WireCodec::Encode(json);
+  EXPECT_EQ(
+      body.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/="),
+      std::string::npos);
+  // The layers, outermost first.
+  EXPECT_EQ(Compressor::DeCompress(AES::Decrypt(body)), json);
+  EXPECT_EQ(WireCodec::Decode(body), json);
+  EXPECT_EQ(WireCodec::Decode(std::string(3, '\0') + body + std::string(5, '\0')), json);
+  EXPECT_THROW(WireCodec::Decode(std::string(4, '\0')), std::invalid_argument);
+  // A body that is valid AES but not a zlib stream inside.
+  EXPECT_THROW(WireCodec::Decode(AES::Encrypt("not compressed")), std::runtime_error);
+  // An oversized body inside a valid envelope.
+  std::string bomb =
+      AES::Encrypt(Compressor::Compress(std::string(Compressor::kMaxInflatedBytes + 1, ' ')));
+  EXPECT_THROW(WireCodec::Decode(bomb), std::runtime_error);
 }

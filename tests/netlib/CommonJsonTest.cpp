@@ -254,3 +254,41 @@ TEST(CustomStringEnumConverter, EnumTryParseIgnoresCase) {
   EXPECT_EQ(s, Standard::None);
   EXPECT_FALSE(CustomStringEnumConverter::EnumTryParse("Topp", s));
 }
+
+namespace sample {
+
+struct Dated {
+  engine::DateTime MakeTime;
+  std::optional<engine::DateTime> LastSync;
+  template <class V>
+  void Fields(V& v) {
+    v("MakeTime", MakeTime);
+    v("L", LastSync);
+  }
+};
+
+}  // namespace sample
+
+TEST(CustomJson, DatesUseTheLibraryFormAndZeroIsADefault) {
+  sample::Dated d;
+  EXPECT_EQ(CustomJson::SerializeObject(d), "{}");
+  d.LastSync = engine::DateTime();  // present but zero: written
+  d.MakeTime = engine::DateTime(2026, 3, 4, 5, 6, 7, 890, engine::DateTimeKind::Utc);
+  EXPECT_EQ(CustomJson::SerializeObject(d),
+            R"({"MakeTime":"2026-03-04 05:06:07","L":"0001-01-01 00:00:00"})");
+
+  const std::pair<const char*, engine::DateTime> cases[] = {
+      {R"({"MakeTime":"2026-03-04 05:06:07"})", engine::DateTime(2026, 3, 4, 5, 6, 7)},
+      {R"({"MakeTime":"2026-03-04T05:06:07.5Z"})", engine::DateTime(2026, 3, 4, 5, 6, 7, 500)},
+  };
+  for (const auto& [text, expected] : cases) {
+    auto back = CustomJson::DeserializeObject<sample::Dated>(text);
+    EXPECT_EQ(back.MakeTime, expected) << text;
+  }
+  for (const char* bad : {R"({"MakeTime":"yesterday"})", R"({"MakeTime":5})",
+                          R"({"MakeTime":"2026-02-30 00:00:00"})"}) {
+    EXPECT_THROW(CustomJson::DeserializeObject<sample::Dated>(bad), JsonReadError) << bad;
+  }
+  auto cleared = CustomJson::DeserializeObject<sample::Dated>(R"({"L":null})");
+  EXPECT_FALSE(cleared.LastSync.has_value());
+}

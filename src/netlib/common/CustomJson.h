@@ -355,6 +355,5 @@ class CustomJson {
 
 }  // namespace Pallomir::Common
 
-#if __has_include("engine/DateTime.h")
+// Date-times are part of the settings, so every user of CustomJson gets them.
 #include "netlib/common/DateTimeJson.h"
-#endif
