@@ -12,7 +12,9 @@ void GameObject::SetActive(bool active) {
   world_->UpdateActiveInHierarchy(*this);
 }
 
-bool GameObject::IsPersistent() const { return scene_ == World::kPersistentScene; }
+bool GameObject::IsPersistent() const {
+  return scene_ == World::kPersistentScene;
+}
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
   world_->AttachComponent(*this, std::move(component));

@@ -35,7 +35,9 @@ void LogError(const RoutineState& s) {
 
 }  // namespace
 
-RoutineScheduler::~RoutineScheduler() { Clear(); }
+RoutineScheduler::~RoutineScheduler() {
+  Clear();
+}
 
 void RoutineScheduler::Clear() {
   for (auto& s : routines_) {
@@ -105,15 +107,19 @@ bool RoutineScheduler::IsDue(RoutineState& s) {
   uint64_t frame = world_.GetClock().FrameCount();
   if (frame < s.readyFrame) return false;
   switch (s.wait) {
-    case RoutineWait::Frame: return true;
-    case RoutineWait::ScaledTime: return GameTime() + kTimeSlack >= s.readyTime;
-    case RoutineWait::RealTime: return RealTime() + kTimeSlack >= s.readyTime;
+    case RoutineWait::Frame:
+      return true;
+    case RoutineWait::ScaledTime:
+      return GameTime() + kTimeSlack >= s.readyTime;
+    case RoutineWait::RealTime:
+      return RealTime() + kTimeSlack >= s.readyTime;
     case RoutineWait::Until:
     case RoutineWait::While: {
       bool value = s.condition();
       return s.wait == RoutineWait::Until ? value : !value;
     }
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -162,8 +168,12 @@ uint64_t RoutineScheduler::EndOfFrameNumber() const {
   return world_.InFrame() && inEndOfFrame_ ? frame + 1 : frame;
 }
 
-double RoutineScheduler::GameTime() const { return world_.GetClock().Time(); }
-double RoutineScheduler::RealTime() const { return world_.GetClock().RealTime(); }
+double RoutineScheduler::GameTime() const {
+  return world_.GetClock().Time();
+}
+double RoutineScheduler::RealTime() const {
+  return world_.GetClock().RealTime();
+}
 
 void RoutineScheduler::WaitAtEndOfFrame(RoutineState* state) {
   endOfFrame_.push_back(state->shared_from_this());

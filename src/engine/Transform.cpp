@@ -18,7 +18,9 @@ Vector3 Rotate(float degrees, Vector3 v) {
   return {static_cast<float>(c * v.x - s * v.y), static_cast<float>(s * v.x + c * v.y), v.z};
 }
 
-float SafeDivide(float a, float b) { return b == 0 ? 0 : a / b; }
+float SafeDivide(float a, float b) {
+  return b == 0 ? 0 : a / b;
+}
 
 Vector3 Unscale(Vector3 v, Vector3 scale) {
   return {SafeDivide(v.x, scale.x), SafeDivide(v.y, scale.y), SafeDivide(v.z, scale.z)};
@@ -130,6 +132,8 @@ void Transform::SetSiblingIndex(int index) {
   list.insert(list.begin() + static_cast<std::ptrdiff_t>(at), this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(static_cast<int>(SiblingList().size())); }
+void Transform::SetAsLastSibling() {
+  SetSiblingIndex(static_cast<int>(SiblingList().size()));
+}
 
 }  // namespace engine

@@ -34,7 +34,9 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 
 }  // namespace
 
-World::World() : id_(g_nextId++), previous_(g_current), routines_(*this) { g_current = this; }
+World::World() : id_(g_nextId++), previous_(g_current), routines_(*this) {
+  g_current = this;
+}
 
 World::~World() {
   tearingDown_ = true;
@@ -54,7 +56,9 @@ World& World::Current() {
   return *g_current;
 }
 
-World* World::CurrentOrNull() { return g_current; }
+World* World::CurrentOrNull() {
+  return g_current;
+}
 
 // ---- objects ----
 
@@ -96,7 +100,9 @@ void World::AttachComponent(GameObject& go, std::unique_ptr<Component> component
   }
 }
 
-size_t World::ObjectCount() const { return objects_.size() - holes_; }
+size_t World::ObjectCount() const {
+  return objects_.size() - holes_;
+}
 
 void World::Destroy(Object* object) {
   if (!object || object->destroying_) return;
@@ -305,7 +311,9 @@ void World::RegisterScene(std::string name, SceneRecipe recipe) {
   recipes_[std::move(name)] = std::move(recipe);
 }
 
-bool World::HasScene(std::string_view name) const { return recipes_.find(name) != recipes_.end(); }
+bool World::HasScene(std::string_view name) const {
+  return recipes_.find(name) != recipes_.end();
+}
 
 void World::LoadScene(const std::string& name) {
   if (!HasScene(name)) throw std::runtime_error("Scene not registered: " + name);
@@ -322,14 +330,6 @@ std::shared_ptr<AsyncOperation> World::LoadSceneAsync(const std::string& name) {
   loads_.push_back(op);
   return op;
 }
-
-int World::AddSceneLoadedHandler(std::function<void(const std::string&)> handler) {
-  int id = nextHandler_++;
-  sceneLoaded_.emplace(id, std::move(handler));
-  return id;
-}
-
-void World::RemoveSceneLoadedHandler(int id) { sceneLoaded_.erase(id); }
 
 void World::ProcessSceneLoads() {
   if (loads_.empty()) return;
@@ -368,10 +368,7 @@ void World::SwapScene(const std::string& name) {
   auto recipe = recipes_.find(name)->second;
   Guarded("scene recipe", name, [&] { recipe(*this); });
   swapping_ = false;
-  auto handlers = sceneLoaded_;
-  for (auto& [id, handler] : handlers) {
-    Guarded("scene-loaded handler for", name, [&] { handler(name); });
-  }
+  Guarded("scene-loaded handlers of", name, [&] { SceneLoaded.Invoke(name); });
 }
 
 // ---- the frame ----

@@ -13,9 +13,11 @@
 #include "engine/AsyncOperation.h"
 #include "engine/Behaviour.h"
 #include "engine/Clock.h"
+#include "engine/Event.h"
 #include "engine/FramePhase.h"
 #include "engine/GameObject.h"
 #include "engine/MainThreadQueue.h"
+#include "engine/Random.h"
 #include "engine/Ref.h"
 #include "engine/RoutineScheduler.h"
 #include "engine/Task.h"
@@ -90,9 +92,8 @@ class World {
   void LoadScene(const std::string& name);
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);
   const std::string& ActiveSceneName() const { return activeSceneName_; }
-  // Called with the scene's name after each load.
-  int AddSceneLoadedHandler(std::function<void(const std::string&)> handler);
-  void RemoveSceneLoadedHandler(int id);
+  // Raised with the scene's name after each load, once its recipe has run.
+  Event<const std::string&> SceneLoaded;
 
   // The frame loop and the test driver.
   void Tick(int frames = 1);
@@ -102,6 +103,8 @@ class World {
 
   Clock& GetClock() { return clock_; }
   const Clock& GetClock() const { return clock_; }
+  // The world's seeded random source (seed 0 unless reseeded).
+  Random& GetRandom() { return random_; }
   RoutineScheduler& GetRoutines() { return routines_; }
   // A task that ends after `seconds` of real time, at a routine step.
   Task<> Delay(double seconds);
@@ -162,6 +165,7 @@ class World {
   uint64_t id_;
   World* previous_;
   Clock clock_;
+  Random random_;
   RoutineScheduler routines_;
   std::shared_ptr<MainThreadQueue> queue_ = std::make_shared<MainThreadQueue>();
 
@@ -177,8 +181,6 @@ class World {
   int activeScene_ = 1;
   int nextScene_ = 2;
   std::vector<std::shared_ptr<AsyncOperation>> loads_;
-  std::map<int, std::function<void(const std::string&)>> sceneLoaded_;
-  int nextHandler_ = 1;
 
   struct System {
     int id;
