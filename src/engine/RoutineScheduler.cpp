@@ -168,11 +168,18 @@ uint64_t RoutineScheduler::EndOfFrameNumber() const {
   return world_.InFrame() && inEndOfFrame_ ? frame + 1 : frame;
 }
 
+// A frame stands for the span up to its end: a wait is due in the frame during
+// which it elapses, and one started inside a frame counts from that frame's end.
+// So Advance(1) fires a one-second wait started before it, and a wait started
+// in an Update lasts as many whole frames as its seconds make.
 double RoutineScheduler::GameTime() const {
-  return world_.GetClock().Time();
+  const Clock& c = world_.GetClock();
+  return world_.InFrame() ? c.Time() + c.DeltaTime() : c.Time();
 }
+
 double RoutineScheduler::RealTime() const {
-  return world_.GetClock().RealTime();
+  const Clock& c = world_.GetClock();
+  return world_.InFrame() ? c.RealTime() + c.UnscaledDeltaTime() : c.RealTime();
 }
 
 void RoutineScheduler::WaitAtEndOfFrame(RoutineState* state) {

@@ -432,7 +432,7 @@ void World::RunDestroys() {
 
 Task<> World::Delay(double seconds) {
   auto state = std::make_shared<detail::TaskState<void>>();
-  timers_.push_back({routines_.NextFrameNumber(), clock_.RealTime() + seconds, state});
+  timers_.push_back({routines_.NextFrameNumber(), routines_.RealTime() + seconds, state});
   return Task<>(state);
 }
 
@@ -440,7 +440,7 @@ void World::RunTimers() {
   if (timers_.empty()) return;
   std::vector<Timer> due;
   std::erase_if(timers_, [&](Timer& t) {
-    if (clock_.FrameCount() < t.frame || clock_.RealTime() + 1e-6 < t.due) return false;
+    if (clock_.FrameCount() < t.frame || routines_.RealTime() + 1e-6 < t.due) return false;
     due.push_back(std::move(t));
     return true;
   });
