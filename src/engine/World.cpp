@@ -53,6 +53,9 @@ World::~World() {
   // Routine frames may point into behaviours: they go first, without running.
   routines_.Clear();
   timers_.clear();
+  auto frames = std::move(taskFrames_);
+  taskFrames_.clear();
+  for (auto& [promise, frame] : frames) frame.destroy();
   instanceSlots_.clear();
   behaviours_.clear();
   startQueue_.clear();
@@ -493,6 +496,20 @@ void World::Quit() {
     if (b && b->live_) Guard(*b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
   }
 }
+
+namespace detail {
+
+void* TrackTaskFrame(const void* promise, std::coroutine_handle<> frame) {
+  World* world = World::CurrentOrNull();
+  if (world) world->taskFrames_.emplace(promise, frame);
+  return world;
+}
+
+void UntrackTaskFrame(void* world, const void* promise) {
+  static_cast<World*>(world)->taskFrames_.erase(promise);
+}
+
+}  // namespace detail
 
 // ---- shorthands ----
 

@@ -95,7 +95,10 @@ class World {
   // Raised with the scene's name after each load, once its recipe has run.
   Event<const std::string&> SceneLoaded;
 
-  // The frame loop and the test driver.
+  // The frame loop and the test driver. One frame, in this fixed order: scene
+  // activations, Input systems, main-thread queue, pending Starts, Updates
+  // (creation order), task timers and routines (start order), LateUpdates,
+  // Animation systems, deferred destroys, end-of-frame waiters, clock advance.
   void Tick(int frames = 1);
   // Ticks frames until at least `seconds` of real time passed.
   void Advance(double seconds);
@@ -195,6 +198,9 @@ class World {
   int nextSystem_ = 1;
 
   std::unordered_map<std::type_index, Ref<Object>> instanceSlots_;
+  friend void* detail::TrackTaskFrame(const void*, std::coroutine_handle<>);
+  friend void detail::UntrackTaskFrame(void*, const void*);
+  std::unordered_map<const void*, std::coroutine_handle<>> taskFrames_;
   bool inFrame_ = false;
   bool paused_ = false;
   bool quitRequested_ = false;

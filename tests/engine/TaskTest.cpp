@@ -109,3 +109,17 @@ TEST(TaskTest, RoutinesCanWaitOnTasksAndPostedWorkRunsNextFrame) {
   world.Tick();
   EXPECT_TRUE(w->ended);
 }
+
+TEST(TaskTest, AWorldThatGoesEndsItsUnfinishedFlows) {
+  // Under the leak checker this fails when suspended frames outlive the world.
+  auto world = std::make_unique<World>();
+  TaskCompletionSource<std::string> never;
+  std::thread::id ignored;
+  std::string log;
+  Task<> flow = Connect(SignIn(never.GetTask(), &ignored), &log);
+  world->Tick();
+  world.reset();
+  EXPECT_FALSE(flow.IsDone());
+  EXPECT_TRUE(never.SetResult("late"));  // taken, but with the world gone nothing runs
+  EXPECT_FALSE(flow.IsDone());
+}
