@@ -49,7 +49,6 @@ bool World::Searchable(const GameObject* go, bool includeInactive) const {
 }
 
 World::~World() {
-  tearingDown_ = true;
   // Routine frames may point into behaviours: they go first, without running.
   routines_.Clear();
   timers_.clear();
@@ -114,7 +113,8 @@ void World::AttachComponent(GameObject& go, std::unique_ptr<Component> component
 }
 
 size_t World::ObjectCount() const {
-  return objects_.size() - holes_;
+  return static_cast<size_t>(
+      std::count_if(objects_.begin(), objects_.end(), [](auto& go) { return go != nullptr; }));
 }
 
 void World::Destroy(Object* object) {
@@ -269,6 +269,13 @@ void World::DestroyNow(GameObject& root) {
     b.StopAllCoroutines();
     Forget(b);
   });
+  // The steps above may have added children or components: those go too, silently.
+  subtree.clear();
+  CollectSubtree(root, subtree);
+  eachBehaviour([&](Behaviour& b) {
+    b.StopAllCoroutines();
+    Forget(b);
+  });
   auto& siblings = root.GetTransform().SiblingList();
   siblings.erase(std::find(siblings.begin(), siblings.end(), &root.GetTransform()));
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -363,12 +370,15 @@ void World::SwapScene(const std::string& name) {
   int old = activeScene_;
   // OnDestroy of the old scene may make objects there; they go too.
   for (int pass = 0; pass < 8; ++pass) {
-    std::vector<GameObject*> doomed;
+    // Held weakly: one object's OnDestroy may take another with it.
+    std::vector<std::shared_ptr<ObjectLife>> doomed;
     for (Transform* root : roots_) {
-      if (root->GetGameObject().scene_ == old) doomed.push_back(&root->GetGameObject());
+      if (root->GetGameObject().scene_ == old) doomed.push_back(root->GetGameObject().Life());
     }
     if (doomed.empty()) break;
-    for (GameObject* go : doomed) DestroyNow(*go);
+    for (auto& life : doomed) {
+      if (life->object) DestroyNow(static_cast<GameObject&>(*life->object));
+    }
   }
   activeScene_ = nextScene_++;
   activeSceneName_ = name;

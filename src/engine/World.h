@@ -204,7 +204,6 @@ class World {
   bool inFrame_ = false;
   bool paused_ = false;
   bool quitRequested_ = false;
-  bool tearingDown_ = false;
   bool swapping_ = false;
 };
 
