@@ -82,8 +82,8 @@ void AtomicFile::Write(const std::filesystem::path& target, std::string_view byt
   std::filesystem::path tempPath;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    tempPath = dir / fmt::format("{}{}-{}-{}", kTempPrefix, target.filename().string(),
-                                 ::getpid(), g_counter.fetch_add(1));
+    tempPath = dir / fmt::format("{}{}-{}-{}", kTempPrefix, target.filename().string(), ::getpid(),
+                                 g_counter.fetch_add(1));
     fd = ::open(tempPath.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0 && errno != EEXIST) break;
   }

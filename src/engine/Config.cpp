@@ -30,8 +30,8 @@ constexpr std::array kEntries = {
     ConfigEntry{ConfigKeys::kAdLocalSeconds, "3", "ORVESSA_AD_SECONDS", false},
     ConfigEntry{ConfigKeys::kCipherKey, "", "ORVESSA_AES_KEY", true},
     ConfigEntry{ConfigKeys::kCipherIv, "", "ORVESSA_AES_IV", true},
-    ConfigEntry{ConfigKeys::kStorePageUrl, "https://orvessa.example/store", "ORVESSA_STORE_PAGE_URL",
-                false},
+    ConfigEntry{ConfigKeys::kStorePageUrl, "https://orvessa.example/store",
+                "ORVESSA_STORE_PAGE_URL", false},
     ConfigEntry{ConfigKeys::kTermsOfUseUrl, "https://orvessa.example/terms",
                 "ORVESSA_TERMS_OF_USE_URL", false},
     ConfigEntry{ConfigKeys::kTermsOfUseKoUrl, "https://orvessa.example/ko/terms",
@@ -65,13 +65,18 @@ std::string_view SourceName(Config::Source source) {
 
 Config::Config() {
   for (const auto& entry : kEntries) {
-    values_.emplace(std::string(entry.key), Value{std::string(entry.defaultValue), Source::Default});
+    values_.emplace(std::string(entry.key),
+                    Value{std::string(entry.defaultValue), Source::Default});
   }
 }
 
-std::span<const ConfigEntry> Config::Entries() { return kEntries; }
+std::span<const ConfigEntry> Config::Entries() {
+  return kEntries;
+}
 
-Config Config::Load(const DataDirectory& data) { return Load(data, &DataDirectory::ProcessEnv); }
+Config Config::Load(const DataDirectory& data) {
+  return Load(data, &DataDirectory::ProcessEnv);
+}
 
 Config Config::Load(const DataDirectory& data, const EnvLookup& env) {
   Config config;
@@ -127,7 +132,9 @@ const Config::Value& Config::ValueOf(std::string_view key) const {
   return it->second;
 }
 
-std::string Config::GetString(std::string_view key) const { return ValueOf(key).text; }
+std::string Config::GetString(std::string_view key) const {
+  return ValueOf(key).text;
+}
 
 std::string Config::GetString(std::string_view key, std::string_view fallback) const {
   const std::string& text = ValueOf(key).text;
@@ -163,9 +170,13 @@ bool Config::GetBool(std::string_view key) const {
   BadValue(key, "a boolean");
 }
 
-Config::Source Config::SourceOf(std::string_view key) const { return ValueOf(key).source; }
+Config::Source Config::SourceOf(std::string_view key) const {
+  return ValueOf(key).source;
+}
 
-bool Config::IsSecret(std::string_view key) const { return EntryOf(key).secret; }
+bool Config::IsSecret(std::string_view key) const {
+  return EntryOf(key).secret;
+}
 
 std::string Config::Describe(std::string_view key) const {
   const Value& value = ValueOf(key);

@@ -15,16 +15,17 @@ class DataDirectory;
 // Names of the built-in settings. Each can be set in "config.json" of the data directory
 // (a flat JSON object) and by its environment variable, which wins over the file.
 namespace ConfigKeys {
-inline constexpr std::string_view kServerUrl = "server.url";          // ORVESSA_SERVER_URL
-inline constexpr std::string_view kServerUrlDev = "server.url_dev";   // ORVESSA_SERVER_URL_DEV
-inline constexpr std::string_view kEnvironment = "server.environment";  // ORVESSA_ENVIRONMENT
+inline constexpr std::string_view kServerUrl = "server.url";             // ORVESSA_SERVER_URL
+inline constexpr std::string_view kServerUrlDev = "server.url_dev";      // ORVESSA_SERVER_URL_DEV
+inline constexpr std::string_view kEnvironment = "server.environment";   // ORVESSA_ENVIRONMENT
 inline constexpr std::string_view kSignInClientId = "signin.client_id";  // ORVESSA_SIGNIN_CLIENT_ID
-inline constexpr std::string_view kDevAccountId = "signin.dev_account_id";  // ORVESSA_DEV_ACCOUNT_ID
-inline constexpr std::string_view kAdUnitId = "ads.unit_id";          // ORVESSA_AD_UNIT_ID (secret)
+inline constexpr std::string_view kDevAccountId =
+    "signin.dev_account_id";                                  // ORVESSA_DEV_ACCOUNT_ID
+inline constexpr std::string_view kAdUnitId = "ads.unit_id";  // ORVESSA_AD_UNIT_ID (secret)
 inline constexpr std::string_view kAdLocalSeconds = "ads.local_seconds";  // ORVESSA_AD_SECONDS
-inline constexpr std::string_view kCipherKey = "cipher.key";          // ORVESSA_AES_KEY (secret)
-inline constexpr std::string_view kCipherIv = "cipher.iv";            // ORVESSA_AES_IV (secret)
-inline constexpr std::string_view kStorePageUrl = "link.store_page";  // ORVESSA_STORE_PAGE_URL
+inline constexpr std::string_view kCipherKey = "cipher.key";             // ORVESSA_AES_KEY (secret)
+inline constexpr std::string_view kCipherIv = "cipher.iv";               // ORVESSA_AES_IV (secret)
+inline constexpr std::string_view kStorePageUrl = "link.store_page";     // ORVESSA_STORE_PAGE_URL
 inline constexpr std::string_view kTermsOfUseUrl = "link.terms_of_use";  // ORVESSA_TERMS_OF_USE_URL
 inline constexpr std::string_view kTermsOfUseKoUrl = "link.terms_of_use_ko";
 inline constexpr std::string_view kPrivacyUrl = "link.personal_info";  // ORVESSA_PERSONAL_INFO_URL

@@ -14,7 +14,8 @@
 namespace engine {
 namespace fs = std::filesystem;
 
-DataDirectory::DataDirectory(fs::path root) : root_(fs::absolute(std::move(root)).lexically_normal()) {
+DataDirectory::DataDirectory(fs::path root)
+    : root_(fs::absolute(std::move(root)).lexically_normal()) {
   // A trailing separator would leave an empty last component in the normal form.
   if (!root_.has_filename() && root_.has_parent_path() && root_ != root_.root_path()) {
     root_ = root_.parent_path();

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-LocalSettings::LocalSettings(DataDirectory data) : data_(std::move(data)) { Load(); }
+LocalSettings::LocalSettings(DataDirectory data) : data_(std::move(data)) {
+  Load();
+}
 
 LocalSettings::~LocalSettings() {
   if (!dirty_) return;
@@ -59,9 +61,10 @@ void LocalSettings::SetAside(const std::string& reason) {
   std::filesystem::rename(from, to, ec);
   if (ec) {
     // It cannot be moved, so it must not be replaced either: keep this run in memory only.
-    Log::Error("Stored settings file {} is {} and could not be set aside ({}); changes will not "
-               "be saved",
-               from.string(), reason, ec.message());
+    Log::Error(
+        "Stored settings file {} is {} and could not be set aside ({}); changes will not "
+        "be saved",
+        from.string(), reason, ec.message());
     setAside_ = from;
     return;
   }
@@ -76,17 +79,27 @@ std::string LocalSettings::GetString(std::string_view key, std::string_view def)
 void LocalSettings::SetString(std::string_view key, std::string_view value) {
   dirty_ |= values_.Set(key, std::string(value));
 }
-int LocalSettings::GetInt(std::string_view key, int def) const { return values_.GetInt(key, def); }
-void LocalSettings::SetInt(std::string_view key, int value) { dirty_ |= values_.Set(key, value); }
+int LocalSettings::GetInt(std::string_view key, int def) const {
+  return values_.GetInt(key, def);
+}
+void LocalSettings::SetInt(std::string_view key, int value) {
+  dirty_ |= values_.Set(key, value);
+}
 float LocalSettings::GetFloat(std::string_view key, float def) const {
   return values_.GetFloat(key, def);
 }
 void LocalSettings::SetFloat(std::string_view key, float value) {
   dirty_ |= values_.Set(key, static_cast<double>(value));
 }
-bool LocalSettings::HasKey(std::string_view key) const { return values_.HasKey(key); }
-void LocalSettings::DeleteKey(std::string_view key) { dirty_ |= values_.Delete(key); }
-void LocalSettings::DeleteAll() { dirty_ |= values_.Clear(); }
+bool LocalSettings::HasKey(std::string_view key) const {
+  return values_.HasKey(key);
+}
+void LocalSettings::DeleteKey(std::string_view key) {
+  dirty_ |= values_.Delete(key);
+}
+void LocalSettings::DeleteAll() {
+  dirty_ |= values_.Clear();
+}
 
 void LocalSettings::Save() {
   if (!dirty_ && data_.Exists(kFileName)) return;

@@ -29,7 +29,9 @@ float SettingsValues::GetFloat(std::string_view key, float def) const {
   return v != nullptr && v->is_number_float() ? v->get<float>() : def;
 }
 
-bool SettingsValues::HasKey(std::string_view key) const { return Find(key) != nullptr; }
+bool SettingsValues::HasKey(std::string_view key) const {
+  return Find(key) != nullptr;
+}
 
 bool SettingsValues::Set(std::string_view key, nlohmann::json value) {
   auto it = json_.find(key);

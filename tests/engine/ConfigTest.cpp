@@ -59,9 +59,9 @@ TEST(Config, SecretsNeverReachTheLog) {
   TempDir dir;
   dir.Write("config.json", R"({"ads.unit_id": "unit-from-file"})");
   engine::LogCapture log;
-  Config config = Config::Load(
-      DataDirectory(dir.Path()),
-      EnvOf({{"ORVESSA_AES_KEY", "key-from-env"}, {"ORVESSA_AES_IV", "iv-from-env"}}));
+  Config config =
+      Config::Load(DataDirectory(dir.Path()),
+                   EnvOf({{"ORVESSA_AES_KEY", "key-from-env"}, {"ORVESSA_AES_IV", "iv-from-env"}}));
   config.LogSummary();
   EXPECT_TRUE(config.IsSecret(keys::kCipherKey));
   EXPECT_FALSE(config.IsSecret(keys::kServerUrl));

@@ -5,8 +5,8 @@
 #include <map>
 #include <stdexcept>
 
-#include "engine/AtomicFile.h"
 #include "TempDir.h"
+#include "engine/AtomicFile.h"
 
 namespace {
 
