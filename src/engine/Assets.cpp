@@ -45,11 +45,13 @@ fs::path RootLocked(State& s) {
   return *s.root;
 }
 
-// Asset names come from tables, so one that climbs out of the root counts as missing.
+// Asset names come from tables, so one that could climb out of the root counts as missing.
 std::optional<fs::path> Under(const fs::path& root, std::string_view path) {
-  fs::path rel = fs::path(std::string(path)).lexically_normal();
-  if (rel.empty() || rel.is_absolute() || rel.has_root_name() || *rel.begin() == "..") {
-    Log::Warning("Asset path refused: {}", path);
+  fs::path rel{std::string(path)};
+  bool inside = !rel.empty() && !rel.is_absolute() && !rel.has_root_name();
+  for (const auto& part : rel) inside = inside && part != "..";
+  if (!inside) {
+    Log::Debug("Asset path refused: {}", path);
     return std::nullopt;
   }
   return root / rel;
@@ -90,6 +92,11 @@ std::optional<std::pair<int, int>> PngSize(const fs::path& path) {
 void Assets::SetRoot(fs::path root) {
   std::lock_guard lock(S().mutex);
   S().root = std::move(root);
+}
+
+void Assets::ResetRoot() {
+  std::lock_guard lock(S().mutex);
+  S().root.reset();
 }
 
 fs::path Assets::Root() {

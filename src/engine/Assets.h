@@ -28,8 +28,11 @@ class Assets {
  public:
   static void SetRoot(std::filesystem::path root);
   static std::filesystem::path Root();
+  // Back to the environment or built-in default.
+  static void ResetRoot();
 
-  // Tries path + ".xml", path + ".txt", then the bare path.
+  // Tries path + ".xml", path + ".txt", then the bare path. Paths that leave the assets
+  // folder (absolute, or with a ".." part) are missing.
   static std::optional<std::string> LoadText(std::string_view path);
 
   // A registered sprite, else path + ".png" (its size read from the file); null when missing.
