@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/Log.h"
+#include "engine/Services.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -175,6 +176,7 @@ std::any Assets::FindTemplate(std::string_view path) {
 }
 
 std::shared_ptr<const AssetUnloadOperation> Assets::UnloadUnusedAssets() {
+  Services::AttachToCurrentWorld();
   auto op = std::make_shared<AssetUnloadOperation>();
   std::lock_guard lock(S().mutex);
   S().pendingUnloads.push_back(op);

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-AudioSource::AudioSource(std::string name) : name_(std::move(name)) {}
+AudioSource::AudioSource(std::string label) : label_(std::move(label)) {}
 
 AudioSource::~AudioSource() {
   Detach();

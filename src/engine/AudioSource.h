@@ -4,21 +4,21 @@
 #include <string>
 
 #include "engine/AudioClip.h"
+#include "engine/Component.h"
 
 namespace engine {
 
 class Audio;
 
-// Plays one clip at a time through the audio service installed when Play is called.
-// A non-looping source stops by itself at the end of its clip.
-class AudioSource {
+// A component that plays one clip at a time through the audio service installed when
+// Play is called. A non-looping source stops by itself at the end of its clip.
+class AudioSource : public Component {
  public:
-  explicit AudioSource(std::string name = "");
-  ~AudioSource();
-  AudioSource(const AudioSource&) = delete;
-  AudioSource& operator=(const AudioSource&) = delete;
+  // The label names the source in the audio service's records.
+  explicit AudioSource(std::string label = "");
+  ~AudioSource() override;
 
-  const std::string& Name() const { return name_; }
+  const std::string& Label() const { return label_; }
   const std::shared_ptr<const AudioClip>& Clip() const { return clip_; }
   // A new clip stops the old one.
   void SetClip(std::shared_ptr<const AudioClip> clip);
@@ -43,7 +43,7 @@ class AudioSource {
  private:
   void Detach();
 
-  std::string name_;
+  std::string label_;
   std::shared_ptr<const AudioClip> clip_;
   bool loop_ = false;
   float volume_ = 1.0f;

@@ -32,7 +32,7 @@ class FakeAudio : public Audio {
 
  private:
   void Record(const AudioSource& source, bool started) {
-    entries.push_back({source.Name(), source.Clip() ? source.Clip()->name : "", started});
+    entries.push_back({source.Label(), source.Clip() ? source.Clip()->name : "", started});
   }
 };
 

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "engine/Log.h"
+#include "engine/World.h"
 
 extern char** environ;
 
@@ -115,7 +116,11 @@ void LocalDevice::Quit() {
     std::lock_guard lock(mutex_);
     quit = quit_;
   }
-  if (quit) quit();
+  if (quit) {
+    quit();
+  } else if (World* world = World::CurrentOrNull()) {
+    world->Quit();
+  }
 }
 
 }  // namespace engine

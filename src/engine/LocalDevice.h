@@ -33,7 +33,7 @@ class LocalDevice : public Device {
 
   // The window's size, set by the renderer when there is one.
   void SetScreen(ScreenResolution screen);
-  // What Quit runs (the app ends its frame loop); without one Quit only logs.
+  // What Quit runs; without one, Quit asks the current world to quit.
   void SetQuitHandler(std::function<void()> handler);
 
  private:

@@ -21,6 +21,7 @@
 #include "engine/RewardedAds.h"
 #include "engine/Settings.h"
 #include "engine/Store.h"
+#include "engine/World.h"
 
 namespace engine {
 namespace {
@@ -36,6 +37,8 @@ struct Registry {
   std::shared_ptr<Notifications> notifications;
   std::shared_ptr<Store> store;
   std::shared_ptr<Audio> audio;
+  // Kept across Reset: the world's frame step stays registered.
+  std::uint64_t attachedWorld = 0;
 };
 
 // Never destroyed: services outlive every static that might still call them at exit.
@@ -102,6 +105,7 @@ Analytics& Services::GetAnalytics() {
 }
 
 RewardedAds& Services::GetAds() {
+  AttachToCurrentWorld();
   return Get(R().ads,
              [] { return std::make_shared<LocalRewardedAds>(AdSeconds(ConfigLocked(R()))); });
 }
@@ -121,6 +125,7 @@ Audio& Services::GetAudio() {
 }
 
 std::shared_ptr<Audio> Services::GetAudioShared() {
+  AttachToCurrentWorld();
   Get(R().audio, [] { return std::make_shared<LocalAudio>(); });
   std::lock_guard lock(R().mutex);
   return R().audio;
@@ -187,6 +192,20 @@ void Services::OnFrame(double unscaledSeconds) {
   if (ads) ads->Update(unscaledSeconds);
   if (audio) audio->Update(unscaledSeconds);
   Assets::OnFrame();
+}
+
+void Services::AttachTo(World& world) {
+  {
+    std::lock_guard lock(R().mutex);
+    if (R().attachedWorld == world.Id()) return;
+    R().attachedWorld = world.Id();
+  }
+  World* w = &world;
+  world.AddSystem(FramePhase::Input, [w] { OnFrame(w->GetClock().UnscaledDeltaTime()); });
+}
+
+void Services::AttachToCurrentWorld() {
+  if (World* world = World::CurrentOrNull()) AttachTo(*world);
 }
 
 void Services::Reset() {

@@ -14,6 +14,7 @@ class Notifications;
 class RewardedAds;
 class Settings;
 class Store;
+class World;
 
 // Where game code finds the platform services. Each one is made on first use as the
 // desktop player's local implementation; a test installs fakes with the setters, and
@@ -49,8 +50,13 @@ class Services {
   static void SetAudio(std::shared_ptr<engine::Audio> audio);
 
   // Once at the start of every frame with the frame's real length: moves playing ads and
-  // sounds on and finishes asset unloading.
+  // sounds on and finishes asset unloading. A world runs it by itself once attached.
   static void OnFrame(double unscaledSeconds);
+  // Runs OnFrame at the start of each of the world's frames, on its real frame time; a
+  // second call for the same world does nothing. Ads, sounds and asset unloading attach
+  // the current world themselves when they are used.
+  static void AttachTo(engine::World& world);
+  static void AttachToCurrentWorld();
 
   // Drops every service (saving stored settings) so the next use makes fresh ones.
   static void Reset();
