@@ -27,7 +27,7 @@ class FakeRewardedAds : public RewardedAds {
 
   void Load(std::string_view adUnitId, LoadHandler onLoaded) override {
     loadedUnitIds.emplace_back(adUnitId);
-    pendingLoads_.push_back(std::move(onLoaded));
+    pendingLoads_.emplace_back(std::string(adUnitId), std::move(onLoaded));
     if (loadAtOnce) FinishLoads();
   }
 
@@ -43,12 +43,12 @@ class FakeRewardedAds : public RewardedAds {
   void FinishLoads() {
     auto pending = std::move(pendingLoads_);
     pendingLoads_.clear();
-    for (auto& handler : pending) {
+    for (auto& [unit, handler] : pending) {
       if (!handler) continue;
       if (loadError) {
         handler(nullptr, loadError);
       } else {
-        auto ad = std::make_shared<Ad>(this, alive_, loadedUnitIds.back());
+        auto ad = std::make_shared<Ad>(this, alive_, unit);
         ads.push_back(ad);
         handler(ad, std::nullopt);
       }
@@ -111,7 +111,7 @@ class FakeRewardedAds : public RewardedAds {
   std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 
   std::vector<std::function<void()>> pendingInitialize_;
-  std::vector<LoadHandler> pendingLoads_;
+  std::vector<std::pair<std::string, LoadHandler>> pendingLoads_;
 };
 
 }  // namespace engine

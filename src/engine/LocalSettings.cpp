@@ -30,6 +30,7 @@ void LocalSettings::Load() {
   } catch (const std::exception& e) {
     // Unreadable is not the same as corrupt: leave the file alone and keep running.
     Log::Error("Stored settings not read: {}", e.what());
+    saveBlocked_ = "the settings file could not be read";
     return;
   }
   if (!text) return;
@@ -65,7 +66,7 @@ void LocalSettings::SetAside(const std::string& reason) {
         "Stored settings file {} is {} and could not be set aside ({}); changes will not "
         "be saved",
         from.string(), reason, ec.message());
-    setAside_ = from;
+    saveBlocked_ = "the corrupt settings file could not be set aside";
     return;
   }
   setAside_ = to;
@@ -103,9 +104,7 @@ void LocalSettings::DeleteAll() {
 
 void LocalSettings::Save() {
   if (!dirty_ && data_.Exists(kFileName)) return;
-  if (setAside_ && *setAside_ == data_.Resolve(kFileName)) {
-    throw std::runtime_error("Stored settings not saved: the corrupt file could not be set aside");
-  }
+  if (saveBlocked_) throw std::runtime_error("Stored settings not saved: " + *saveBlocked_);
   // Invalid UTF-8 in a value must not make every later save fail.
   std::string text =
       values_.Json().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";

@@ -11,7 +11,8 @@ namespace engine {
 
 // Stored settings kept in "settings.json" of the data directory, replaced atomically at
 // every Save. A file that does not parse is renamed aside (reported in the log and by
-// SetAsidePath) instead of being overwritten by the next Save.
+// SetAsidePath) instead of being overwritten by the next Save; one that cannot be read at
+// all is left alone, and Save then fails rather than replace it. Main thread only.
 class LocalSettings : public Settings {
  public:
   static constexpr std::string_view kFileName = "settings.json";
@@ -46,6 +47,8 @@ class LocalSettings : public Settings {
   SettingsValues values_;
   bool dirty_ = false;
   std::optional<std::filesystem::path> setAside_;
+  // Set when the file on disk must not be replaced (it could not be read or moved away).
+  std::optional<std::string> saveBlocked_;
 };
 
 }  // namespace engine

@@ -85,6 +85,17 @@ TEST(LocalSettings, ACorruptFileIsSetAsideAndReportedNotOverwritten) {
   }
 }
 
+TEST(LocalSettings, AFileThatCannotBeReadIsNeverReplaced) {
+  TempDir dir;
+  std::filesystem::create_directories(dir.Path() / "settings.json" / "inside");
+  engine::LogCapture log;
+  LocalSettings settings{DataDirectory(dir.Path())};
+  EXPECT_TRUE(log.Contains("not read", engine::LogLevel::Error));
+  settings.SetString("k", "v");
+  EXPECT_THROW(settings.Save(), std::runtime_error);
+  EXPECT_TRUE(std::filesystem::is_directory(dir.Path() / "settings.json" / "inside"));
+}
+
 TEST(FakeSettings, RecordsWhatEachSaveFlushed) {
   engine::FakeSettings settings;
   settings.SetString("ABTestGroup", "A");
