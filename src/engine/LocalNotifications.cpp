@@ -28,7 +28,8 @@ void LocalNotifications::RegisterChannel(const NotificationChannel& channel) {
 void LocalNotifications::Schedule(const ScheduledNotification& notification) {
   scheduled_.push_back(notification);
   Log::Info("Notification scheduled on {} at {}: {} / {}", notification.channelId,
-            FormatLocalTime(notification.fireTime), notification.title, notification.text);
+            notification.fireTime.Format("yyyy-MM-dd HH:mm:ss"), notification.title,
+            notification.text);
 }
 
 void LocalNotifications::CancelAll() {

@@ -1,8 +1,9 @@
 #pragma once
 
-#include <chrono>
 #include <string>
 #include <string_view>
+
+#include "engine/DateTime.h"
 
 namespace engine {
 
@@ -18,12 +19,9 @@ struct ScheduledNotification {
   std::string channelId;
   std::string title;
   std::string text;
-  // Wall-clock time on the device, not UTC.
-  std::chrono::local_seconds fireTime{};
+  // Wall-clock time on the device (the clock's local Now), not UTC.
+  DateTime fireTime;
 };
-
-// "YYYY-MM-DD HH:MM:SS" of a local wall-clock time.
-std::string FormatLocalTime(std::chrono::local_seconds time);
 
 // The device's local-notification service: it holds the schedule; nothing of the game
 // runs when a notification fires.

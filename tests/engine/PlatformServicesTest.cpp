@@ -42,12 +42,11 @@ TEST(LocalDevice, KeepsItsClipboardAndHandsQuitOn) {
 }
 
 TEST(LocalNotifications, KeepsTheScheduleAndLogsIt) {
-  using namespace std::chrono;
   engine::LogCapture log;
   engine::LocalNotifications notifications;
   EXPECT_TRUE(notifications.HasPermission("android.permission.POST_NOTIFICATIONS"));
   notifications.RegisterChannel({"OrvessaLunchPush", "LunchNotice", "LunchNotice", 3});
-  auto fire = local_days{2026y / December / 28} + hours{12};
+  engine::DateTime fire(2026, 12, 28, 12, 0, 0, engine::DateTimeKind::Local);
   notifications.Schedule({"OrvessaLunchPush", "Lunch!", "Come back", fire});
   EXPECT_TRUE(log.Contains("OrvessaLunchPush at 2026-12-28 12:00:00: Lunch! / Come back"));
   ASSERT_EQ(notifications.Scheduled().size(), 1u);
