@@ -4,25 +4,21 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 
 #include <nlohmann/json.hpp>
 
+#include "engine/DateTime.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 
 namespace engine {
 namespace {
 
+// The world's clock when one runs, so tests that set "now" see it in the records.
 std::string UtcStamp() {
-  auto now = std::chrono::system_clock::now();
-  std::time_t t = std::chrono::system_clock::to_time_t(now);
-  std::tm utc{};
-  gmtime_r(&t, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
+  if (World* world = World::CurrentOrNull()) return world->GetClock().UtcNow().ToIsoString();
+  return DateTime::FromSystemClockUtc().ToIsoString();
 }
 
 }  // namespace

@@ -9,7 +9,8 @@
 namespace engine {
 
 // Appends one JSON object a line to "analytics.jsonl" in the data directory:
-// {"time": UTC ISO text, "kind": "event" or "attribution", "name": ..., "item_name": ...}.
+// {"time": UTC ISO text of the world clock, "kind": "event" or "attribution", "name": ...,
+// "item_name": ...}.
 class LocalAnalytics : public Analytics {
  public:
   static constexpr std::string_view kFileName = "analytics.jsonl";

@@ -13,6 +13,7 @@
 #include "engine/LocalNotifications.h"
 #include "engine/LocalStore.h"
 #include "engine/Log.h"
+#include "engine/World.h"
 
 namespace {
 
@@ -80,7 +81,11 @@ TEST(LocalAnalytics, AppendsOneJsonObjectALine) {
     analytics.LogEvent("ABGroupTest", "A");
     analytics.LogEvent("tutorial_progressAB", "B_12");
   }
-  engine::LocalAnalytics(data).LogAttributionEvent("install");
+  {
+    engine::World world;
+    world.GetClock().SetUtcNow(engine::DateTime(2026, 12, 27, 10, 0, 0, engine::DateTimeKind::Utc));
+    engine::LocalAnalytics(data).LogAttributionEvent("install");
+  }
   std::istringstream lines(dir.Read("analytics.jsonl"));
   std::vector<nlohmann::json> events;
   for (std::string line; std::getline(lines, line);) events.push_back(nlohmann::json::parse(line));
@@ -89,7 +94,7 @@ TEST(LocalAnalytics, AppendsOneJsonObjectALine) {
   EXPECT_EQ(events[0]["item_name"], "A");
   EXPECT_EQ(events[1]["item_name"], "B_12");
   EXPECT_EQ(events[2]["kind"], "attribution");
-  EXPECT_TRUE(events[2]["time"].is_string());
+  EXPECT_EQ(events[2]["time"].get<std::string>().rfind("2026-12-27T10:00:00", 0), 0u);
 }
 
 }  // namespace
