@@ -13,7 +13,8 @@ namespace engine {
 
 namespace {
 
-World* g_current = nullptr;
+// Live worlds, newest last; the newest is the current one.
+std::vector<World*> g_worlds;
 std::atomic<uint64_t> g_nextId{1};
 
 template <typename F>
@@ -34,8 +35,17 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 
 }  // namespace
 
-World::World() : id_(g_nextId++), previous_(g_current), routines_(*this) {
-  g_current = this;
+World::World() : id_(g_nextId++), routines_(*this) {
+  g_worlds.push_back(this);
+}
+
+bool World::Searchable(const GameObject* go, bool includeInactive) const {
+  if (!go || (!includeInactive && !go->activeInHierarchy_)) return false;
+  // Children go with a parent that is being destroyed.
+  for (const Transform* t = &go->GetTransform(); t; t = t->Parent()) {
+    if (t->GetGameObject().IsDestroying()) return false;
+  }
+  return true;
 }
 
 World::~World() {
@@ -48,16 +58,16 @@ World::~World() {
   startQueue_.clear();
   roots_.clear();
   objects_.clear();
-  if (g_current == this) g_current = previous_;
+  std::erase(g_worlds, this);
 }
 
 World& World::Current() {
-  if (!g_current) throw std::logic_error("No engine world exists");
-  return *g_current;
+  if (g_worlds.empty()) throw std::logic_error("No engine world exists");
+  return *g_worlds.back();
 }
 
 World* World::CurrentOrNull() {
-  return g_current;
+  return g_worlds.empty() ? nullptr : g_worlds.back();
 }
 
 // ---- objects ----
@@ -110,13 +120,7 @@ void World::Destroy(Object* object) {
     Log::Warning("A transform goes only with its object; destroy the object");
     return;
   }
-  if (auto* go = dynamic_cast<GameObject*>(object)) {
-    std::vector<GameObject*> subtree;
-    CollectSubtree(*go, subtree);
-    for (GameObject* g : subtree) g->destroying_ = true;
-  } else {
-    object->destroying_ = true;
-  }
+  object->destroying_ = true;
   pendingDestroy_.push_back(object->Life());
 }
 
@@ -375,7 +379,7 @@ void World::SwapScene(const std::string& name) {
 
 int World::AddSystem(FramePhase phase, std::function<void()> step) {
   int id = nextSystem_++;
-  systems_.push_back({id, phase, std::move(step)});
+  systems_.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(step))});
   return id;
 }
 
@@ -386,8 +390,9 @@ void World::RemoveSystem(int id) {
 void World::RunSystems(FramePhase phase) {
   for (size_t i = 0; i < systems_.size(); ++i) {
     if (systems_[i].phase != phase) continue;
+    // Held by a copy of its pointer, since a system may remove itself.
     auto step = systems_[i].step;
-    Guarded("frame system", phase == FramePhase::Input ? "input" : "animation", step);
+    Guarded("frame system", phase == FramePhase::Input ? "input" : "animation", *step);
   }
 }
 
@@ -456,8 +461,8 @@ void World::Tick(int frames) {
     queue_->Drain();
     RunStarts();
     RunUpdates(false);
-    routines_.ResumeDue();
     RunTimers();
+    routines_.ResumeDue();
     RunUpdates(true);
     RunSystems(FramePhase::Animation);
     RunDestroys();

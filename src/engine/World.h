@@ -136,9 +136,7 @@ class World {
 
   GameObject* Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
   void AttachComponent(GameObject& go, std::unique_ptr<Component> component);
-  bool Searchable(const GameObject* go, bool includeInactive) const {
-    return go && !go->IsDestroying() && (includeInactive || go->ActiveInHierarchy());
-  }
+  bool Searchable(const GameObject* go, bool includeInactive) const;
 
   // Lifecycle.
   void UpdateActiveInHierarchy(GameObject& root);
@@ -163,7 +161,6 @@ class World {
   void SwapScene(const std::string& name);
 
   uint64_t id_;
-  World* previous_;
   Clock clock_;
   Random random_;
   RoutineScheduler routines_;
@@ -185,7 +182,7 @@ class World {
   struct System {
     int id;
     FramePhase phase;
-    std::function<void()> step;
+    std::shared_ptr<std::function<void()>> step;
   };
   std::vector<System> systems_;
   struct Timer {
