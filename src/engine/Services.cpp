@@ -2,6 +2,7 @@
 
 #include <mutex>
 #include <optional>
+#include <set>
 
 #include "engine/Analytics.h"
 #include "engine/Assets.h"
@@ -37,8 +38,9 @@ struct Registry {
   std::shared_ptr<Notifications> notifications;
   std::shared_ptr<Store> store;
   std::shared_ptr<Audio> audio;
-  // Kept across Reset: the world's frame step stays registered.
-  std::uint64_t attachedWorld = 0;
+  // Kept across Reset: a world's frame step stays registered. Ids are never reused, and
+  // an outer world becomes current again when an inner one ends.
+  std::set<std::uint64_t> attachedWorlds;
 };
 
 // Never destroyed: services outlive every static that might still call them at exit.
@@ -197,8 +199,7 @@ void Services::OnFrame(double unscaledSeconds) {
 void Services::AttachTo(World& world) {
   {
     std::lock_guard lock(R().mutex);
-    if (R().attachedWorld == world.Id()) return;
-    R().attachedWorld = world.Id();
+    if (!R().attachedWorlds.insert(world.Id()).second) return;
   }
   World* w = &world;
   world.AddSystem(FramePhase::Input, [w] { OnFrame(w->GetClock().UnscaledDeltaTime()); });

@@ -20,9 +20,14 @@ TEST(ServicesInWorld, ALocalAdPlaysOnTheWorldClockAndGrantsOnce) {
   config.Override(engine::ConfigKeys::kAdLocalSeconds, "1");
   Services::SetConfig(config);
   engine::World world;
-  // However often the services are reached, the world ticks them once a frame.
+  // However often the services are reached, the world ticks them once a frame, also after
+  // an inner world came and went.
   Services::AttachTo(world);
-  Services::AttachTo(world);
+  {
+    engine::World inner;
+    Services::AttachToCurrentWorld();
+  }
+  Services::AttachToCurrentWorld();
   std::shared_ptr<engine::RewardedAd> ad;
   Services::GetAds().Load("unit", [&](auto loaded, auto) { ad = loaded; });
   ASSERT_TRUE(ad);
