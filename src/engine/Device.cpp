@@ -5,20 +5,20 @@
 
 namespace engine {
 
-std::string_view RuntimePlatformName(RuntimePlatform platform) {
+std::string_view DevicePlatformName(DevicePlatform platform) {
   switch (platform) {
-    case RuntimePlatform::Android:
+    case DevicePlatform::Android:
       return "Android";
-    case RuntimePlatform::IPhonePlayer:
-      return "IPhonePlayer";
-    case RuntimePlatform::WindowsEditor:
+    case DevicePlatform::IPhone:
+      return "IPhone";
+    case DevicePlatform::WindowsEditor:
       return "WindowsEditor";
-    case RuntimePlatform::LinuxPlayer:
-      return "LinuxPlayer";
-    case RuntimePlatform::WindowsPlayer:
-      return "WindowsPlayer";
-    case RuntimePlatform::OSXPlayer:
-      return "OSXPlayer";
+    case DevicePlatform::LinuxDesktop:
+      return "LinuxDesktop";
+    case DevicePlatform::WindowsDesktop:
+      return "WindowsDesktop";
+    case DevicePlatform::MacDesktop:
+      return "MacDesktop";
   }
   return "Unknown";
 }

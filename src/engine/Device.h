@@ -5,21 +5,17 @@
 
 namespace engine {
 
-enum class RuntimePlatform {
+enum class DevicePlatform {
   Android,
-  IPhonePlayer,
+  IPhone,
   WindowsEditor,
-  LinuxPlayer,
-  WindowsPlayer,
-  OSXPlayer
+  LinuxDesktop,
+  WindowsDesktop,
+  MacDesktop
 };
-std::string_view RuntimePlatformName(RuntimePlatform platform);
+std::string_view DevicePlatformName(DevicePlatform platform);
 
-enum class NetworkReachability {
-  NotReachable,
-  ReachableViaCarrierDataNetwork,
-  ReachableViaLocalAreaNetwork
-};
+enum class NetworkReachability { NotReachable, ViaCarrierData, ViaLocalNetwork };
 
 struct ScreenResolution {
   int width = 0;
@@ -36,7 +32,7 @@ class Device {
   // The system language's English name ("English", "Korean") and culture name ("en-US").
   virtual std::string SystemLanguage() const = 0;
   virtual std::string CultureName() const = 0;
-  virtual RuntimePlatform Platform() const = 0;
+  virtual DevicePlatform Platform() const = 0;
   virtual std::string AppVersion() const = 0;
   virtual ScreenResolution Screen() const = 0;
   virtual NetworkReachability Reachability() const = 0;

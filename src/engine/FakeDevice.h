@@ -19,7 +19,7 @@ class FakeDevice : public Device {
   std::string Model() const override { return model; }
   std::string SystemLanguage() const override { return systemLanguage; }
   std::string CultureName() const override { return cultureName; }
-  RuntimePlatform Platform() const override { return platform; }
+  DevicePlatform Platform() const override { return platform; }
   std::string AppVersion() const override { return appVersion; }
   ScreenResolution Screen() const override { return screen; }
   NetworkReachability Reachability() const override { return reachability; }
@@ -34,10 +34,10 @@ class FakeDevice : public Device {
   std::string model = "Test Phone";
   std::string systemLanguage = "English";
   std::string cultureName = "en-US";
-  RuntimePlatform platform = RuntimePlatform::Android;
+  DevicePlatform platform = DevicePlatform::Android;
   std::string appVersion = "1.0.0";
   ScreenResolution screen{1080, 1920, 60};
-  NetworkReachability reachability = NetworkReachability::ReachableViaLocalAreaNetwork;
+  NetworkReachability reachability = NetworkReachability::ViaLocalNetwork;
   std::string clipboard;
 
   std::vector<std::string> openedUrls;

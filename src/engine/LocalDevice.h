@@ -19,12 +19,10 @@ class LocalDevice : public Device {
   std::string Model() const override;
   std::string SystemLanguage() const override;
   std::string CultureName() const override;
-  RuntimePlatform Platform() const override { return RuntimePlatform::LinuxPlayer; }
+  DevicePlatform Platform() const override { return DevicePlatform::LinuxDesktop; }
   std::string AppVersion() const override;
   ScreenResolution Screen() const override;
-  NetworkReachability Reachability() const override {
-    return NetworkReachability::ReachableViaLocalAreaNetwork;
-  }
+  NetworkReachability Reachability() const override { return NetworkReachability::ViaLocalNetwork; }
   void OpenURL(std::string_view url) override;
   std::string Clipboard() const override;
   void SetClipboard(std::string_view text) override;
