@@ -1,6 +1,10 @@
 // The game executable: wiring and command-line flags only.
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <cstdint>
+
+#include "engine/World.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Orvessa: a restaurant-chain management game"};
@@ -11,5 +15,14 @@ int main(int argc, char** argv) {
   app.add_option("--seconds", seconds, "Simulated seconds to run headless");
   CLI11_PARSE(app, argc, argv);
   fmt::print("orvessa {}\n", ORVESSA_VERSION);
+
+  engine::World world;
+  world.GetRandom().Seed(static_cast<uint64_t>(world.GetClock().UtcNow().Ticks()));
+  world.RegisterScene("Start", [](engine::World&) {});
+  world.LoadScene("Start");
+  world.Advance(seconds);
+  fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),
+             world.GetClock().FrameCount(), world.GetClock().RealTime());
+  world.Quit();
   return 0;
 }

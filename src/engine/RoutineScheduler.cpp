@@ -1,0 +1,249 @@
+#include "engine/RoutineScheduler.h"
+
+#include <algorithm>
+
+#include "engine/Behaviour.h"
+#include "engine/Log.h"
+#include "engine/TypeName.h"
+#include "engine/World.h"
+
+namespace engine {
+
+namespace {
+
+// Frames of 1/60 s summed in doubles land a hair short of whole seconds.
+constexpr double kTimeSlack = 1e-6;
+
+void DestroyFrame(RoutineState& s) {
+  if (auto frame = std::exchange(s.frame, {})) frame.destroy();
+}
+
+std::string OwnerText(const RoutineState& s) {
+  if (!s.owner) return "routine";
+  return "routine of " + TypeName(typeid(*s.owner)) + " on '" + s.owner->Name() + "'";
+}
+
+void LogError(const RoutineState& s) {
+  try {
+    std::rethrow_exception(s.error);
+  } catch (const std::exception& e) {
+    Log::Error("Exception in {}: {}", OwnerText(s), e.what());
+  } catch (...) {
+    Log::Error("Exception in {}", OwnerText(s));
+  }
+}
+
+}  // namespace
+
+RoutineScheduler::~RoutineScheduler() {
+  Clear();
+}
+
+void RoutineScheduler::Clear() {
+  for (auto& s : routines_) {
+    s->stopped = true;
+    DestroyFrame(*s);
+  }
+  routines_.clear();
+  endOfFrame_.clear();
+}
+
+RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
+  auto frame = routine.Release();
+  if (!frame) return {};
+  auto state = std::make_shared<RoutineState>();
+  state->frame = frame;
+  state->owner = owner;
+  state->scheduler = this;
+  frame.promise().state = state.get();
+  routines_.push_back(state);
+  if (owner) {
+    auto& mine = owner->routines_;
+    std::erase_if(mine, [](auto& s) { return s->done || s->stopped; });
+    mine.push_back(state);
+  }
+  Resume(state.get());
+  if (state->done || state->stopped) return {};
+  return RoutineHandle(state);
+}
+
+void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
+  if (!state || state->done || state->stopped) return;
+  state->stopped = true;
+  state->condition = nullptr;
+  // A routine that stops itself is destroyed once it has suspended.
+  if (!state->running) DestroyFrame(*state);
+}
+
+void RoutineScheduler::Resume(RoutineState* s) {
+  s->wait = RoutineWait::None;
+  s->awaited.reset();
+  s->running = true;
+  s->frame.resume();
+  s->running = false;
+  if (s->stopped) {
+    DestroyFrame(*s);
+  } else if (s->frame.done()) {
+    Finish(s);
+  }
+}
+
+void RoutineScheduler::Finish(RoutineState* s) {
+  s->done = true;
+  s->condition = nullptr;
+  if (s->error) LogError(*s);
+  DestroyFrame(*s);
+  auto waiters = std::move(s->waiters);
+  for (auto& weak : waiters) {
+    auto w = weak.lock();
+    if (w && !w->stopped && !w->done && !w->running && w->wait == RoutineWait::Routine &&
+        w->awaited.get() == s) {
+      Resume(w.get());
+    }
+  }
+}
+
+bool RoutineScheduler::IsDue(RoutineState& s) {
+  uint64_t frame = world_.GetClock().FrameCount();
+  if (frame < s.readyFrame) return false;
+  switch (s.wait) {
+    case RoutineWait::Frame:
+      return true;
+    case RoutineWait::ScaledTime:
+      return GameTime() + kTimeSlack >= s.readyTime;
+    case RoutineWait::RealTime:
+      return RealTime() + kTimeSlack >= s.readyTime;
+    case RoutineWait::Until:
+    case RoutineWait::While: {
+      bool value = s.condition();
+      return s.wait == RoutineWait::Until ? value : !value;
+    }
+    default:
+      return false;
+  }
+}
+
+void RoutineScheduler::ResumeDue() {
+  size_t count = routines_.size();
+  for (size_t i = 0; i < count; ++i) {
+    RoutineState* s = routines_[i].get();
+    if (s->done || s->stopped || s->running) continue;
+    bool due;
+    try {
+      due = IsDue(*s);
+    } catch (...) {
+      // A failing condition ends its routine like a failing segment.
+      s->error = std::current_exception();
+      Finish(s);
+      continue;
+    }
+    if (due) Resume(s);
+  }
+  std::erase_if(routines_, [](auto& s) { return s->done || s->stopped; });
+}
+
+void RoutineScheduler::ResumeEndOfFrame() {
+  inEndOfFrame_ = true;
+  auto waiting = std::move(endOfFrame_);
+  endOfFrame_.clear();
+  uint64_t frame = world_.GetClock().FrameCount();
+  for (auto& s : waiting) {
+    if (s->done || s->stopped || s->wait != RoutineWait::EndOfFrame) continue;
+    if (s->readyFrame <= frame) {
+      Resume(s.get());
+    } else {
+      endOfFrame_.push_back(s);
+    }
+  }
+  inEndOfFrame_ = false;
+}
+
+uint64_t RoutineScheduler::NextFrameNumber() const {
+  uint64_t frame = world_.GetClock().FrameCount();
+  return world_.InFrame() ? frame + 1 : frame;
+}
+
+uint64_t RoutineScheduler::EndOfFrameNumber() const {
+  uint64_t frame = world_.GetClock().FrameCount();
+  return world_.InFrame() && inEndOfFrame_ ? frame + 1 : frame;
+}
+
+// A frame stands for the span up to its end: a wait is due in the frame during
+// which it elapses, and one started inside a frame counts from that frame's end.
+// So Advance(1) fires a one-second wait started before it, and a wait started
+// in an Update lasts as many whole frames as its seconds make.
+double RoutineScheduler::GameTime() const {
+  const Clock& c = world_.GetClock();
+  return world_.InFrame() ? c.Time() + c.DeltaTime() : c.Time();
+}
+
+double RoutineScheduler::RealTime() const {
+  const Clock& c = world_.GetClock();
+  return world_.InFrame() ? c.RealTime() + c.UnscaledDeltaTime() : c.RealTime();
+}
+
+void RoutineScheduler::WaitAtEndOfFrame(RoutineState* state) {
+  endOfFrame_.push_back(state->shared_from_this());
+}
+
+// The waits a routine can co_await.
+
+using Suspend = Routine::Suspend;
+
+Suspend Routine::promise_type::await_transform(NextFrame) {
+  state->wait = RoutineWait::Frame;
+  state->readyFrame = state->scheduler->NextFrameNumber();
+  return {};
+}
+
+Suspend Routine::promise_type::await_transform(WaitForEndOfFrame) {
+  state->wait = RoutineWait::EndOfFrame;
+  state->readyFrame = state->scheduler->EndOfFrameNumber();
+  state->scheduler->WaitAtEndOfFrame(state);
+  return {};
+}
+
+Suspend Routine::promise_type::await_transform(WaitForSeconds wait) {
+  state->wait = RoutineWait::ScaledTime;
+  state->readyFrame = state->scheduler->NextFrameNumber();
+  state->readyTime = state->scheduler->GameTime() + wait.seconds;
+  return {};
+}
+
+Suspend Routine::promise_type::await_transform(WaitForSecondsRealtime wait) {
+  state->wait = RoutineWait::RealTime;
+  state->readyFrame = state->scheduler->NextFrameNumber();
+  state->readyTime = state->scheduler->RealTime() + wait.seconds;
+  return {};
+}
+
+Suspend Routine::promise_type::await_transform(WaitUntil wait) {
+  state->wait = RoutineWait::Until;
+  state->readyFrame = state->scheduler->NextFrameNumber();
+  state->condition = std::move(wait.condition);
+  return {};
+}
+
+Suspend Routine::promise_type::await_transform(WaitWhile wait) {
+  state->wait = RoutineWait::While;
+  state->readyFrame = state->scheduler->NextFrameNumber();
+  state->condition = std::move(wait.condition);
+  return {};
+}
+
+Suspend Routine::promise_type::await_transform(const RoutineHandle& other) {
+  auto target = other.State();
+  if (!target || target->done) return {true};
+  // A stopped routine never ends, so neither does the wait on it.
+  state->wait = RoutineWait::Routine;
+  state->awaited = target;
+  if (!target->stopped) target->waiters.push_back(state->weak_from_this());
+  return {};
+}
+
+Suspend Routine::promise_type::await_transform(Routine nested) {
+  if (state->stopped) return {};
+  return await_transform(state->scheduler->Start(state->owner, std::move(nested)));
+}
+
+}  // namespace engine

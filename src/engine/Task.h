@@ -1,0 +1,204 @@
+#pragma once
+
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+#include "engine/Log.h"
+#include "engine/Routine.h"
+#include "engine/RoutineScheduler.h"
+
+namespace engine {
+
+namespace detail {
+
+// Frames of unfinished tasks belong to the world current when they began: a
+// world that goes ends them, so that no suspended flow outlives it.
+void* TrackTaskFrame(const void* promise, std::coroutine_handle<> frame);
+void UntrackTaskFrame(void* world, const void* promise);
+
+// Completion shared by a task, its coroutine and whoever waits on it. Touched
+// on the main thread only: other threads complete through the world's queue.
+struct TaskStateBase {
+  bool done = false;
+  std::exception_ptr error;
+  std::vector<std::coroutine_handle<>> continuations;
+  std::vector<std::function<void()>> callbacks;
+
+  void Complete() {
+    done = true;
+    if (error && continuations.empty() && callbacks.empty()) {
+      try {
+        std::rethrow_exception(error);
+      } catch (const std::exception& e) {
+        Log::Error("Task failed with nobody waiting: {}", e.what());
+      } catch (...) {
+        Log::Error("Task failed with nobody waiting");
+      }
+    }
+    auto conts = std::move(continuations);
+    auto calls = std::move(callbacks);
+    for (auto& c : calls) c();
+    for (auto h : conts) h.resume();
+  }
+};
+
+template <typename T>
+struct TaskState : TaskStateBase {
+  std::optional<T> value;
+};
+template <>
+struct TaskState<void> : TaskStateBase {};
+
+template <typename T>
+struct TaskPromiseBase {
+  std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+  void* world = nullptr;
+
+  TaskPromiseBase() = default;
+  TaskPromiseBase(const TaskPromiseBase&) = delete;
+  TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
+  ~TaskPromiseBase() {
+    if (world) UntrackTaskFrame(world, this);
+  }
+  template <typename P>
+  void Track(std::coroutine_handle<P> frame) {
+    world = TrackTaskFrame(this, frame);
+  }
+
+  std::suspend_never initial_suspend() noexcept { return {}; }
+  struct FinalAwaiter {
+    bool await_ready() noexcept { return false; }
+    template <typename P>
+    void await_suspend(std::coroutine_handle<P> h) noexcept {
+      // The frame goes first: waiters resumed below may outlive it by far.
+      auto state = h.promise().state;
+      h.destroy();
+      state->Complete();
+    }
+    void await_resume() noexcept {}
+  };
+  FinalAwaiter final_suspend() noexcept { return {}; }
+  void unhandled_exception() { state->error = std::current_exception(); }
+};
+
+}  // namespace detail
+
+// An asynchronous flow (sign-in, connect). It starts when called and runs until
+// its first wait; waits resume on the main thread in the frame loop. co_await
+// of a task gives its value or rethrows its error.
+template <typename T = void>
+class Task {
+ public:
+  using State = detail::TaskState<T>;
+
+  struct promise_type : detail::TaskPromiseBase<T> {
+    Task get_return_object() {
+      this->Track(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Task(this->state);
+    }
+    template <typename U>
+    void return_value(U&& v) {
+      this->state->value.emplace(std::forward<U>(v));
+    }
+  };
+
+  Task() = default;
+  explicit Task(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+  bool IsValid() const { return state_ != nullptr; }
+  bool IsDone() const { return state_ && state_->done; }
+  bool IsFaulted() const { return IsDone() && state_->error; }
+  std::exception_ptr Error() const { return state_ ? state_->error : nullptr; }
+  // The value of a finished task; rethrows its error.
+  T& Result() const {
+    if (!IsDone()) throw std::logic_error("Task not finished");
+    if (state_->error) std::rethrow_exception(state_->error);
+    return *state_->value;
+  }
+  // Runs on the main thread when the task ends (at once when it has).
+  void OnCompleted(std::function<void()> callback) const {
+    if (IsDone()) {
+      callback();
+    } else {
+      state_->callbacks.push_back(std::move(callback));
+    }
+  }
+
+  bool await_ready() const { return IsDone(); }
+  void await_suspend(std::coroutine_handle<> h) const { state_->continuations.push_back(h); }
+  T await_resume() const { return Result(); }
+
+  const std::shared_ptr<State>& GetState() const { return state_; }
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+template <>
+class Task<void> {
+ public:
+  using State = detail::TaskState<void>;
+
+  struct promise_type : detail::TaskPromiseBase<void> {
+    Task get_return_object() {
+      this->Track(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Task(this->state);
+    }
+    void return_void() {}
+  };
+
+  Task() = default;
+  explicit Task(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+  bool IsValid() const { return state_ != nullptr; }
+  bool IsDone() const { return state_ && state_->done; }
+  bool IsFaulted() const { return IsDone() && state_->error; }
+  std::exception_ptr Error() const { return state_ ? state_->error : nullptr; }
+  void Result() const {
+    if (!IsDone()) throw std::logic_error("Task not finished");
+    if (state_->error) std::rethrow_exception(state_->error);
+  }
+  void OnCompleted(std::function<void()> callback) const {
+    if (IsDone()) {
+      callback();
+    } else {
+      state_->callbacks.push_back(std::move(callback));
+    }
+  }
+
+  bool await_ready() const { return IsDone(); }
+  void await_suspend(std::coroutine_handle<> h) const { state_->continuations.push_back(h); }
+  void await_resume() const { Result(); }
+
+  const std::shared_ptr<State>& GetState() const { return state_; }
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+// A routine waiting on a task is polled once a frame like WaitUntil, and gets
+// the task's value (or its error) when it resumes.
+template <typename T>
+auto Routine::promise_type::await_transform(Task<T> task) {
+  struct Awaiter {
+    Task<T> task;
+    bool ready;
+    bool await_ready() const noexcept { return ready; }
+    void await_suspend(std::coroutine_handle<>) const noexcept {}
+    decltype(auto) await_resume() const { return task.await_resume(); }
+  };
+  bool ready = task.IsDone();
+  if (!ready) {
+    auto taskState = task.GetState();
+    await_transform(WaitUntil([taskState] { return taskState->done; }));
+  }
+  return Awaiter{std::move(task), ready};
+}
+
+}  // namespace engine

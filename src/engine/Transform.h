@@ -1,0 +1,64 @@
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "engine/Component.h"
+#include "engine/Vector3.h"
+
+namespace engine {
+
+// Place in the tree: parent, ordered children, and position, scale and rotation
+// about z (degrees) relative to the parent. UI layout derives from it.
+class Transform : public Component {
+ public:
+  Transform() = default;
+  ~Transform() override = default;
+
+  Vector3 LocalPosition() const { return localPosition_; }
+  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  Vector3 LocalScale() const { return localScale_; }
+  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  float LocalRotation() const { return localRotation_; }
+  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+
+  Vector3 Position() const;
+  void SetPosition(Vector3 world);
+  float Rotation() const;
+  void SetRotation(float worldDegrees);
+  Vector3 LossyScale() const;
+
+  Vector3 TransformPoint(Vector3 local) const;
+  Vector3 InverseTransformPoint(Vector3 world) const;
+
+  Transform* Parent() const { return parent_; }
+  Transform& Root();
+  bool IsChildOf(const Transform& ancestor) const;
+  // With worldPositionStays the object keeps its place, scale and rotation on
+  // screen; without it the local values are kept.
+  void SetParent(Transform* parent, bool worldPositionStays = true);
+
+  int ChildCount() const { return static_cast<int>(children_.size()); }
+  Transform* GetChild(int index) const;
+  const std::vector<Transform*>& Children() const { return children_; }
+  // Child by name or path ("body/balloon_ribbon"), inactive ones included.
+  Transform* Find(std::string_view path) const;
+
+  int GetSiblingIndex() const;
+  void SetSiblingIndex(int index);
+  void SetAsFirstSibling() { SetSiblingIndex(0); }
+  void SetAsLastSibling();
+
+ private:
+  friend class World;
+  std::vector<Transform*>& SiblingList() const;
+  Vector3 localPosition_;
+  Vector3 localScale_ = Vector3::One();
+  float localRotation_ = 0;
+  Transform* parent_ = nullptr;
+  std::vector<Transform*> children_;
+};
+
+}  // namespace engine
+
+#include "engine/GameObject.h"

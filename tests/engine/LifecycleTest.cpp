@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+#include "Recorder.h"
+#include "engine/Log.h"
+#include "engine/World.h"
+
+using engine::GameObject;
+using engine::Ref;
+using engine::World;
+using Journal = std::vector<std::string>;
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  World world;
+  Journal journal;
+};
+
+TEST_F(LifecycleTest, WakeEnableStartUpdateOrder) {
+  GameObject* go = world.CreateGameObject("a");
+  go->AddComponent<Recorder>(journal, "A");
+  go->AddComponent<Recorder>(journal, "B");
+  // Awake and OnEnable run while being added, per component in order.
+  EXPECT_EQ(journal, (Journal{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable"}));
+  journal.clear();
+  world.Tick();
+  EXPECT_EQ(journal, (Journal{"A:Start", "B:Start", "A:Update", "B:Update", "A:LateUpdate",
+                              "B:LateUpdate"}));
+  journal.clear();
+  world.Tick();
+  EXPECT_EQ(journal, (Journal{"A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, InactiveObjectWakesAtFirstActivationAndUpdatesInCreationOrder) {
+  GameObject* parent = world.CreateGameObject("parent");
+  parent->SetActive(false);
+  GameObject* child = world.CreateGameObject("child", &parent->GetTransform());
+  child->AddComponent<Recorder>(journal, "C");
+  world.CreateGameObject("other")->AddComponent<Recorder>(journal, "O");
+  parent->AddComponent<Recorder>(journal, "P");
+  EXPECT_EQ(journal, (Journal{"O:Awake", "O:OnEnable"}));
+  EXPECT_FALSE(child->ActiveInHierarchy());
+  journal.clear();
+
+  parent->SetActive(true);
+  EXPECT_EQ(journal, (Journal{"P:Awake", "P:OnEnable", "C:Awake", "C:OnEnable"}));
+  journal.clear();
+  world.Tick();
+  // Starts in the order the behaviours became enabled, Updates in creation order.
+  EXPECT_EQ(journal, (Journal{"O:Start", "P:Start", "C:Start", "C:Update", "O:Update", "P:Update",
+                              "C:LateUpdate", "O:LateUpdate", "P:LateUpdate"}));
+  journal.clear();
+
+  parent->SetActive(false);
+  EXPECT_EQ(journal, (Journal{"P:OnDisable", "C:OnDisable"}));
+  journal.clear();
+  parent->SetActive(true);  // no second Awake or Start
+  world.Tick();
+  EXPECT_EQ(journal, (Journal{"P:OnEnable", "C:OnEnable", "C:Update", "O:Update", "P:Update",
+                              "C:LateUpdate", "O:LateUpdate", "P:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, StartIsWithheldWhileDisabled) {
+  GameObject* go = world.CreateGameObject("a");
+  auto* r = go->AddComponent<Recorder>(journal, "A");
+  r->SetEnabled(false);
+  journal.clear();
+  world.Tick(3);
+  EXPECT_EQ(journal, (Journal{}));
+  r->SetEnabled(true);
+  world.Tick();
+  EXPECT_EQ(journal, (Journal{"A:OnEnable", "A:Start", "A:Update", "A:LateUpdate"}));
+}
+
+TEST_F(LifecycleTest, DisabledBeforeAddedObjectStillWakes) {
+  GameObject* go = world.CreateGameObject("a");
+  go->SetActive(false);
+  auto* r = go->AddComponent<Recorder>(journal, "A");
+  r->SetEnabled(false);
+  go->SetActive(true);
+  world.Tick();
+  EXPECT_EQ(journal, (Journal{"A:Awake"}));
+}
+
+TEST_F(LifecycleTest, DeferredDestroyAndDeadHandles) {
+  GameObject* parent = world.CreateGameObject("parent");
+  GameObject* child = world.CreateGameObject("child", &parent->GetTransform());
+  auto* r = child->AddComponent<Recorder>(journal, "C");
+  Ref<GameObject> parentRef(parent);
+  Ref<Recorder> recorderRef(r);
+  Ref<engine::Behaviour> asBase = recorderRef;
+  world.Tick();
+  journal.clear();
+
+  world.Destroy(parent);
+  EXPECT_TRUE(parentRef);  // lives until the end of the frame
+  EXPECT_EQ(world.Find("child"), nullptr);
+  world.Destroy(parent);  // destroying twice does nothing more
+  world.Tick();
+  EXPECT_EQ(journal, (Journal{"C:Update", "C:LateUpdate", "C:OnDisable", "C:OnDestroy"}));
+  EXPECT_EQ(parentRef, nullptr);
+  EXPECT_EQ(recorderRef, nullptr);
+  EXPECT_FALSE(asBase);
+  EXPECT_EQ(world.ObjectCount(), 0u);
+
+  world.Destroy(parentRef);  // dead: nothing happens
+  engine::Destroy(recorderRef);
+  world.Tick();
+
+  // Tools and tests can take an object away at once.
+  GameObject* now = world.CreateGameObject("now");
+  now->AddComponent<Recorder>(journal, "N");
+  Ref<GameObject> nowRef(now);
+  journal.clear();
+  world.DestroyImmediate(now);
+  EXPECT_EQ(journal, (Journal{"N:OnDisable", "N:OnDestroy"}));
+  EXPECT_EQ(nowRef, nullptr);
+  world.Tick();
+}
+
+TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {
+  GameObject* go = world.CreateGameObject("a");
+  auto* a = go->AddComponent<Recorder>(journal, "A");
+  go->AddComponent<Recorder>(journal, "B");
+  world.Tick();
+  journal.clear();
+  engine::Destroy(a);
+  world.Tick();
+  EXPECT_EQ(journal, (Journal{"A:Update", "B:Update", "A:LateUpdate", "B:LateUpdate", "A:OnDisable",
+                              "A:OnDestroy"}));
+  EXPECT_EQ(go->GetComponents<Recorder>().size(), 1u);
+  engine::Destroy(&go->GetTransform());  // refused: the transform goes with its object
+  world.Tick();
+  EXPECT_EQ(world.ObjectCount(), 1u);
+}
+
+TEST_F(LifecycleTest, PauseAndQuitReachActiveBehavioursOnly) {
+  world.CreateGameObject("a")->AddComponent<Recorder>(journal, "A");
+  auto* off = world.CreateGameObject("b");
+  off->AddComponent<Recorder>(journal, "B");
+  off->SetActive(false);
+  journal.clear();
+  world.SetPaused(true);
+  world.SetPaused(false);
+  world.Quit();
+  EXPECT_EQ(journal, (Journal{"A:Pause", "A:Resume", "A:Quit"}));
+  EXPECT_TRUE(world.QuitRequested());
+}
+
+namespace {
+
+class Faulty : public engine::Behaviour {
+ public:
+  int updates = 0;
+
+ protected:
+  void Update() override {
+    ++updates;
+    throw std::runtime_error("UserToyData_3_LevelMax");
+  }
+};
+
+class Counter : public engine::Behaviour {
+ public:
+  int updates = 0;
+
+ protected:
+  void Update() override { ++updates; }
+};
+
+}  // namespace
+
+TEST_F(LifecycleTest, AnExceptionEndsOnlyTheStepThatThrew) {
+  engine::LogCapture log;
+  auto* faulty = world.CreateGameObject("f")->AddComponent<Faulty>();
+  auto* after = world.CreateGameObject("g")->AddComponent<Counter>();
+  world.Tick(2);
+  EXPECT_EQ(faulty->updates, 2);
+  EXPECT_EQ(after->updates, 2);
+  EXPECT_TRUE(
+      log.Contains("Update of Faulty on 'f': UserToyData_3_LevelMax", engine::LogLevel::Error));
+}
+
+TEST_F(LifecycleTest, LookUpsAreSelfFirstThenDepthFirst) {
+  GameObject* root = world.CreateGameObject("root");
+  GameObject* a = world.CreateGameObject("a", &root->GetTransform());
+  GameObject* a1 = world.CreateGameObject("a1", &a->GetTransform());
+  GameObject* b = world.CreateGameObject("b", &root->GetTransform());
+  auto* inA1 = a1->AddComponent<Counter>();
+  auto* inB = b->AddComponent<Counter>();
+  EXPECT_EQ(root->GetComponentInChildren<Counter>(), inA1);
+  EXPECT_EQ((root->GetComponentsInChildren<Counter>()), (std::vector<Counter*>{inA1, inB}));
+  a->SetActive(false);
+  EXPECT_EQ(root->GetComponentInChildren<Counter>(), inB);
+  EXPECT_EQ(root->GetComponentInChildren<Counter>(true), inA1);
+  EXPECT_EQ(a1->GetComponentInParent<Counter>(), nullptr);
+  EXPECT_EQ(a1->GetComponentInParent<Counter>(true), inA1);
+  // Scene-wide by type in object creation order, inactive only when asked for.
+  EXPECT_EQ(world.FindObjectOfType<Counter>(), inB);
+  EXPECT_EQ(world.FindObjectOfType<Counter>(true), inA1);
+  auto* inRoot = root->AddComponent<Counter>();
+  EXPECT_EQ(b->GetComponentInParent<Counter>(), inB);
+  EXPECT_EQ(a->GetComponentInParent<Counter>(), inRoot);  // inactive self skipped
+  EXPECT_EQ(world.FindObjectOfType<Counter>(), inRoot);
+  EXPECT_EQ((world.FindObjectsOfType<Counter>()), (std::vector<Counter*>{inRoot, inB}));
+  EXPECT_EQ(world.FindObjectsOfType<Counter>(true).size(), 3u);
+  // By name and by path.
+  EXPECT_EQ(GameObject::Find("b"), b);
+  EXPECT_EQ(GameObject::Find("a1"), nullptr);
+  EXPECT_EQ(GameObject::Find("root/b"), b);
+  EXPECT_EQ(root->GetTransform().Find("a/a1"), &a1->GetTransform());
+}
