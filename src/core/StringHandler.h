@@ -20,6 +20,14 @@ class StringHandler {
   static constexpr std::string_view GodOfSales = "god_of_sales";
   static constexpr std::string_view BusinessTrip = "business_trip";
 
+  // What a reader uses when its etc value is missing or not a whole number.
+  static constexpr std::int32_t BalloonPeriodFallback = 6;      // "balloon" column 1
+  static constexpr std::int32_t BalloonSecondsFallback = 600;   // "balloon" column 2
+  static constexpr std::int32_t AdBoostSecondsFallback = 300;   // "ad_boost" column 1
+  static constexpr std::int32_t GodOfSalesWorkFallback = 300;   // "god_of_sales" column 1
+  static constexpr std::int32_t GodOfSalesCoolFallback = 1800;  // "god_of_sales" column 2
+  static constexpr std::int32_t BusinessTripGemsFallback = 12;  // "business_trip" column 1
+
   // Invariant-culture number parsing: surrounding white space and a leading
   // sign are allowed; anything else that is not part of the number fails.
   static bool TryParseInt(std::string_view text, std::int32_t& value);

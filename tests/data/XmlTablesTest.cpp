@@ -205,11 +205,19 @@ TEST(XmlTablesEtc, SplitsEntriesAndAppliesFallbacks) {
   EXPECT_EQ(tables.LoadEtc("missing"), std::nullopt);
 
   engine::LogCapture log;
-  EXPECT_EQ(tables.EtcValue<std::int32_t>(StringHandler::Balloon, 1, 6), 6);
+  EXPECT_EQ(tables.EtcValue<std::int32_t>(StringHandler::Balloon, 1,
+                                          StringHandler::BalloonPeriodFallback),
+            6);
   EXPECT_EQ(tables.EtcValue<std::int32_t>(StringHandler::Balloon, 2, 0), 600);
-  EXPECT_EQ(tables.EtcValue<std::int32_t>(StringHandler::GodOfSales, 1, 300), 120);
-  EXPECT_EQ(tables.EtcValue<std::int32_t>(StringHandler::GodOfSales, 2, 1800), 1800);
-  EXPECT_EQ(tables.EtcValue<std::int32_t>(StringHandler::BusinessTrip, 1, 12), 12);
+  EXPECT_EQ(tables.EtcValue<std::int32_t>(StringHandler::GodOfSales, 1,
+                                          StringHandler::GodOfSalesWorkFallback),
+            120);
+  EXPECT_EQ(tables.EtcValue<std::int32_t>(StringHandler::GodOfSales, 2,
+                                          StringHandler::GodOfSalesCoolFallback),
+            1800);
+  EXPECT_EQ(tables.EtcValue<std::int32_t>(StringHandler::BusinessTrip, 1,
+                                          StringHandler::BusinessTripGemsFallback),
+            12);
   EXPECT_EQ(tables.EtcValue<float>(StringHandler::Offline, 4, 0.0f), 0.0f);
   EXPECT_TRUE(log.Contains("business_trip", engine::LogLevel::Error));
 }
@@ -220,7 +228,9 @@ TEST(XmlTablesEtc, MissingEtcDocumentLeavesEveryEntryToItsFallback) {
   engine::LogCapture log;
   tables.InitEtcData();
   EXPECT_TRUE(log.Contains("XML file not assigned!", engine::LogLevel::Error));
-  EXPECT_EQ(tables.EtcValue<std::int32_t>(StringHandler::Ad_boost, 1, 300), 300);
+  EXPECT_EQ(tables.EtcValue<std::int32_t>(StringHandler::Ad_boost, 1,
+                                          StringHandler::AdBoostSecondsFallback),
+            300);
 }
 
 TEST(StringHandlerTest, ParsesEtcStringsByType) {
