@@ -20,4 +20,8 @@ void CustomNumericConverter::Read(const nlohmann::json& json, std::shared_ptr<Cu
   value = std::make_shared<CustomNumeric>(Extensions::ToNumeric(text));
 }
 
+void CustomNumericConverter::Missing(std::shared_ptr<CustomNumeric>& value) {
+  if (!value) value = std::make_shared<CustomNumeric>();
+}
+
 }  // namespace game

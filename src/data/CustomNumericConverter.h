@@ -18,6 +18,9 @@ class CustomNumericConverter {
   // own message ("Input string cannot be null or empty.").
   static void Read(const nlohmann::json& json, std::shared_ptr<CustomNumeric>& value,
                    const JsonPath& path);
+  // A record read without its money key gets zero rather than no value: an absent amount
+  // would be written as null, and that save could never be read again.
+  static void Missing(std::shared_ptr<CustomNumeric>& value);
 };
 
 }  // namespace game

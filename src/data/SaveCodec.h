@@ -75,9 +75,13 @@ void SaveCodec::ReadRecord(const nlohmann::json& json, T& record, const JsonPath
   std::apply(
       [&](const auto&... field) {
         auto one = [&](const auto& f) {
+          using Converter = ConverterOf<std::decay_t<decltype(f)>>;
           auto it = json.find(f.key);
-          if (it == json.end()) return;
-          ConverterOf<std::decay_t<decltype(f)>>::Read(*it, record.*(f.member), path.Key(f.key));
+          if (it != json.end()) {
+            Converter::Read(*it, record.*(f.member), path.Key(f.key));
+          } else if constexpr (requires { Converter::Missing(record.*(f.member)); }) {
+            Converter::Missing(record.*(f.member));
+          }
         };
         (one(field), ...);
       },

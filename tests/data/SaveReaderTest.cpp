@@ -104,6 +104,15 @@ TEST_F(SaveReader, ReadsWhatTheFormatAllows) {
          EXPECT_EQ(d.user->listAdData, nullptr);
          EXPECT_EQ(d.user->lastActiveTime, DateTime(2026, 12, 27, 12, 34, 56, 789));
        }},
+      {"a record read without its money key gets zero, not an unwritable null",
+       R"({"user":{"UD":[{"SN":1}]}})",
+       [](const All_Data& d) {
+         ASSERT_NE(d.user->currentMoney, nullptr);
+         EXPECT_EQ(d.user->currentMoney->ToString(), "0");
+         ASSERT_NE((*d.user->listUpgradeData)[0]->price, nullptr);
+         EXPECT_EQ(SaveJson::FromJson<All_Data>(SaveJson::ToJson(d)).user->currentMoney->ToString(),
+                   "0");
+       }},
       {"missing option keys keep the option defaults", R"({"option":{"VR":false}})",
        [](const All_Data& d) {
          EXPECT_EQ(d.user, nullptr);
