@@ -118,8 +118,15 @@ void MulSmall(U256& a, std::uint64_t m) {
 }
 
 std::uint64_t DivSmall(U256& a, std::uint64_t d) {
+  int top = 3;
+  while (top > 0 && a.w[top] == 0) --top;
+  if (top == 0) {
+    std::uint64_t rem = a.w[0] % d;
+    a.w[0] /= d;
+    return rem;
+  }
   u128 rem = 0;
-  for (int i = 3; i >= 0; --i) {
+  for (int i = top; i >= 0; --i) {
     u128 cur = (rem << 64) | a.w[i];
     a.w[i] = static_cast<std::uint64_t>(cur / d);
     rem = cur % d;
@@ -283,8 +290,14 @@ struct DecimalAccess {
     if (d.scale_ <= decimals) return d;
     u128 p = Pow10U128(d.scale_ - decimals);
     u128 c = Coef(d);
-    u128 q = c / p;
-    u128 r = c % p;
+    u128 q, r;
+    if ((c >> 64) == 0 && (p >> 64) == 0) {
+      q = static_cast<std::uint64_t>(c) / static_cast<std::uint64_t>(p);
+      r = static_cast<std::uint64_t>(c) % static_cast<std::uint64_t>(p);
+    } else {
+      q = c / p;
+      r = c % p;
+    }
     bool up = false;
     if (r != 0) {
       switch (kind) {
@@ -504,6 +517,20 @@ Decimal operator/(const Decimal& a, const Decimal& b) {
   if (r == 0) return DecimalAccess::Make(q, scale, negative);
 
   // Inexact at the natural scale: take as many more digits as the coefficient holds.
+  if ((cb >> 60) == 0) {
+    // The usual small divisors (1000, a price factor) keep the remainder in 64 bits.
+    std::uint64_t d64 = static_cast<std::uint64_t>(cb), r64 = static_cast<std::uint64_t>(r);
+    while (r64 != 0 && scale < Decimal::kMaxScale) {
+      std::uint64_t r10 = r64 * 10;
+      std::uint64_t digit = r10 / d64;
+      u128 next = q * 10 + digit;
+      if (next > kMax96) break;
+      q = next;
+      r64 = r10 - digit * d64;
+      ++scale;
+    }
+    r = r64;
+  }
   while (r != 0 && scale < Decimal::kMaxScale) {
     u128 r10 = r * 10;
     u128 digit = r10 / cb;

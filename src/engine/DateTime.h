@@ -112,7 +112,8 @@ class DateTime {
   // Unspecified. Anything else, or an invalid date, gives nullopt.
   static std::optional<DateTime> ParseIso(std::string_view text);
   // Reads text that matches a custom pattern exactly (see Format). Missing date parts
-  // default to 0001-01-01. A '.' before F digits may be absent when they are.
+  // default to 0001-01-01. A '.' before F digits may be absent when they are. Text that does
+  // not match gives nullopt; an unsupported pattern throws as Format does.
   static std::optional<DateTime> TryParseExact(std::string_view text, std::string_view pattern);
 
  private:
