@@ -200,6 +200,27 @@ TEST_F(SaveModel, MoneyIsSavedAsItsDisplayText) {
   }
 }
 
+TEST_F(SaveModel, ListsWriteOnlyRecordsTheReaderCanTypeAgain) {
+  Help_Character help;
+  help.costumes = MakeSaveList<Costume>();
+  help.costumes->push_back(nullptr);
+  help.costumes->push_back(std::make_shared<Costume>());
+  EXPECT_NE(SaveJson::ToJson(help).find(R"("CS":[{"GI":0,)"), std::string::npos);
+
+  All_Data all = NewPlayer();
+  all.user->listAdData = MakeSaveList<AdData>();
+  all.user->listAdData->push_back(nullptr);
+  all.user->listDailyData->insert(all.user->listDailyData->begin(), nullptr);
+  const std::string text = SaveJson::ToJson(all);
+  EXPECT_NE(text.find(R"("AD":[],)"), std::string::npos);
+  EXPECT_NE(text.find(R"("DR":[{"FC":1,)"), std::string::npos);
+
+  // A kind the reader could not tell apart must not reach the file.
+  struct OtherAd : AdData {};
+  all.user->listAdData->push_back(std::make_shared<OtherAd>());
+  EXPECT_THROW(SaveJson::ToJson(all), std::logic_error);
+}
+
 TEST_F(SaveModel, BareUserRecordWritesNullMoneyAndCannotBeReadBack) {
   All_Data all;
   all.user = std::make_shared<User_Data>();
