@@ -9,26 +9,23 @@
 
 namespace game {
 
-// One public field of a record, by name. A record lists its fields in
-// `static constexpr auto Fields()` as a tuple of these; the table converter
-// fills a record by column name through that list, and the save model walks
-// the same kind of list, with each field's JSON key, for the save file.
+// One public field of a record, by name. A table row record lists its fields
+// in `static constexpr auto Fields()` as a tuple of these; the table converter
+// fills a record by column name through that list.
 template <typename T, typename M>
 struct Field {
   using Record = T;
   using Member = M;
   std::string_view name;
   M T::*member;
-  std::string_view key{};  // JSON key in the save; empty for table-only fields
 };
 
 template <typename T, typename M>
-constexpr Field<T, M> MakeField(std::string_view name, M T::*member, std::string_view key = {}) {
-  return Field<T, M>{name, member, key};
+constexpr Field<T, M> MakeField(std::string_view name, M T::*member) {
+  return Field<T, M>{name, member};
 }
 
 #define ORVESSA_FIELD(Type, member) ::game::MakeField(#member, &Type::member)
-#define ORVESSA_SAVED_FIELD(Type, member, key) ::game::MakeField(#member, &Type::member, key)
 
 template <typename T>
 concept DescribedRecord = requires {
