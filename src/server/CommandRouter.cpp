@@ -27,8 +27,9 @@ std::string CommandRouter::Dispatch(const RequestContext& ctx, std::string_view 
     return it->second(ctx, json);
   } catch (const CommandError& e) {
     return ErrorReply(e.Code(), e.what());
-  } catch (const Pallomir::Common::JsonReadError& e) {
-    engine::Log::Debug("{}: unreadable request: {}", ctx.command, e.what());
+  } catch (const Pallomir::Common::JsonReadError&) {
+    // The reader's text may quote the body, which is never logged.
+    engine::Log::Debug("{}: unreadable request", ctx.command);
     return ErrorReply(ErrorType::CLIENT_DATA_SYNC_PARAM_ERROR, kBadRequest);
   } catch (const StorageTimeout&) {
     engine::Log::Warning("{}: time budget exceeded", ctx.command);

@@ -69,8 +69,8 @@ std::string GameServer::Handle(std::string_view command, std::string_view body, 
       json = Pallomir::Common::Compressor::DeCompress(Pallomir::Common::AES::Decrypt(TrimNul(body)),
                                                       options_.maxInflatedBytes);
     }
-  } catch (const std::exception& e) {
-    engine::Log::Debug("{}: undecodable body: {}", ctx.command, e.what());
+  } catch (const std::exception&) {
+    engine::Log::Debug("{}: undecodable body", ctx.command);
     return CommandRouter::ErrorReply(ErrorType::CLIENT_DATA_SYNC_PARAM_ERROR,
                                      CommandRouter::kBadRequest);
   }
