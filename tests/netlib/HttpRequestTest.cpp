@@ -14,6 +14,8 @@
 
 #include "netlib/client/HttpRequest.h"
 #include "netlib/client/WebException.h"
+#include "netlib/common/BaseNotify.h"
+#include "netlib/common/BaseRequest.h"
 #include "server/ClientHarness.h"
 
 using namespace Pallomir::Client;
@@ -239,6 +241,51 @@ TEST(HttpRequestTest, NonHttpAnswerIsReported) {
   close(listener);
   EXPECT_EQ(out.exceptions.size() + out.timeOuts.size(), 1u);
   EXPECT_TRUE(out.responses.empty());
+}
+
+}  // namespace
+
+namespace {
+
+// The whole client over the real exchange, wired the way the web client wires it:
+// HTTP error statuses are re-sent while the limit allows, then the last failure
+// goes to the host and the exchange is released for the next command.
+TEST(HttpRequestTest, ClientReSendsServerErrorsThenGivesUp) {
+  std::atomic<int> posts{0};
+  ScriptedServer server([&](const httplib::Request& req, httplib::Response& res) {
+    ++posts;
+    if (req.path == "/api/Broken") {
+      res.status = 500;
+    } else {
+      res.set_content("{}", "application/json");
+    }
+  });
+  harness::TestClient client;
+  std::vector<std::exception_ptr> reported;
+  int replies = 0;
+  client.Stub.On<Pallomir::Common::BaseNotify>(
+      "Fine", [&](std::shared_ptr<Pallomir::Common::BaseNotify>) { ++replies; });
+  client.ExceptionEvent.Add([&](const std::exception_ptr& e) {
+    try {
+      std::rethrow_exception(e);
+    } catch (const WebException&) {
+      if (client.IsReSend()) return client.ReSend();
+    } catch (...) {
+    }
+    reported.push_back(e);
+  });
+  client.SetUpdateTickByMs(1);
+  client.Setting(server.Url("/api"), false, true, HttpRequest::kJsonContentType, 2000);
+
+  client.Proxy.Send("Broken",
+                    Pallomir::Common::MessageObject::Make(Pallomir::Common::BaseRequest{}));
+  ASSERT_TRUE(harness::WaitFor([&] { return reported.size() == 1; }, [&] { client.Update(); }));
+  EXPECT_EQ(posts.load(), 4);
+  EXPECT_EQ(StatusOf(reported[0]), WebExceptionStatus::ProtocolError);
+
+  client.Proxy.Send("Fine", Pallomir::Common::MessageObject::Make(Pallomir::Common::BaseRequest{}));
+  ASSERT_TRUE(harness::WaitFor([&] { return replies == 1; }, [&] { client.Update(); }));
+  EXPECT_EQ(posts.load(), 5);
 }
 
 }  // namespace

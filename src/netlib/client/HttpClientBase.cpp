@@ -183,8 +183,8 @@ void HttpClientBase::CheckThread() {
   }
 }
 
-void HttpClientBase::Dispose() {
-  if (disposed_.exchange(true)) return;
+void HttpClientBase::Dispose(bool disposing) {
+  if (!disposing || disposed_.exchange(true)) return;
   isActived_.store(false);
   httpRequest_->Abort();
   Wake();

@@ -39,7 +39,7 @@ class ReSendLimitException : public std::runtime_error {
 // replies and client events to the thread that calls Update.
 //
 // Event members are wired before Setting starts the worker and not changed while
-// it runs.
+// it runs; Setting is called once.
 class HttpClientBase : public IHttpClient {
  public:
   using ActionData = Executors::ActionData;
@@ -80,8 +80,10 @@ class HttpClientBase : public IHttpClient {
   // five minutes while commands wait behind a re-send.
   void CheckThread();
   // Stops and joins the worker; nothing is dispatched or called back afterwards.
-  // Safe to call more than once.
-  void Dispose();
+  // Safe to call more than once. A subclass that extends Dispose(bool) calls
+  // Dispose() from its own destructor, while its part of the object still exists.
+  void Dispose() { Dispose(true); }
+  virtual void Dispose(bool disposing);
 
   bool IsActived() const { return isActived_.load(); }
   bool ThreadAlived() const { return threadAlived_.load(); }
