@@ -42,9 +42,8 @@ class GameServer {
   // The command table; handlers may be added before Start.
   CommandRouter& Router() { return router_; }
 
-  // The reply JSON for one request body as it came off the wire (exposed for the
-  // fuzz target and tests): decoding, routing and every failure turned into a
-  // reply. Never throws.
+  // The reply JSON for one request body as it came off the wire: decoding,
+  // routing and every failure turned into a reply. Never throws.
   std::string Handle(std::string_view command, std::string_view body, bool debug) const;
   // The wire form of a reply JSON.
   static std::string EncodeReply(std::string_view json, bool debug);
