@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace Pallomir::Common {
+
+// The game-server body outside debug mode, shared by the client and the server:
+// Base64(AES(Base64(zlib(UTF-8 JSON)))) under the library's key pair, all ASCII.
+class WireCodec {
+ public:
+  static std::string Encode(std::string_view json);
+
+  // NUL characters at either end are dropped first (a reply buffer may be padded
+  // with them). Throws std::invalid_argument for an empty body and
+  // std::runtime_error for any layer that does not decode, including a body that
+  // inflates past Compressor::kMaxInflatedBytes.
+  static std::string Decode(std::string_view body);
+};
+
+}  // namespace Pallomir::Common
