@@ -17,6 +17,11 @@ namespace engine {
 
 namespace detail {
 
+// Frames of unfinished tasks belong to the world current when they began: a
+// world that goes ends them, so that no suspended flow outlives it.
+void* TrackTaskFrame(const void* promise, std::coroutine_handle<> frame);
+void UntrackTaskFrame(void* world, const void* promise);
+
 // Completion shared by a task, its coroutine and whoever waits on it. Touched
 // on the main thread only: other threads complete through the world's queue.
 struct TaskStateBase {
@@ -53,6 +58,18 @@ struct TaskState<void> : TaskStateBase {};
 template <typename T>
 struct TaskPromiseBase {
   std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+  void* world = nullptr;
+
+  TaskPromiseBase() = default;
+  TaskPromiseBase(const TaskPromiseBase&) = delete;
+  TaskPromiseBase& operator=(const TaskPromiseBase&) = delete;
+  ~TaskPromiseBase() {
+    if (world) UntrackTaskFrame(world, this);
+  }
+  template <typename P>
+  void Track(std::coroutine_handle<P> frame) {
+    world = TrackTaskFrame(this, frame);
+  }
 
   std::suspend_never initial_suspend() noexcept { return {}; }
   struct FinalAwaiter {
@@ -81,7 +98,10 @@ class Task {
   using State = detail::TaskState<T>;
 
   struct promise_type : detail::TaskPromiseBase<T> {
-    Task get_return_object() { return Task(this->state); }
+    Task get_return_object() {
+      this->Track(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Task(this->state);
+    }
     template <typename U>
     void return_value(U&& v) {
       this->state->value.emplace(std::forward<U>(v));
@@ -126,7 +146,10 @@ class Task<void> {
   using State = detail::TaskState<void>;
 
   struct promise_type : detail::TaskPromiseBase<void> {
-    Task get_return_object() { return Task(this->state); }
+    Task get_return_object() {
+      this->Track(std::coroutine_handle<promise_type>::from_promise(*this));
+      return Task(this->state);
+    }
     void return_void() {}
   };
 

@@ -13,7 +13,8 @@ namespace engine {
 
 namespace {
 
-World* g_current = nullptr;
+// Live worlds, newest last; the newest is the current one.
+std::vector<World*> g_worlds;
 std::atomic<uint64_t> g_nextId{1};
 
 template <typename F>
@@ -34,30 +35,41 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 
 }  // namespace
 
-World::World() : id_(g_nextId++), previous_(g_current), routines_(*this) {
-  g_current = this;
+World::World() : id_(g_nextId++), routines_(*this) {
+  g_worlds.push_back(this);
+}
+
+bool World::Searchable(const GameObject* go, bool includeInactive) const {
+  if (!go || (!includeInactive && !go->activeInHierarchy_)) return false;
+  // Children go with a parent that is being destroyed.
+  for (const Transform* t = &go->GetTransform(); t; t = t->Parent()) {
+    if (t->GetGameObject().IsDestroying()) return false;
+  }
+  return true;
 }
 
 World::~World() {
-  tearingDown_ = true;
   // Routine frames may point into behaviours: they go first, without running.
   routines_.Clear();
   timers_.clear();
+  auto frames = std::move(taskFrames_);
+  taskFrames_.clear();
+  for (auto& [promise, frame] : frames) frame.destroy();
   instanceSlots_.clear();
   behaviours_.clear();
   startQueue_.clear();
   roots_.clear();
   objects_.clear();
-  if (g_current == this) g_current = previous_;
+  std::erase(g_worlds, this);
 }
 
 World& World::Current() {
-  if (!g_current) throw std::logic_error("No engine world exists");
-  return *g_current;
+  if (g_worlds.empty()) throw std::logic_error("No engine world exists");
+  return *g_worlds.back();
 }
 
 World* World::CurrentOrNull() {
-  return g_current;
+  return g_worlds.empty() ? nullptr : g_worlds.back();
 }
 
 // ---- objects ----
@@ -101,7 +113,8 @@ void World::AttachComponent(GameObject& go, std::unique_ptr<Component> component
 }
 
 size_t World::ObjectCount() const {
-  return objects_.size() - holes_;
+  return static_cast<size_t>(
+      std::count_if(objects_.begin(), objects_.end(), [](auto& go) { return go != nullptr; }));
 }
 
 void World::Destroy(Object* object) {
@@ -110,13 +123,7 @@ void World::Destroy(Object* object) {
     Log::Warning("A transform goes only with its object; destroy the object");
     return;
   }
-  if (auto* go = dynamic_cast<GameObject*>(object)) {
-    std::vector<GameObject*> subtree;
-    CollectSubtree(*go, subtree);
-    for (GameObject* g : subtree) g->destroying_ = true;
-  } else {
-    object->destroying_ = true;
-  }
+  object->destroying_ = true;
   pendingDestroy_.push_back(object->Life());
 }
 
@@ -262,6 +269,13 @@ void World::DestroyNow(GameObject& root) {
     b.StopAllCoroutines();
     Forget(b);
   });
+  // The steps above may have added children or components: those go too, silently.
+  subtree.clear();
+  CollectSubtree(root, subtree);
+  eachBehaviour([&](Behaviour& b) {
+    b.StopAllCoroutines();
+    Forget(b);
+  });
   auto& siblings = root.GetTransform().SiblingList();
   siblings.erase(std::find(siblings.begin(), siblings.end(), &root.GetTransform()));
   for (auto it = subtree.rbegin(); it != subtree.rend(); ++it) {
@@ -356,12 +370,15 @@ void World::SwapScene(const std::string& name) {
   int old = activeScene_;
   // OnDestroy of the old scene may make objects there; they go too.
   for (int pass = 0; pass < 8; ++pass) {
-    std::vector<GameObject*> doomed;
+    // Held weakly: one object's OnDestroy may take another with it.
+    std::vector<std::shared_ptr<ObjectLife>> doomed;
     for (Transform* root : roots_) {
-      if (root->GetGameObject().scene_ == old) doomed.push_back(&root->GetGameObject());
+      if (root->GetGameObject().scene_ == old) doomed.push_back(root->GetGameObject().Life());
     }
     if (doomed.empty()) break;
-    for (GameObject* go : doomed) DestroyNow(*go);
+    for (auto& life : doomed) {
+      if (life->object) DestroyNow(static_cast<GameObject&>(*life->object));
+    }
   }
   activeScene_ = nextScene_++;
   activeSceneName_ = name;
@@ -375,7 +392,7 @@ void World::SwapScene(const std::string& name) {
 
 int World::AddSystem(FramePhase phase, std::function<void()> step) {
   int id = nextSystem_++;
-  systems_.push_back({id, phase, std::move(step)});
+  systems_.push_back({id, phase, std::make_shared<std::function<void()>>(std::move(step))});
   return id;
 }
 
@@ -386,8 +403,9 @@ void World::RemoveSystem(int id) {
 void World::RunSystems(FramePhase phase) {
   for (size_t i = 0; i < systems_.size(); ++i) {
     if (systems_[i].phase != phase) continue;
+    // Held by a copy of its pointer, since a system may remove itself.
     auto step = systems_[i].step;
-    Guarded("frame system", phase == FramePhase::Input ? "input" : "animation", step);
+    Guarded("frame system", phase == FramePhase::Input ? "input" : "animation", *step);
   }
 }
 
@@ -456,8 +474,8 @@ void World::Tick(int frames) {
     queue_->Drain();
     RunStarts();
     RunUpdates(false);
-    routines_.ResumeDue();
     RunTimers();
+    routines_.ResumeDue();
     RunUpdates(true);
     RunSystems(FramePhase::Animation);
     RunDestroys();
@@ -488,6 +506,20 @@ void World::Quit() {
     if (b && b->live_) Guard(*b, "OnApplicationQuit", [&] { b->OnApplicationQuit(); });
   }
 }
+
+namespace detail {
+
+void* TrackTaskFrame(const void* promise, std::coroutine_handle<> frame) {
+  World* world = World::CurrentOrNull();
+  if (world) world->taskFrames_.emplace(promise, frame);
+  return world;
+}
+
+void UntrackTaskFrame(void* world, const void* promise) {
+  static_cast<World*>(world)->taskFrames_.erase(promise);
+}
+
+}  // namespace detail
 
 // ---- shorthands ----
 

@@ -95,7 +95,10 @@ class World {
   // Raised with the scene's name after each load, once its recipe has run.
   Event<const std::string&> SceneLoaded;
 
-  // The frame loop and the test driver.
+  // The frame loop and the test driver. One frame, in this fixed order: scene
+  // activations, Input systems, main-thread queue, pending Starts, Updates
+  // (creation order), task timers and routines (start order), LateUpdates,
+  // Animation systems, deferred destroys, end-of-frame waiters, clock advance.
   void Tick(int frames = 1);
   // Ticks frames until at least `seconds` of real time passed.
   void Advance(double seconds);
@@ -136,9 +139,7 @@ class World {
 
   GameObject* Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
   void AttachComponent(GameObject& go, std::unique_ptr<Component> component);
-  bool Searchable(const GameObject* go, bool includeInactive) const {
-    return go && !go->IsDestroying() && (includeInactive || go->ActiveInHierarchy());
-  }
+  bool Searchable(const GameObject* go, bool includeInactive) const;
 
   // Lifecycle.
   void UpdateActiveInHierarchy(GameObject& root);
@@ -163,7 +164,6 @@ class World {
   void SwapScene(const std::string& name);
 
   uint64_t id_;
-  World* previous_;
   Clock clock_;
   Random random_;
   RoutineScheduler routines_;
@@ -185,7 +185,7 @@ class World {
   struct System {
     int id;
     FramePhase phase;
-    std::function<void()> step;
+    std::shared_ptr<std::function<void()>> step;
   };
   std::vector<System> systems_;
   struct Timer {
@@ -198,10 +198,12 @@ class World {
   int nextSystem_ = 1;
 
   std::unordered_map<std::type_index, Ref<Object>> instanceSlots_;
+  friend void* detail::TrackTaskFrame(const void*, std::coroutine_handle<>);
+  friend void detail::UntrackTaskFrame(void*, const void*);
+  std::unordered_map<const void*, std::coroutine_handle<>> taskFrames_;
   bool inFrame_ = false;
   bool paused_ = false;
   bool quitRequested_ = false;
-  bool tearingDown_ = false;
   bool swapping_ = false;
 };
 

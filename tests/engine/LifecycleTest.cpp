@@ -107,6 +107,16 @@ TEST_F(LifecycleTest, DeferredDestroyAndDeadHandles) {
   world.Destroy(parentRef);  // dead: nothing happens
   engine::Destroy(recorderRef);
   world.Tick();
+
+  // Tools and tests can take an object away at once.
+  GameObject* now = world.CreateGameObject("now");
+  now->AddComponent<Recorder>(journal, "N");
+  Ref<GameObject> nowRef(now);
+  journal.clear();
+  world.DestroyImmediate(now);
+  EXPECT_EQ(journal, (Journal{"N:OnDisable", "N:OnDestroy"}));
+  EXPECT_EQ(nowRef, nullptr);
+  world.Tick();
 }
 
 TEST_F(LifecycleTest, DestroyingOneComponentKeepsTheObject) {

@@ -233,3 +233,32 @@ TEST_F(RoutineTest, EndOfFrameWaitersRunAfterDeferredDestroys) {
   EXPECT_EQ(journal, (Journal{"Update", "until", "LateUpdate", "animation", "end-of-frame"}));
   EXPECT_TRUE(goneAtEnd);
 }
+
+namespace {
+
+// Starts a one-second wait from its first Update and counts the frames until it fires.
+class SelfTimer : public engine::Behaviour {
+ public:
+  int frames = 0;
+  bool fired = false;
+
+ protected:
+  void Update() override {
+    if (frames++ == 0) StartCoroutine(Wait());
+  }
+  Routine Wait() {
+    co_await engine::WaitForSeconds(1.0);
+    fired = true;
+  }
+};
+
+}  // namespace
+
+TEST(RoutineTiming, AWaitStartedInsideAFrameLastsItsWholeFrames) {
+  World world;
+  auto* timer = world.CreateGameObject("t")->AddComponent<SelfTimer>();
+  world.Tick(60);
+  EXPECT_FALSE(timer->fired);
+  world.Tick();  // sixty frames after the one that started it
+  EXPECT_TRUE(timer->fired);
+}

@@ -83,7 +83,12 @@ namespace {
 class Waiter : public engine::Behaviour {
  public:
   int got = 0;
+  bool ended = false;
   engine::Routine Await(Task<int> task) { got = co_await task; }
+  engine::Routine AwaitEnd(Task<> task) {
+    co_await task;
+    ended = true;
+  }
 };
 
 }  // namespace
@@ -93,6 +98,7 @@ TEST(TaskTest, RoutinesCanWaitOnTasksAndPostedWorkRunsNextFrame) {
   auto* w = world.CreateGameObject("w")->AddComponent<Waiter>();
   TaskCompletionSource<int> source;
   w->StartCoroutine(w->Await(source.GetTask()));
+  w->StartCoroutine(w->AwaitEnd(world.Delay(0)));
   source.SetResult(5);
   int posted = 0;
   std::thread([&] { world.Post([&] { ++posted; }); }).join();
@@ -100,4 +106,20 @@ TEST(TaskTest, RoutinesCanWaitOnTasksAndPostedWorkRunsNextFrame) {
   world.Tick();  // completes the task; the routine sees it at its step
   EXPECT_EQ(posted, 1);
   EXPECT_EQ(w->got, 5);
+  world.Tick();
+  EXPECT_TRUE(w->ended);
+}
+
+TEST(TaskTest, AWorldThatGoesEndsItsUnfinishedFlows) {
+  // Under the leak checker this fails when suspended frames outlive the world.
+  auto world = std::make_unique<World>();
+  TaskCompletionSource<std::string> never;
+  std::thread::id ignored;
+  std::string log;
+  Task<> flow = Connect(SignIn(never.GetTask(), &ignored), &log);
+  world->Tick();
+  world.reset();
+  EXPECT_FALSE(flow.IsDone());
+  EXPECT_TRUE(never.SetResult("late"));  // taken, but with the world gone nothing runs
+  EXPECT_FALSE(flow.IsDone());
 }

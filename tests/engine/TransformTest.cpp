@@ -72,3 +72,24 @@ TEST(TransformTest, MovingUnderAnInactiveParentDisablesItsBehaviours) {
   go->GetTransform().SetParent(nullptr);
   EXPECT_EQ(journal.back(), "R:OnEnable");
 }
+
+namespace {
+
+// Stands for the UI layout transform that derives from Transform.
+class LayoutTransform : public Transform {
+ public:
+  float width = 100;
+};
+
+}  // namespace
+
+TEST(TransformTest, AnObjectCanBeMadeWithADerivedTransform) {
+  World world;
+  GameObject* go = world.CreateGameObjectWith<LayoutTransform>("panel");
+  auto* layout = go->GetComponent<LayoutTransform>();
+  ASSERT_NE(layout, nullptr);
+  EXPECT_EQ(&go->GetTransform(), layout);
+  EXPECT_EQ(go->GetComponent<Transform>(), layout);
+  world.CreateGameObject("child", layout);
+  EXPECT_EQ(layout->ChildCount(), 1);
+}
