@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "engine/Services.h"
 #include "engine/World.h"
 
 int main(int argc, char** argv) {
@@ -12,8 +13,11 @@ int main(int argc, char** argv) {
   bool headless = false;
   double seconds = 5.0;
   app.add_flag("--headless", headless, "Run without a window and print what happens");
+  std::string dataDir;
   app.add_option("--seconds", seconds, "Simulated seconds to run headless");
+  app.add_option("--data-dir", dataDir, "Directory for the save file, settings and logs");
   CLI11_PARSE(app, argc, argv);
+  engine::Services::Init(argc, argv);
   fmt::print("orvessa {}\n", ORVESSA_VERSION);
 
   engine::World world;
@@ -24,5 +28,7 @@ int main(int argc, char** argv) {
   fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),
              world.GetClock().FrameCount(), world.GetClock().RealTime());
   world.Quit();
+  // The registry outlives main's locals; closing it writes unsaved stored settings.
+  engine::Services::Reset();
   return 0;
 }

@@ -1,0 +1,15 @@
+#include "data/UserSpecialShop.h"
+
+#include "data/SaveEnvironment.h"
+
+namespace game {
+
+void UserSpecialShop::ResetData() {
+  const engine::DateTime today = SaveEnvironment::UtcToday();
+  if (dataTime == today) return;
+  listSpecialShop = nullptr;
+  dataTime = today;
+  adReward = false;
+}
+
+}  // namespace game
