@@ -204,14 +204,15 @@ void EventSystem::Move(PointerEventData& data) {
     ExecuteEvents::Execute<BeginDragHandler>(data.pointerDrag,
                                              [&](BeginDragHandler& h) { h.OnBeginDrag(data); });
     data.dragging = true;
-    // A drag takes the touch over: what was pressed is released without a click.
-    if (data.pointerPress && data.pointerPress != data.pointerDrag) {
+    // A drag takes the touch over: no click comes of it, and what else was pressed is
+    // released now (the drag handler itself keeps its press until the finger lifts).
+    data.eligibleForClick = false;
+    if (data.pointerPress != data.pointerDrag) {
       ExecuteEvents::Execute<PointerUpHandler>(data.pointerPress,
                                                [&](PointerUpHandler& h) { h.OnPointerUp(data); });
+      data.pointerPress = nullptr;
+      data.rawPointerPress = nullptr;
     }
-    data.eligibleForClick = false;
-    data.pointerPress = nullptr;
-    data.rawPointerPress = nullptr;
   }
   if (data.dragging && data.delta != Vector2::Zero()) {
     ExecuteEvents::Execute<DragHandler>(data.pointerDrag, [&](DragHandler& h) { h.OnDrag(data); });
