@@ -9,24 +9,23 @@ namespace game {
 
 void GameSceneLoad::Awake() {
   sceneMgr = SceneLoad::getInstance();
-  mentText = LanguageData::LoadStr("anywhere_touch");
+  if (engine::Text* label = ment.Get()) label->SetText(LanguageData::LoadStr("anywhere_touch"));
+  if (engine::Button* button = anyTouch.Get()) {
+    SceneLoad* scenes = sceneMgr;
+    button->OnClick += [scenes] { scenes->SetOnTouch(); };
+  }
   ShowPrompt(false);
   StartCoroutine(TitleRoutine());
 }
 
-void GameSceneLoad::TouchAnywhere() {
-  if (!IsPromptShown()) return;
-  sceneMgr->SetOnTouch();
-}
-
 bool GameSceneLoad::IsPromptShown() const {
-  engine::GameObject* button = anyTouch.Get();
-  return button != nullptr && button->ActiveInHierarchy();
+  engine::Button* button = anyTouch.Get();
+  return button != nullptr && button->IsActiveAndEnabled();
 }
 
 void GameSceneLoad::ShowPrompt(bool show) {
-  if (engine::GameObject* label = ment.Get()) label->SetActive(show);
-  if (engine::GameObject* button = anyTouch.Get()) button->SetActive(show);
+  if (engine::Text* label = ment.Get()) label->GetGameObject().SetActive(show);
+  if (engine::Button* button = anyTouch.Get()) button->GetGameObject().SetActive(show);
 }
 
 engine::Routine GameSceneLoad::TitleRoutine() {

@@ -14,14 +14,16 @@ std::string StageSceneLoad::StageIconPath(int location, int stage) {
 
 void StageSceneLoad::Awake() {
   dataMgr = DataManager::getInstance();
-  if (dataMgr->all_data.user) {
+  engine::Image* icon = stageIcon.Get();
+  if (icon != nullptr && dataMgr->all_data.user) {
     const User_Data& user = *dataMgr->all_data.user;
     // A path that names no picture leaves the icon as it was.
     if (auto sprite = engine::Assets::LoadSprite(StageIconPath(user.localNum, user.stageNum))) {
-      stageIcon = std::move(sprite);
+      icon->SetSprite(std::move(sprite));
+      icon->SetNativeSize();
     }
   }
-  mentText = LanguageData::LoadStr("loading_stage");
+  if (engine::Text* label = ment.Get()) label->SetText(LanguageData::LoadStr("loading_stage"));
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "scenes/GameScenes.h"
+#include "scenes/SceneParts.h"
 #include "ui/CommonPopupBase.h"
 #include "ui/PopupGameService.h"
 
@@ -73,10 +74,10 @@ void BuildFirstScene(engine::World& world) {
   world.CreateGameObject("SceneLoad")->AddComponent<SceneLoad>();
 
   // Before the data manager, which looks for it, and persistent: a new player may still
-  // be reading it when the title replaces this scene.
-  engine::GameObject* canvas = world.CreateGameObject("PersistentCanvas");
-  world.DontDestroyOnLoad(canvas);
-  engine::GameObject* terms = world.CreateGameObject("PopupGameService", &canvas->GetTransform());
+  // be reading it when the title replaces this scene. Above the scenes' own canvases.
+  engine::Canvas* canvas = MakeCanvas(world, "PersistentCanvas", 100);
+  world.DontDestroyOnLoad(&canvas->GetGameObject());
+  engine::GameObject* terms = &MakeRect(world, "PopupGameService", canvas, true)->GetGameObject();
   terms->SetActive(false);
   terms->AddComponent<PopupGameService>();
 

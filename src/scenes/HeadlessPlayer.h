@@ -7,6 +7,7 @@
 #include "data/GameSceneLoad.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
+#include "engine/Vector2.h"
 #include "engine/World.h"
 
 namespace game {
@@ -30,7 +31,10 @@ class HeadlessPlayer {
   Printer print_;
   int system_ = 0;
   engine::ScopedSubscription sceneLoaded_;
+  static constexpr int kFinger = 0;
   bool termsShown_ = false;
+  bool fingerDown_ = false;
+  engine::Vector2 touchAt_;
   // The title whose prompt was touched: one touch each.
   engine::Ref<GameSceneLoad> touched_;
 };

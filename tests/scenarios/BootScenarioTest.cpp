@@ -11,7 +11,10 @@
 #include "data/SceneLoad.h"
 #include "data/StageSceneLoad.h"
 #include "engine/FakeAudio.h"
+#include "engine/InputDriver.h"
 #include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HeadlessPlayer.h"
 #include "stage/StageManager.h"
@@ -39,8 +42,12 @@ class BootScenario : public ::testing::Test {
     loaded_ = world.SceneLoaded.Add([this](const std::string& name) {
       visits.push_back({name, h.world->GetClock().RealTime()});
     });
+    engine::Screen::SetResolution(1080, 1920, true);
     world.LoadScene(std::string(kFirstScene));
   }
+
+  // A finger on the middle of the screen, lifted the next frame.
+  void TapScreen() const { engine::InputDriver(*h.world).Tap({540, 960}); }
 
   // Ticks until the condition holds; false when it still does not after `seconds`.
   bool RunUntil(const std::function<bool()>& done, double seconds = 10.0) {
@@ -96,7 +103,7 @@ TEST_F(BootScenario, NewPlayerGoesThroughTheTermsAndTheTitleIntoTheFirstStage) {
   ASSERT_TRUE(RunUntil([&] { return Scene() == "GameLoading"; }, 0.2));
   EXPECT_GE(visits.back().at, SceneLoad::kTitleDelaySeconds);
   EXPECT_TRUE(h.TermsPopupShown());
-  EXPECT_EQ(Title()->mentText, "Touch anywhere to start");
+  EXPECT_EQ(Title()->ment->GetText(), "Touch anywhere to start");
 
   // The server check is long complete, but there is no stage behind the title yet.
   h.world->Advance(5.0);
@@ -114,7 +121,7 @@ TEST_F(BootScenario, NewPlayerGoesThroughTheTermsAndTheTitleIntoTheFirstStage) {
   EXPECT_EQ(Scene(), "GameLoading");
 
   // The touch is kept until the touch wait, which starts 0.5 s after the stage is ready.
-  Title()->TouchAnywhere();
+  TapScreen();
   ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_1_1"; }, 0.6));
   EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Start", "GameLoading", "Stage_1_1"}));
   // Entered as a new stage, but the first stage never counts as one.
@@ -140,7 +147,7 @@ TEST_F(BootScenario, SavedPlayerGoesStraightToItsStageWhichLoadsHeldBehindTheTit
   // Nothing enters the stage but the touch.
   h.world->Advance(3.0);
   EXPECT_EQ(Scene(), "GameLoading");
-  Title()->TouchAnywhere();
+  TapScreen();
   ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_2_3"; }, 0.2));
   EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Start", "GameLoading", "Stage_2_3"}));
   EXPECT_FALSE(Flow()->GetStageLoad());
@@ -154,7 +161,7 @@ TEST_F(BootScenario, SavedPlayerWhoNeverAcceptedTheTermsEntersItsStageAsANewStag
   h.world->Advance(2.0);
   AcceptTerms();
   ASSERT_TRUE(RunUntil([&] { return PromptShown(); }, 2.0));
-  Title()->TouchAnywhere();
+  TapScreen();
   ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_2_3"; }, 0.6));
   EXPECT_TRUE(Flow()->GetStageLoad());
 }
@@ -172,13 +179,13 @@ TEST_F(BootScenario, ThePromptWaitsForTheServerCheckAndAnEarlyTouchIsNotKept) {
   EXPECT_TRUE(Flow()->IsReadyToStart());
   EXPECT_FALSE(server->CheckComplete);
   EXPECT_FALSE(PromptShown());
-  Title()->TouchAnywhere();
+  TapScreen();
 
   server->SetEnabled(true);
   ASSERT_TRUE(RunUntil([&] { return PromptShown(); }, 0.2));
   h.world->Advance(2.0);
   EXPECT_EQ(Scene(), "GameLoading");
-  Title()->TouchAnywhere();
+  TapScreen();
   ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_2_3"; }, 0.2));
 }
 
@@ -194,7 +201,7 @@ TEST_F(BootScenario, ASecondRequestWhileALoadRunsIsIgnored) {
   EXPECT_TRUE(log.Contains("ignored", engine::LogLevel::Warning));
   EXPECT_FALSE(Flow()->_isStartLoad);
 
-  Title()->TouchAnywhere();
+  TapScreen();
   h.world->Advance(6.0);
   EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Start", "GameLoading", "Stage_2_3"}));
   EXPECT_FALSE(Flow()->IsLoading());
@@ -205,7 +212,7 @@ TEST_F(BootScenario, NextStageShowsTheLoadingSceneForFourSecondsAndIgnoresASecon
   WriteSavedPlayer(/*termsAccepted=*/true);
   Boot();
   ASSERT_TRUE(RunUntil([&] { return PromptShown(); }, 3.0));
-  Title()->TouchAnywhere();
+  TapScreen();
   ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_2_3"; }, 0.2));
 
   // The stage-clear banner advances the saved stage, then asks for the move.
@@ -224,9 +231,11 @@ TEST_F(BootScenario, NextStageShowsTheLoadingSceneForFourSecondsAndIgnoresASecon
   EXPECT_GE(Now() - asked, SceneLoad::kNextStageDelaySeconds);
   auto* loading = h.world->FindObjectOfType<StageSceneLoad>();
   ASSERT_NE(loading, nullptr);
-  EXPECT_EQ(loading->mentText, "Heading to the next restaurant...");
-  ASSERT_NE(loading->stageIcon, nullptr);
-  EXPECT_EQ(loading->stageIcon->path, "Map/stage_icon_2_4");
+  EXPECT_EQ(loading->ment->GetText(), "Heading to the next restaurant...");
+  ASSERT_NE(loading->stageIcon->GetSprite(), nullptr);
+  EXPECT_EQ(loading->stageIcon->GetSprite()->path, "Map/stage_icon_2_4");
+  EXPECT_EQ(static_cast<engine::RectTransform&>(loading->stageIcon->GetTransform()).Size(),
+            (engine::Vector2{160, 120}));
 
   ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_2_4"; }, 4.0));
   EXPECT_GE(Now() - asked, SceneLoad::kNextStageDelaySeconds + SceneLoad::kLoadingSceneSeconds);
@@ -241,7 +250,7 @@ TEST_F(BootScenario, ReloadGoesThroughTheLoadingSceneBackIntoTheSameStage) {
   WriteSavedPlayer(/*termsAccepted=*/true);
   Boot();
   ASSERT_TRUE(RunUntil([&] { return PromptShown(); }, 3.0));
-  Title()->TouchAnywhere();
+  TapScreen();
   ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_2_3"; }, 0.2));
 
   for (bool loadPopup : {true, false}) {
