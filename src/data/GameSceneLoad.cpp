@@ -3,6 +3,7 @@
 #include "connection/ServerManager.h"
 #include "data/LanguageData.h"
 #include "data/SceneLoad.h"
+#include "data/SoundManager.h"
 #include "engine/Log.h"
 
 namespace game {
@@ -12,6 +13,8 @@ void GameSceneLoad::Awake() {
   if (engine::Text* label = ment.Get()) label->SetText(LanguageData::LoadStr("anywhere_touch"));
   if (engine::Button* button = anyTouch.Get()) {
     SceneLoad* scenes = sceneMgr;
+    // The pop-up buttons' click sound comes first, as on every pop-up button.
+    button->OnClick += [] { SoundManager::getInstance()->PlaySound(ButtonSoundType::buttonClick); };
     button->OnClick += [scenes] { scenes->SetOnTouch(); };
   }
   ShowPrompt(false);

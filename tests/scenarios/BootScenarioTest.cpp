@@ -34,7 +34,7 @@ struct SceneVisit {
 // The game as the executable wires it, on recording services and the simulated clock.
 class BootScenario : public ::testing::Test {
  protected:
-  BootScenario() { engine::Services::SetAudio(std::make_shared<engine::FakeAudio>()); }
+  BootScenario() { engine::Services::SetAudio(audio); }
 
   void Boot() {
     engine::World& world = h.NewWorld();
@@ -86,6 +86,7 @@ class BootScenario : public ::testing::Test {
   }
 
   DataManagerHarness h;
+  std::shared_ptr<engine::FakeAudio> audio = std::make_shared<engine::FakeAudio>();
   std::vector<SceneVisit> visits;
 
  private:
@@ -147,7 +148,9 @@ TEST_F(BootScenario, SavedPlayerGoesStraightToItsStageWhichLoadsHeldBehindTheTit
   // Nothing enters the stage but the touch.
   h.world->Advance(3.0);
   EXPECT_EQ(Scene(), "GameLoading");
+  EXPECT_EQ(audio->StartCount("buttonClick"), 0);
   TapScreen();
+  EXPECT_EQ(audio->StartCount("buttonClick"), 1);
   ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_2_3"; }, 0.2));
   EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Start", "GameLoading", "Stage_2_3"}));
   EXPECT_FALSE(Flow()->GetStageLoad());
