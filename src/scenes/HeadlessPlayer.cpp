@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/GameSceneLoad.h"
+#include "data/SceneLoad.h"
 #include "engine/FramePhase.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
@@ -37,6 +38,14 @@ void HeadlessPlayer::Step() {
     terms->OnClickConfirm();
   }
   if (terms == nullptr) termsShown_ = false;
+
+  SceneLoad* scenes = SceneLoad::CheckInstance();
+  const bool held = scenes != nullptr && scenes->IsReadyToStart();
+  if (held && !stageHeld_ && scenes->_localStage) {
+    Print(fmt::format("stage scene \"{}\" held at 90 %",
+                      SceneLoad::StageSceneName(*scenes->_localStage)));
+  }
+  stageHeld_ = held;
 
   auto* title = world_.FindObjectOfType<GameSceneLoad>();
   if (title != nullptr && title->IsPromptShown() && touched_.Get() != title) {
