@@ -15,8 +15,10 @@ namespace game {
 
 HeadlessPlayer::HeadlessPlayer(engine::World& world, Printer print)
     : world_(world), print_(std::move(print)) {
-  sceneLoaded_ = world_.SceneLoaded.Add(
-      [this](const std::string& name) { Print(fmt::format("scene \"{}\" loaded", name)); });
+  sceneLoaded_ = world_.SceneLoaded.Add([this](const std::string& name) {
+    Print(fmt::format("scene \"{}\" loaded", name));
+    if (name.rfind("Stage_", 0) == 0) inStage_ = true;
+  });
   // In the input phase, ahead of the touches it reports.
   system_ = world_.AddSystem(engine::FramePhase::Input, [this] { Step(); });
 }
@@ -30,6 +32,8 @@ void HeadlessPlayer::Step() {
     engine::Input::ReportTouchUp(kFinger, touchAt_);
     fingerDown_ = false;
   }
+  // Once in a stage the boot is over, and the scans below would only cost frame time.
+  if (inStage_) return;
 
   auto* terms = world_.FindObjectOfType<PopupGameService>();
   if (terms != nullptr && !termsShown_) {
