@@ -1,0 +1,69 @@
+#include "scenes/HeadlessPlayer.h"
+
+#include <fmt/format.h>
+
+#include <utility>
+
+#include "data/GameSceneLoad.h"
+#include "data/SceneLoad.h"
+#include "engine/FramePhase.h"
+#include "engine/Input.h"
+#include "engine/Screen.h"
+#include "ui/PopupGameService.h"
+
+namespace game {
+
+HeadlessPlayer::HeadlessPlayer(engine::World& world, Printer print)
+    : world_(world), print_(std::move(print)) {
+  sceneLoaded_ = world_.SceneLoaded.Add([this](const std::string& name) {
+    Print(fmt::format("scene \"{}\" loaded", name));
+    if (name.rfind("Stage_", 0) == 0) inStage_ = true;
+  });
+  // In the input phase, ahead of the touches it reports.
+  system_ = world_.AddSystem(engine::FramePhase::Input, [this] { Step(); });
+}
+
+HeadlessPlayer::~HeadlessPlayer() {
+  world_.RemoveSystem(system_);
+}
+
+void HeadlessPlayer::Step() {
+  if (fingerDown_) {
+    engine::Input::ReportTouchUp(kFinger, touchAt_);
+    fingerDown_ = false;
+  }
+  // Once in a stage the boot is over, and the scans below would only cost frame time.
+  if (inStage_) return;
+
+  auto* terms = world_.FindObjectOfType<PopupGameService>();
+  if (terms != nullptr && !termsShown_) {
+    termsShown_ = true;
+    Print("terms pop-up shown; accepting");
+    terms->OnClickConfirm();
+  }
+  if (terms == nullptr) termsShown_ = false;
+
+  SceneLoad* scenes = SceneLoad::CheckInstance();
+  const bool held = scenes != nullptr && scenes->IsReadyToStart();
+  if (held && !stageHeld_ && scenes->_localStage) {
+    Print(fmt::format("stage scene \"{}\" held at 90 %",
+                      SceneLoad::StageSceneName(*scenes->_localStage)));
+  }
+  stageHeld_ = held;
+
+  auto* title = world_.FindObjectOfType<GameSceneLoad>();
+  if (title != nullptr && title->IsPromptShown() && touched_.Get() != title) {
+    touched_ = title;
+    Print(fmt::format("touch prompt \"{}\" shown; touching", title->ment->GetText()));
+    // A tap in the middle of the screen: down now, up the next frame.
+    touchAt_ = {engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f};
+    engine::Input::ReportTouchDown(kFinger, touchAt_);
+    fingerDown_ = true;
+  }
+}
+
+void HeadlessPlayer::Print(std::string_view what) const {
+  print_(fmt::format("[{:7.2f} s] {}", world_.GetClock().RealTime(), what));
+}
+
+}  // namespace game
