@@ -1,8 +1,10 @@
 #include "stage/StageManager.h"
 
 #include "data/DataManager.h"
+#include "data/Efficient.h"
 #include "data/LanguageData.h"
 #include "ui/CommonPopupBase.h"
+#include "ui/UIMain.h"
 
 namespace game {
 namespace {
@@ -14,7 +16,35 @@ void CloseBox() {
 }  // namespace
 
 void StageManager::UpdateMainUI() {
-  // No HUD registers itself yet.
+  if (UIMain* hud = mainUI.Get()) hud->UpdateMainUI();
+}
+
+void StageManager::SetMainUI(UIMain* hud) {
+  mainUI = engine::Ref<UIMain>(hud);
+}
+
+UIMain* StageManager::GetMainUI() const {
+  return mainUI.Get();
+}
+
+void StageManager::UpdatePackageUI() {
+  // The package shop is not built yet.
+}
+
+void StageManager::Start_Efficient(const std::shared_ptr<Efficient>& /*item*/) {
+  // The boost effects on the floor are not built yet.
+}
+
+void StageManager::OpenUpdateRewardPopup() {
+  CommonPopupBase* box = CommonPopupBase::CheckInstance();
+  if (box == nullptr) return;
+  // The gems were granted already; the box only tells the player.
+  box->Create()
+      ->Title("+10")
+      ->TitleImg("UI/Dia", 1.5f)
+      ->MainText(LanguageData::LoadStr("update_ment_3"))
+      ->OneButton(LanguageData::LoadStr("check"), CloseBox)
+      ->Show();
 }
 
 void StageManager::SaveNoticePopup() {

@@ -1,8 +1,14 @@
 #pragma once
 
+#include <memory>
+
 #include "core/Singleton.h"
+#include "engine/Ref.h"
 
 namespace game {
+
+struct Efficient;
+class UIMain;
 
 // The hub of the play scene; it lives with the stage scene. Code outside the stage scene
 // reaches it with CheckInstance, so that nothing happens when no stage is open.
@@ -14,6 +20,19 @@ class StageManager : public Singleton<StageManager> {
   void SaveNoticePopup();
   // The alert shown when the device has no internet.
   void InternetConnectAlert();
+
+  // What the data manager's player-state operations ask of the stage; the floor effects
+  // and the package shop come with the stage and its screens.
+  // The HUD writes itself in when it wakes.
+  engine::Ref<UIMain> mainUI;
+  void SetMainUI(UIMain* hud);
+  UIMain* GetMainUI() const;
+  // Redraws the package shop while it is shown.
+  void UpdatePackageUI();
+  // Applies a boost item that has just started.
+  void Start_Efficient(const std::shared_ptr<Efficient>& item);
+  // Tells the player about the gems of a new app version.
+  void OpenUpdateRewardPopup();
 
  protected:
   // Scene-local: the base step is left out on purpose.
