@@ -1,0 +1,127 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "data/DataManager.h"
+#include "data/SaveEnvironment.h"
+#include "data/SaveJson.h"
+#include "data/SceneLoad.h"
+#include "data/XmlLoader.h"
+#include "engine/Assets.h"
+#include "engine/AtomicFile.h"
+#include "engine/DataDirectory.h"
+#include "engine/DateTime.h"
+#include "engine/FakeAnalytics.h"
+#include "engine/FakeDevice.h"
+#include "engine/FakeNotifications.h"
+#include "engine/FakeSettings.h"
+#include "engine/Services.h"
+#include "engine/TempDir.h"
+#include "engine/World.h"
+#include "ui/CommonPopupBase.h"
+#include "ui/PopupGameService.h"
+
+namespace game::testing {
+
+// A fresh data directory and recording platform services for one test, and worlds booted
+// the way the first scene holds the data manager: the inactive terms pop-up, the scene
+// flow, the message box, then the table loader and the data manager on one object.
+class DataManagerHarness {
+ public:
+  // 2026-03-10 08:00 UTC, a Tuesday.
+  static engine::DateTime Morning() {
+    return engine::DateTime(2026, 3, 10, 8, 0, 0, engine::DateTimeKind::Utc);
+  }
+
+  explicit DataManagerHarness(bool fakeSettings = true) : fakeSettings_(fakeSettings) {
+    savedOffset_ = engine::DateTime::LocalOffset();
+    engine::DateTime::SetLocalOffset(engine::TimeSpan::Zero);
+    InstallServices();
+  }
+  ~DataManagerHarness() {
+    world.reset();
+    engine::AtomicFile::SetFaultHookForTesting({});
+    SaveEnvironment::SetClock({});
+    SaveEnvironment::SetCulture({});
+    engine::Services::Reset();
+    engine::Assets::ResetRoot();
+    engine::DateTime::SetLocalOffset(savedOffset_);
+  }
+  DataManagerHarness(const DataManagerHarness&) = delete;
+  DataManagerHarness& operator=(const DataManagerHarness&) = delete;
+
+  // Services as after an app restart: stored settings kept (in memory, or re-read from the
+  // data directory when they are the real ones), fresh recorders.
+  void InstallServices() {
+    engine::Services::Reset();
+    engine::Assets::ResetRoot();
+    engine::Services::SetDataDirectory(dir.Path());
+    if (fakeSettings_) {
+      if (!settings) settings = std::make_shared<engine::FakeSettings>();
+      engine::Services::SetSettings(settings);
+    }
+    analytics = std::make_shared<engine::FakeAnalytics>();
+    notifications = std::make_shared<engine::FakeNotifications>();
+    device = std::make_shared<engine::FakeDevice>();
+    engine::Services::SetAnalytics(analytics);
+    engine::Services::SetNotifications(notifications);
+    engine::Services::SetDevice(device);
+  }
+
+  engine::World& NewWorld(engine::DateTime utcNow = Morning()) {
+    world.reset();
+    world = std::make_unique<engine::World>();
+    world->GetClock().SetUtcNow(utcNow);
+    return *world;
+  }
+
+  DataManager* Boot() {
+    engine::GameObject* popup = world->CreateGameObject("PopupGameService");
+    popup->AddComponent<PopupGameService>();
+    popup->SetActive(false);
+    world->CreateGameObject("SceneLoad")->AddComponent<SceneLoad>();
+    engine::GameObject* box = world->CreateGameObject("CommonPopupBase");
+    box->AddComponent<CommonPopupBase>();
+    box->SetActive(false);
+    engine::GameObject* managers = world->CreateGameObject("DataManager");
+    managers->AddComponent<XmlLoader>();
+    return managers->AddComponent<DataManager>();
+  }
+
+  // A new world at `utcNow`, booted.
+  DataManager* Start(engine::DateTime utcNow = Morning()) {
+    NewWorld(utcNow);
+    return Boot();
+  }
+
+  bool TermsPopupShown() const {
+    auto* popup = world->FindObjectOfType<PopupGameService>(true);
+    return popup != nullptr && popup->GetGameObject().ActiveInHierarchy();
+  }
+  SceneLoad* Scenes() const { return SceneLoad::CheckInstance(); }
+  CommonPopupBase* MessageBox() const { return CommonPopupBase::CheckInstance(); }
+
+  // The save file's raw text; empty when there is none.
+  std::string SaveFileText() const {
+    return engine::Services::GetData().ReadText(DataManager::kSaveFile).value_or("");
+  }
+  All_Data SavedTree() const { return DataManager::DecodeSave(SaveFileText()); }
+  std::string SavedJson() const { return SaveJson::ToJson(SavedTree()); }
+  void WriteSave(const All_Data& data) const {
+    engine::Services::GetData().WriteText(DataManager::kSaveFile, DataManager::EncodeSave(data));
+  }
+
+  engine::testing::TempDir dir;
+  std::shared_ptr<engine::FakeSettings> settings;
+  std::shared_ptr<engine::FakeAnalytics> analytics;
+  std::shared_ptr<engine::FakeNotifications> notifications;
+  std::shared_ptr<engine::FakeDevice> device;
+  std::unique_ptr<engine::World> world;
+
+ private:
+  bool fakeSettings_;
+  engine::TimeSpan savedOffset_;
+};
+
+}  // namespace game::testing
