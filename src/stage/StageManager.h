@@ -1,8 +1,14 @@
 #pragma once
 
+#include <vector>
+
 #include "core/Singleton.h"
+#include "engine/Ref.h"
+#include "stage/characters/Node.h"
 
 namespace game {
+
+class Character;
 
 // The hub of the play scene; it lives with the stage scene. Code outside the stage scene
 // reaches it with CheckInstance, so that nothing happens when no stage is open.
@@ -14,6 +20,21 @@ class StageManager : public Singleton<StageManager> {
   void SaveNoticePopup();
   // The alert shown when the device has no internet.
   void InternetConnectAlert();
+
+  // The lane cell each boat holds on the drive-through, so that boats keep their distance.
+  struct DriverPosition {
+    engine::Ref<Character> driver;
+    Node node;
+  };
+  std::vector<DriverPosition> driverPositions;
+
+  // Another boat (or a boat that is gone) holds a cell with these coordinates.
+  bool IsOtherDriverAtNode(const Node& node, const Character* driver) const;
+  // Claims the cell for this boat; false while another boat holds it.
+  bool UpdateDriverPosition(Character* driver, const Node& node);
+  // Another boat holds one of the two cells after `current` on the path.
+  bool IsDriverAheadInPath(const Node& current, const std::vector<Node>& path,
+                           const Character* driver) const;
 
  protected:
   // Scene-local: the base step is left out on purpose.

@@ -1,0 +1,160 @@
+#include "stage/characters/TargetMove.h"
+
+#include <cmath>
+
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "stage/StageManager.h"
+#include "stage/characters/Character.h"
+
+namespace game {
+
+void TargetMove::Awake() {
+  Figure();
+}
+
+void TargetMove::Start() {
+  Character* figure = Figure();
+  if (figure != nullptr) cUpData = figure->GetUpgradeData();
+  World_Walkable_bake();
+}
+
+Character* TargetMove::Figure() {
+  if (!character) {
+    for (Character* c : GetComponents<Character>()) {
+      if (c->Enabled()) {
+        character = c;
+        break;
+      }
+    }
+  }
+  return character.Get();
+}
+
+engine::Transform& TargetMove::Moved() {
+  if (engine::Transform* t = objectToMove.Get()) return *t;
+  return GetTransform();
+}
+
+void TargetMove::SetPurpose(engine::Transform* targetAnchor, Character_State walkState) {
+  engine::GameObject* go = targetAnchor != nullptr ? &targetAnchor->GetGameObject() : nullptr;
+  targets.push_back({engine::Ref<engine::GameObject>(go), walkState});
+  state = walkState;
+}
+
+void TargetMove::World_Walkable_bake() {
+  // The floor's tile map gives the extent once the world has one; until then a floor set
+  // by hand (SetCellBounds) stands.
+  SetCellBounds(bottomLeft, topRight);
+}
+
+void TargetMove::SetCellBounds(GridCell min, GridCell maxExclusive) {
+  grid_ = PathGrid::FromCellBounds(min, maxExclusive);
+  bottomLeft = grid_.BottomLeft();
+  topRight = grid_.TopRight();
+  sizeX = grid_.SizeX();
+  sizeY = grid_.SizeY();
+}
+
+void TargetMove::SetTarget(engine::GameObject* walkTarget) {
+  engine::Vector3 from = Moved().Position();
+  startPos = PathGrid::CellOf(from.x, from.y);
+  if (walkTarget != nullptr) {
+    engine::Vector3 to = walkTarget->GetTransform().Position();
+    targetPos = PathGrid::CellOf(to.x, to.y);
+  }
+}
+
+void TargetMove::PathFinding() {
+  FinalNodeList.clear();
+  // A walk that could never arrive is refused like one without a path.
+  if (!(moveSpeed > 0)) {
+    engine::Log::Warning("Walk of '{}' not started: move speed {} is not positive", Name(),
+                         moveSpeed);
+    return;
+  }
+  if (!grid_.Contains(startPos) || !grid_.Contains(targetPos)) {
+    engine::Log::Warning("Walk of '{}' not started: cell ({}, {}) or ({}, {}) is off the grid",
+                         Name(), startPos.x, startPos.y, targetPos.x, targetPos.y);
+    return;
+  }
+  if (wallTest_) {
+    grid_.BakeWalls(wallTest_);
+  } else {
+    grid_.BakeWalls([](int, int) { return false; });
+  }
+  FinalNodeList =
+      search_.Find(grid_, startPos, targetPos, PathOptions{allowDiagonal, dontCrossCorner});
+  if (FinalNodeList.empty()) engine::Log::Warning("{}", kNoPath);
+}
+
+engine::Routine TargetMove::Execute() {
+  Character* figure = Figure();
+  PendingWalk next;
+  if (!targets.empty()) {
+    next = targets.front();
+    targets.pop_front();
+  }
+  if (figure != nullptr) figure->state = next.state;
+  state = next.state;
+  engine::GameObject* to = next.target.Get();
+  if (to != nullptr && to != target.Get()) {
+    target = to;
+    SetTarget(to);
+    PathFinding();
+    co_await MoveObjectAlongPath();
+    co_return;
+  }
+  // The same target again (or one that is gone): nothing to search, the figure stays.
+  SetCharacterIdle();
+  co_await engine::NextFrame{};
+}
+
+engine::Routine TargetMove::MoveObjectAlongPath() {
+  Character* figure = Figure();
+  const bool boat = figure != nullptr && figure->IsBoat();
+  // The list is copied: the figure may be sent on while this walk still runs.
+  const std::vector<Node> path = FinalNodeList;
+  engine::Transform& moved = Moved();
+  for (const Node& node : path) {
+    if (boat) {
+      if (StageManager* stage = StageManager::CheckInstance()) {
+        while (stage->IsDriverAheadInPath(node, path, figure)) {
+          co_await engine::WaitForSeconds(0.5);
+        }
+        while (!stage->UpdateDriverPosition(figure, node)) {
+          co_await engine::WaitForSeconds(0.5);
+        }
+      }
+    }
+    const float tx = PathGrid::CenterX(node.x);
+    const float ty = PathGrid::CenterY(node.y);
+    for (;;) {
+      engine::Vector3 p = moved.Position();
+      const float dx = tx - p.x;
+      const float dy = ty - p.y;
+      const float dist = std::sqrt(dx * dx + dy * dy);
+      if (!(dist > 0)) break;
+      const float step = moveSpeed * static_cast<float>(GetWorld().GetClock().DeltaTime());
+      if (dist <= step) {
+        moved.SetPosition({tx, ty, 0});
+      } else {
+        moved.SetPosition({p.x + dx / dist * step, p.y + dy / dist * step, 0});
+      }
+      if (!boat) CheckCurrentLayer();
+      if (figure != nullptr) figure->SetPositionSortingOrder();
+      co_await engine::NextFrame{};
+    }
+  }
+  SetCharacterIdle();
+}
+
+void TargetMove::SetCharacterIdle() {
+  if (Character* figure = Figure()) figure->state = Character_State::idle;
+}
+
+void TargetMove::CheckCurrentLayer() {}
+
+}  // namespace game
