@@ -130,6 +130,19 @@ class World {
   // One slot per type and world, for code that keeps a static instance.
   Ref<Object>& InstanceSlot(std::type_index type) { return instanceSlots_[type]; }
 
+  // Per-world state of later layers (physics, input, screen, animators): made on first use
+  // from the world, dropped only after every object has gone.
+  template <typename T>
+  T& Extension() {
+    auto it = extensions_.find(std::type_index(typeid(T)));
+    if (it != extensions_.end()) return *static_cast<T*>(it->second.get());
+    // Made before it is stored: its constructor may ask for other extensions.
+    auto made = std::make_shared<T>(*this);
+    T& ref = *made;
+    extensions_.emplace(std::type_index(typeid(T)), std::move(made));
+    return ref;
+  }
+
  private:
   friend class GameObject;
   friend class Transform;
@@ -198,6 +211,7 @@ class World {
   int nextSystem_ = 1;
 
   std::unordered_map<std::type_index, Ref<Object>> instanceSlots_;
+  std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
   friend void* detail::TrackTaskFrame(const void*, std::coroutine_handle<>);
   friend void detail::UntrackTaskFrame(void*, const void*);
   std::unordered_map<const void*, std::coroutine_handle<>> taskFrames_;

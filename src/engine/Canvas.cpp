@@ -1,0 +1,92 @@
+#include "engine/Canvas.h"
+
+#include "engine/Camera.h"
+#include "engine/ComponentRegistry.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/World.h"
+
+namespace engine {
+
+uint64_t Canvas::NextSequence() {
+  return NextComponentSequence();
+}
+
+void Canvas::OnEnable() {
+  GetWorld().Extension<ComponentRegistry<Canvas>>().Add(this);
+  Refresh();
+}
+
+void Canvas::OnDisable() {
+  GetWorld().Extension<ComponentRegistry<Canvas>>().Remove(this);
+}
+
+Camera* Canvas::WorldCamera() const {
+  return worldCamera_.Get();
+}
+void Canvas::SetWorldCamera(Camera* camera) {
+  worldCamera_ = camera;
+}
+
+Canvas* Canvas::ParentCanvas() const {
+  Transform* parent = GetTransform().Parent();
+  return parent ? parent->GetGameObject().GetComponentInParent<Canvas>() : nullptr;
+}
+
+Canvas& Canvas::RootCanvas() {
+  Canvas* c = this;
+  while (Canvas* up = c->ParentCanvas()) c = up;
+  return *c;
+}
+
+Canvas& Canvas::SortingCanvas() {
+  Canvas* c = this;
+  while (!c->overrideSorting_) {
+    Canvas* up = c->ParentCanvas();
+    if (!up) break;
+    c = up;
+  }
+  return *c;
+}
+
+Camera* Canvas::EventCamera() {
+  Canvas& root = RootCanvas();
+  switch (root.renderMode_) {
+    case RenderMode::ScreenSpaceOverlay:
+      return nullptr;
+    case RenderMode::ScreenSpaceCamera:
+      return root.WorldCamera();
+    case RenderMode::WorldSpace:
+      return root.WorldCamera() ? root.WorldCamera() : Camera::Main();
+  }
+  return nullptr;
+}
+
+void Canvas::Refresh() {
+  if (!IsRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
+  auto* rt = dynamic_cast<RectTransform*>(&GetTransform());
+  if (!rt) return;
+  Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  Vector2 size = screen / scaleFactor_;
+  Vector3 position{screen.x / 2, screen.y / 2, 0};
+  float unit = scaleFactor_;
+  Camera* camera = renderMode_ == RenderMode::ScreenSpaceCamera ? WorldCamera() : nullptr;
+  if (camera) {
+    Rect px = camera->PixelRect();
+    position =
+        camera->ScreenToWorldPoint({px.x + px.width / 2, px.y + px.height / 2, planeDistance_});
+    float worldHeight = 2 * camera->OrthographicSize();
+    unit = px.height > 0 ? worldHeight / px.height * scaleFactor_ : scaleFactor_;
+  }
+  // Only real changes go through: each setter lays the whole tree out again.
+  if (rt->AnchorMin() != Vector2::Zero() || rt->AnchorMax() != Vector2::Zero()) {
+    rt->SetAnchors(Vector2::Zero(), Vector2::Zero());
+  }
+  if (rt->Pivot() != Vector2{0.5f, 0.5f}) rt->SetPivot({0.5f, 0.5f});
+  if (rt->SizeDelta() != size) rt->SetSizeDelta(size);
+  if (rt->LocalScale() != Vector3{unit, unit, unit}) rt->SetLocalScale({unit, unit, unit});
+  if (rt->Position() != position) rt->SetPosition(position);
+  if (rt->LocalRotation() != 0) rt->SetLocalRotation(0);
+}
+
+}  // namespace engine

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine/Behaviour.h"
+#include "engine/Ref.h"
+
+namespace engine {
+
+class Camera;
+
+enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
+
+// The root of a tree of UI graphics. A root canvas in screen space covers the screen: its
+// RectTransform is fitted to the screen size (over the overlay in pixels, or in front of its
+// camera). Graphics draw in tree order inside the block of their sorting canvas, the
+// nearest canvas above them that is a root or overrides sorting; blocks draw by sorting
+// order, overlay canvases above all others.
+class Canvas : public Behaviour {
+ public:
+  Canvas() : sequence_(NextSequence()) {}
+
+  RenderMode GetRenderMode() const { return renderMode_; }
+  void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+  Camera* WorldCamera() const;
+  void SetWorldCamera(Camera* camera);
+  float PlaneDistance() const { return planeDistance_; }
+  void SetPlaneDistance(float d) { planeDistance_ = d; }
+  float ScaleFactor() const { return scaleFactor_; }
+  void SetScaleFactor(float f) { scaleFactor_ = f > 0 ? f : 1; }
+
+  bool OverrideSorting() const { return overrideSorting_; }
+  void SetOverrideSorting(bool on) { overrideSorting_ = on; }
+  // Its own order; a nested canvas that does not override draws at its parent's.
+  int SortingOrder() const { return sortingOrder_; }
+  void SetSortingOrder(int order) { sortingOrder_ = order; }
+  const std::string& SortingLayerName() const { return sortingLayer_; }
+  void SetSortingLayerName(std::string name) { sortingLayer_ = std::move(name); }
+
+  // The nearest live canvas above this one's object, or null for a root canvas.
+  Canvas* ParentCanvas() const;
+  bool IsRootCanvas() const { return ParentCanvas() == nullptr; }
+  Canvas& RootCanvas();
+  Canvas& SortingCanvas();
+  int EffectiveSortingOrder() { return SortingCanvas().SortingOrder(); }
+  // The camera touches on this canvas are seen through; null when screen pixels are its
+  // units (overlay, or a screen-space canvas with no camera).
+  Camera* EventCamera();
+
+  // Fits a root screen-space canvas to the screen; the event system does it every frame.
+  void Refresh();
+
+  uint64_t Sequence() const { return sequence_; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  static uint64_t NextSequence();
+  uint64_t sequence_;
+  RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
+  Ref<Camera> worldCamera_;
+  float planeDistance_ = 100;
+  float scaleFactor_ = 1;
+  bool overrideSorting_ = false;
+  int sortingOrder_ = 0;
+  std::string sortingLayer_ = "Default";
+};
+
+}  // namespace engine

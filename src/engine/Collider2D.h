@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/Behaviour.h"
+#include "engine/Vector2.h"
+
+namespace engine {
+
+// A 2D shape in the world that physics queries and touches find. Only colliders that are
+// enabled on an active object take part.
+class Collider2D : public Behaviour {
+ public:
+  Collider2D() : sequence_(NextSequence()) {}
+
+  Vector2 Offset() const { return offset_; }
+  void SetOffset(Vector2 offset) { offset_ = offset; }
+  bool IsTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
+
+  // In world space, after the object's place, scale and rotation.
+  virtual bool OverlapPoint(Vector2 point) const = 0;
+  virtual bool OverlapCircle(Vector2 center, float radius) const = 0;
+  // Distance along the ray (direction of length 1) to where it first touches the shape;
+  // negative when it misses within maxDistance. 0 when the origin lies inside.
+  virtual float Raycast(Vector2 origin, Vector2 direction, float maxDistance) const = 0;
+
+  uint64_t Sequence() const { return sequence_; }
+
+ protected:
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  static uint64_t NextSequence();
+  uint64_t sequence_;
+  Vector2 offset_;
+  bool isTrigger_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+
+namespace engine {
+
+// Linear colour with alpha, each channel 0..1.
+struct Color {
+  float r = 1, g = 1, b = 1, a = 1;
+
+  constexpr Color() = default;
+  constexpr Color(float r_, float g_, float b_, float a_ = 1) : r(r_), g(g_), b(b_), a(a_) {}
+  static constexpr Color White() { return {1, 1, 1, 1}; }
+  static constexpr Color Clear() { return {0, 0, 0, 0}; }
+  constexpr bool operator==(const Color&) const = default;
+};
+
+}  // namespace engine

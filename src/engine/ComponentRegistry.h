@@ -1,0 +1,38 @@
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+namespace engine {
+
+class World;
+
+// The live components of one kind in a world (active and enabled), in the order they were
+// made, so queries over them answer the same way every run. Kept as a world extension.
+template <typename T>
+class ComponentRegistry {
+ public:
+  ComponentRegistry() = default;
+  explicit ComponentRegistry(World&) {}
+
+  void Add(T* item) {
+    auto at = std::lower_bound(items_.begin(), items_.end(), item,
+                               [](T* a, T* b) { return a->Sequence() < b->Sequence(); });
+    if (at != items_.end() && *at == item) return;
+    items_.insert(at, item);
+  }
+  void Remove(T* item) { std::erase(items_, item); }
+  const std::vector<T*>& Items() const { return items_; }
+
+ private:
+  std::vector<T*> items_;
+};
+
+// Gives each registered component its place in creation order.
+inline uint64_t NextComponentSequence() {
+  static uint64_t next = 0;
+  return ++next;
+}
+
+}  // namespace engine
