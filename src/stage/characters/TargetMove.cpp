@@ -3,7 +3,9 @@
 #include <cmath>
 
 #include "engine/GameObject.h"
+#include "engine/LayerMask.h"
 #include "engine/Log.h"
+#include "engine/Physics2D.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "stage/StageManager.h"
@@ -13,12 +15,24 @@ namespace game {
 
 void TargetMove::Awake() {
   Figure();
+  char_ani = GetComponentInChildren<engine::Animator>(true);
 }
 
 void TargetMove::Start() {
   Character* figure = Figure();
-  if (figure != nullptr) cUpData = figure->GetUpgradeData();
+  if (!char_ani) char_ani = GetComponentInChildren<engine::Animator>(true);
+  if (!tilemap) tilemap = engine::Tilemap::FindByName("Col");
+  if (!specialTiles && GetWorld().Find("spTilemap") != nullptr) {
+    specialTiles = engine::Tilemap::FindByName("spTilemap");
+  }
   World_Walkable_bake();
+  if (figure != nullptr) cUpData = figure->GetUpgradeData();
+}
+
+bool TargetMove::IsFloorWall(int x, int y) {
+  static const engine::LayerMask bg = engine::LayerMask::GetMask({"bg"});
+  return engine::Physics2D::OverlapCircle({PathGrid::CenterX(x), PathGrid::CenterY(y)}, 0.4f, bg) !=
+         nullptr;
 }
 
 Character* TargetMove::Figure() {
@@ -45,9 +59,11 @@ void TargetMove::SetPurpose(engine::Transform* targetAnchor, Character_State wal
 }
 
 void TargetMove::World_Walkable_bake() {
-  // The floor's tile map gives the extent once the world has one; until then a floor set
-  // by hand (SetCellBounds) stands.
-  SetCellBounds(bottomLeft, topRight);
+  // Without a "Col" layer a floor set by hand (SetCellBounds) stands.
+  engine::Tilemap* col = tilemap.Get();
+  if (col == nullptr) return;
+  engine::Tilemap::Bounds b = col->CellBounds();
+  SetCellBounds({b.min.x, b.min.y}, {b.max.x, b.max.y});
 }
 
 void TargetMove::SetCellBounds(GridCell min, GridCell maxExclusive) {
@@ -83,7 +99,7 @@ void TargetMove::PathFinding() {
   if (wallTest_) {
     grid_.BakeWalls(wallTest_);
   } else {
-    grid_.BakeWalls([](int, int) { return false; });
+    grid_.BakeWalls(&TargetMove::IsFloorWall);
   }
   FinalNodeList =
       search_.Find(grid_, startPos, targetPos, PathOptions{allowDiagonal, dontCrossCorner});
@@ -91,6 +107,7 @@ void TargetMove::PathFinding() {
 }
 
 engine::Routine TargetMove::Execute() {
+  if (!char_ani) char_ani = GetComponentInChildren<engine::Animator>(true);
   Character* figure = Figure();
   PendingWalk next;
   if (!targets.empty()) {
@@ -118,6 +135,19 @@ engine::Routine TargetMove::MoveObjectAlongPath() {
   // The list is copied: the figure may be sent on while this walk still runs.
   const std::vector<Node> path = FinalNodeList;
   engine::Transform& moved = Moved();
+  if (!boat && figure != nullptr &&
+      (figure->state == Character_State::move || figure->state == Character_State::trans ||
+       figure->state == Character_State::idleMove)) {
+    // The first step waits for the walk animation, so that no figure slides standing.
+    engine::Ref<engine::Animator> ani = char_ani;
+    auto walking = [ani] {
+      engine::Animator* a = ani.Get();
+      if (a == nullptr) return true;
+      engine::AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
+      return info.IsName("walk") || info.IsName("balloon");
+    };
+    if (!walking()) co_await engine::WaitUntil(walking);
+  }
   for (const Node& node : path) {
     if (boat) {
       if (StageManager* stage = StageManager::CheckInstance()) {
@@ -152,9 +182,23 @@ engine::Routine TargetMove::MoveObjectAlongPath() {
 }
 
 void TargetMove::SetCharacterIdle() {
-  if (Character* figure = Figure()) figure->state = Character_State::idle;
+  Character* figure = Figure();
+  if (engine::Animator* a = char_ani.Get(); a != nullptr && a->HasController()) {
+    a->SetBool(Character::kIdle, true);
+    a->SetBool(Character::kIsWalking_F, false);
+    if (figure == nullptr || !figure->IsBoat()) a->SetBool(Character::kIsBalloon_F, false);
+  }
+  if (figure != nullptr) figure->state = Character_State::idle;
 }
 
-void TargetMove::CheckCurrentLayer() {}
+void TargetMove::CheckCurrentLayer() {
+  engine::Tilemap* special = specialTiles.Get();
+  Character* figure = Figure();
+  if (special == nullptr || figure == nullptr) return;
+  engine::Tilemap* col = tilemap.Get();
+  engine::Vector3 p = Moved().Position();
+  engine::Vector2Int cell = col != nullptr ? col->WorldToCell(p) : special->WorldToCell(p);
+  figure->SetSpecialAddImg(special->HasTile(cell));
+}
 
 }  // namespace game

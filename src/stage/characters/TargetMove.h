@@ -4,9 +4,11 @@
 #include <memory>
 #include <vector>
 
+#include "engine/Animator.h"
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
+#include "engine/Tilemap.h"
 #include "stage/CharUpData.h"
 #include "stage/characters/Character_State.h"
 #include "stage/characters/GridCell.h"
@@ -29,6 +31,7 @@ class TargetMove : public engine::Behaviour, public IAction {
     Character_State state = Character_State::move;
   };
 
+  engine::Ref<engine::Animator> char_ani;
   std::deque<PendingWalk> targets;
   float moveSpeed = 0;  // world units a second
   // The node the walk moves; the figure's own root when not set.
@@ -44,7 +47,9 @@ class TargetMove : public engine::Behaviour, public IAction {
   bool dontCrossCorner = false;
   int sizeX = 0;
   int sizeY = 0;
-  engine::Ref<engine::GameObject> target;  // the latest walk's target
+  engine::Ref<engine::GameObject> target;     // the latest walk's target
+  engine::Ref<engine::Tilemap> tilemap;       // the floor's "Col" layer
+  engine::Ref<engine::Tilemap> specialTiles;  // "spTilemap", when the floor has one
   std::shared_ptr<CharUpData> cUpData;
 
   // What ActionStart stores: the target anchor's object joins the walks, with its state.
@@ -56,8 +61,10 @@ class TargetMove : public engine::Behaviour, public IAction {
   // exclusive); SetCellBounds is the same for a floor given by hand.
   void World_Walkable_bake();
   void SetCellBounds(GridCell min, GridCell maxExclusive);
-  // Which cells are walls, asked for every cell at every search.
+  // Which cells are walls, asked for every cell at every search. By default a cell is a
+  // wall when a collider on the layer "bg" overlaps 0.4 around its centre.
   void SetWallTest(PathGrid::WallTest test) { wallTest_ = std::move(test); }
+  static bool IsFloorWall(int x, int y);
 
   void SetTarget(engine::GameObject* walkTarget);
   void PathFinding();
