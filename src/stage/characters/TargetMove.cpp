@@ -13,6 +13,12 @@
 
 namespace game {
 
+namespace {
+
+constexpr float kArrivalSlack = 1e-4f;
+
+}  // namespace
+
 void TargetMove::Awake() {
   Figure();
   char_ani = GetComponentInChildren<engine::Animator>(true);
@@ -168,7 +174,8 @@ engine::Routine TargetMove::MoveObjectAlongPath() {
       const float dist = std::sqrt(dx * dx + dy * dy);
       if (!(dist > 0)) break;
       const float step = moveSpeed * static_cast<float>(GetWorld().GetClock().DeltaTime());
-      if (dist <= step) {
+      // The slack takes up rounding, which would otherwise cost a frame at many a cell.
+      if (dist <= step + kArrivalSlack) {
         moved.SetPosition({tx, ty, 0});
       } else {
         moved.SetPosition({p.x + dx / dist * step, p.y + dy / dist * step, 0});
