@@ -91,6 +91,7 @@ void DataManager::Awake() {
 }
 
 void DataManager::Start() {
+  if (!all_data.user) return;  // a later duplicate, on its way out
   StartCoroutine(AutoSave());
   CreateNotificationChannel();
   SendTimeNotification();
@@ -128,6 +129,18 @@ void DataManager::InitStageData() {
 
 void DataManager::LoadGame() {
   const engine::DataDirectory& dir = engine::Services::GetData();
+  try {
+    (void)Pallomir::Common::AES::TableCacheKey();
+  } catch (const std::exception& e) {
+    // With no usable cipher every save would fail to read, and the file would be mistaken
+    // for a broken one: it is left alone and this run plays without saving.
+    engine::Log::Error("Save cipher unusable, the save file is left untouched and not written: {}",
+                       e.what());
+    _saveBlocked = true;
+    ClearCharacterData();
+    ReadAuthData();
+    return;
+  }
   std::optional<std::string> text;
   try {
     dir.CreateDirectories(kSaveDirectory);
@@ -290,7 +303,7 @@ engine::DateTime DataManager::GetLstActiveTime() const {
 bool DataManager::SaveGame() {
   if (_isSaving || !all_data.user) return false;
   if (_saveBlocked) {
-    engine::Log::Warning("Not saving: the unreadable save file could not be moved aside");
+    engine::Log::Warning("Not saving: the save file on disk must stay as it is");
     return false;
   }
   SavingFlag saving(_isSaving);

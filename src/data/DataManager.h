@@ -94,7 +94,8 @@ class DataManager : public Singleton<DataManager> {
   // replace it.
   void SetAsideSaveFile(std::string_view why);
 
-  // Set when an unreadable save file could not be moved aside: writing would destroy it.
+  // Set when writing would destroy a save file that could not be read: it could not be
+  // moved aside, or the cipher is unusable.
   bool _saveBlocked = false;
 };
 

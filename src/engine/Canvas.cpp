@@ -8,11 +8,27 @@
 
 namespace engine {
 
+namespace {
+
+// Fits the root canvases to the screen once a frame after LateUpdate, as a renderer would
+// find them; the event system fits them again before it hit-tests.
+struct CanvasFitter {
+  explicit CanvasFitter(World& world) {
+    world.AddSystem(FramePhase::Animation, [&world] {
+      auto& live = world.Extension<ComponentRegistry<Canvas>>().Items();
+      for (Canvas* c : std::vector<Canvas*>(live)) c->Refresh();
+    });
+  }
+};
+
+}  // namespace
+
 uint64_t Canvas::NextSequence() {
   return NextComponentSequence();
 }
 
 void Canvas::OnEnable() {
+  GetWorld().Extension<CanvasFitter>();
   GetWorld().Extension<ComponentRegistry<Canvas>>().Add(this);
   Refresh();
 }

@@ -37,7 +37,8 @@ void ParticleSystem::OnDisable() {
 void ParticleSystem::Update() {
   if (!playing_) return;
   time_ += GetWorld().GetClock().DeltaTime();
-  if (!loop_ && time_ >= duration_) playing_ = false;
+  // Frame times summed fall a hair short of round durations.
+  if (!loop_ && time_ + 1e-9 >= duration_) playing_ = false;
 }
 
 }  // namespace engine

@@ -124,7 +124,10 @@ bool ScrollRect::LocalPointer(const PointerEventData& eventData, Vector2& local)
 
 void ScrollRect::OnBeginDrag(PointerEventData& eventData) {
   if (!IsActiveAndEnabled() || !content_) return;
-  if (!LocalPointer(eventData, pointerStart_)) return;
+  // From where the finger went down, so the content stays under it from the first pixel.
+  PointerEventData atPress = eventData;
+  atPress.position = eventData.pressPosition;
+  if (!LocalPointer(atPress, pointerStart_)) return;
   contentStart_ = content_->Position();
   dragging_ = true;
 }

@@ -340,6 +340,30 @@ TEST_F(DataManagerTest, PauseAndQuitStampTheActiveTimeAndSave) {
   h.world->Advance(4.0);
   h.world->Quit();
   EXPECT_EQ(h.SavedTree().user->lastActiveTime, h.world->GetClock().UtcNow());
+
+  // The quality reload saves first as well, then reloads the stage without its notice.
+  h.world->Advance(1.0);
+  DataManager::CheckInstance()->ReLoadScene();
+  EXPECT_EQ(h.SavedTree().user->lastActiveTime, h.world->GetClock().UtcNow());
+  EXPECT_FALSE(h.Scenes()->_isStartLoad);
+  EXPECT_FALSE(h.Scenes()->GetLoadPopup());
+}
+
+TEST_F(DataManagerTest, ALaterDataManagerLeavesWithoutTouchingThePlayer) {
+  DataManager* data = h.Start();
+  h.world->FindObjectOfType<PopupGameService>(true)->OnClickConfirm();
+  data->all_data.user->currentGem = 7;
+
+  engine::GameObject* again = h.world->CreateGameObject("DataManager");
+  again->AddComponent<XmlLoader>();
+  DataManager* duplicate = again->AddComponent<DataManager>();
+  EXPECT_EQ(DataManager::getInstance(), data);
+  EXPECT_FALSE(h.TermsPopupShown());
+  EXPECT_EQ(duplicate->all_data.user, nullptr);
+  h.world->Tick();
+  EXPECT_EQ(h.world->FindObjectsOfType<DataManager>(true).size(), 1u);
+  h.world->Quit();
+  EXPECT_EQ(h.SavedTree().user->currentGem, 7);
 }
 
 TEST_F(DataManagerTest, CloudLoadTakesAValidCopyAndReloadsTheStage) {

@@ -198,6 +198,21 @@ TEST(CustomJson, WrongTokensAndMalformedTextFailClearly) {
   }
 }
 
+// An enum with no name list, like an error code, travels as its number.
+enum class Code : int32_t { Ok = 0, Bad = 75 };
+struct Coded {
+  Code code = Code::Ok;
+  template <class V>
+  void Fields(V& v) {
+    v("C", code);
+  }
+};
+
+TEST(CustomJson, EnumsWithoutNamesAreWrittenAndReadAsNumbers) {
+  EXPECT_EQ(CustomJson::SerializeObject(Coded{Code::Bad}), R"({"C":75})");
+  EXPECT_EQ(CustomJson::DeserializeObject<Coded>(R"({"C":75})").code, Code::Bad);
+}
+
 TEST(CustomJson, TopLevelListsRoundTrip) {
   std::vector<Inner> items = {{1, "a"}, {0, ""}};
   std::string text = CustomJson::SerializeObject(items);

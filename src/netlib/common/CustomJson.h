@@ -196,8 +196,11 @@ Out WriteValue(const T& value, JsonOption options) {
   } else if constexpr (std::is_arithmetic_v<T>) {
     return Out(value);
   } else if constexpr (std::is_enum_v<T>) {
-    if (HasOption(options, JsonOption::EnumName)) {
-      return Out(CustomStringEnumConverter::WriteJson(value));
+    // Enums without a name list can only travel as numbers.
+    if constexpr (NamedEnum<T>) {
+      if (HasOption(options, JsonOption::EnumName)) {
+        return Out(CustomStringEnumConverter::WriteJson(value));
+      }
     }
     return Out(static_cast<std::underlying_type_t<T>>(value));
   } else if constexpr (IsVector<T>::value) {
@@ -274,9 +277,13 @@ void ReadValue(const In& token, T& value, JsonOption options, std::string_view p
   } else if constexpr (std::is_integral_v<T>) {
     ReadInteger(token, value, path);
   } else if constexpr (std::is_enum_v<T>) {
-    if (HasOption(options, JsonOption::EnumName)) {
-      CustomStringEnumConverter::ReadJson(token, value);
-    } else if (auto v = CustomStringEnumConverter::ReadStandard<T>(token)) {
+    if constexpr (NamedEnum<T>) {
+      if (HasOption(options, JsonOption::EnumName)) {
+        CustomStringEnumConverter::ReadJson(token, value);
+        return;
+      }
+    }
+    if (auto v = CustomStringEnumConverter::ReadStandard<T>(token)) {
       value = *v;
     } else {
       WrongToken(path, "a member of its enum");

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/Button.h"
+#include "engine/Canvas.h"
+#include "engine/Image.h"
+#include "engine/InputDriver.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "engine/ScrollRect.h"
+#include "engine/Text.h"
+#include "engine/World.h"
+
+using namespace engine;
+
+namespace {
+
+class WidgetsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Screen::SetResolution(1080, 1920, true); }
+  World world;
+  InputDriver driver{world};
+  Canvas* canvas = world.CreateGameObjectWith<RectTransform>("Canvas")->AddComponent<Canvas>();
+
+  RectTransform* Rect(const char* name, Component* parent, Vector2 size) {
+    auto* go = world.CreateGameObjectWith<RectTransform>(name, &parent->GetTransform());
+    auto* rt = static_cast<RectTransform*>(&go->GetTransform());
+    rt->SetSizeDelta(size);
+    return rt;
+  }
+};
+
+}  // namespace
+
+TEST_F(WidgetsTest, TheRootCanvasCoversTheScreenAndFollowsItsSize) {
+  auto* rt = static_cast<RectTransform*>(&canvas->GetTransform());
+  EXPECT_EQ(rt->Size(), (Vector2{1080, 1920}));
+  EXPECT_EQ(rt->GetWorldCorners()[0], (Vector3{0, 0, 0}));
+  RectTransform* topBar = Rect("top", canvas, {0, 100});
+  topBar->SetAnchors({0, 1}, {1, 1});
+  topBar->SetPivot({0.5f, 1});
+  Screen::SetResolution(1080, 2340, true);
+  world.Tick();
+  EXPECT_EQ(rt->Size(), (Vector2{1080, 2340}));
+  EXPECT_NEAR(topBar->GetWorldCorners()[2].y, 2340, 1e-3);
+}
+
+TEST_F(WidgetsTest, ButtonsRunTheirClickListenersInOrderWhileInteractable) {
+  RectTransform* rt = Rect("button", canvas, {200, 100});
+  rt->SetPosition({540, 960});
+  rt->GetGameObject().AddComponent<Image>();
+  auto* button = rt->GetGameObject().AddComponent<Button>();
+  std::vector<int> calls;
+  button->OnClick += [&] { calls.push_back(1); };
+  button->OnClick += [&] { calls.push_back(2); };
+  driver.Tap({540, 960});
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+  button->SetInteractable(false);
+  driver.Tap({540, 960});
+  button->SetInteractable(true);
+  button->SetEnabled(false);
+  driver.Tap({540, 960});
+  EXPECT_EQ(calls.size(), 2u);
+  // A label on the button takes the tap for it.
+  button->SetEnabled(true);
+  RectTransform* label = Rect("label", rt, {150, 50});
+  label->GetGameObject().AddComponent<Text>()->SetText("OK");
+  driver.Tap({540, 960});
+  EXPECT_EQ(calls.size(), 4u);
+}
+
+TEST_F(WidgetsTest, ImagesClampTheirFillAndTakeTheirSpritesPixelSize) {
+  RectTransform* rt = Rect("gauge", canvas, {10, 10});
+  rt->SetAnchors({0, 0}, {1, 0});
+  auto* image = rt->GetGameObject().AddComponent<Image>();
+  image->SetType(Image::Type::Filled);
+  for (auto [given, kept] : {std::pair{0.25f, 0.25f}, {-1.0f, 0.0f}, {1.5f, 1.0f}}) {
+    image->SetFillAmount(given);
+    EXPECT_FLOAT_EQ(image->FillAmount(), kept);
+  }
+  image->SetNativeSize();  // no sprite: left alone
+  EXPECT_EQ(rt->Size(), (Vector2{1090, 10}));
+  image->SetSprite(std::make_shared<Sprite>(Sprite{"UI/Dia", 64, 48}));
+  image->SetNativeSize();
+  EXPECT_EQ(rt->Size(), (Vector2{64, 48}));
+  EXPECT_EQ(rt->AnchorMax(), rt->AnchorMin());
+}
+
+TEST_F(WidgetsTest, TextWidthIsEstimatedPerCharacterOverTheWidestLine) {
+  auto* text = Rect("label", canvas, {100, 40})->GetGameObject().AddComponent<Text>();
+  text->SetFontSize(20);
+  struct Case {
+    const char* text;
+    float width;
+  } cases[] = {
+      {"", 0},
+      {"x100", 4 * 20 * Text::kNarrowAdvance},
+      {"ab\nabcd\nc", 4 * 20 * Text::kNarrowAdvance},
+      {"\xEC\x86\x90\xEB\x8B\x98 1", 2 * 20 + 2 * 20 * Text::kNarrowAdvance},  // two Hangul
+      {"\xE2\x82\xA9", 20 * Text::kNarrowAdvance},                             // one won sign
+      {"\xEC\x86", 2 * 20 * Text::kNarrowAdvance},  // a cut sequence: one mark per byte
+  };
+  for (const Case& c : cases) {
+    text->SetText(c.text);
+    EXPECT_FLOAT_EQ(text->PreferredWidth(), c.width) << c.text;
+  }
+  text->SetText("a\nb");
+  EXPECT_FLOAT_EQ(text->PreferredHeight(), 2 * 20 * Text::kLineHeight);
+}
+
+namespace {
+
+// A vertical list: a 400 × 600 viewport over 1000 high content, top aligned.
+class ScrollTest : public WidgetsTest {
+ protected:
+  RectTransform* viewport = [this] {
+    RectTransform* v = Rect("viewport", canvas, {400, 600});
+    v->SetPosition({540, 960});
+    v->GetGameObject().AddComponent<Image>();
+    return v;
+  }();
+  RectTransform* content = [this] {
+    RectTransform* c = Rect("content", viewport, {0, 1000});
+    c->SetAnchors({0, 1}, {1, 1});
+    c->SetPivot({0.5f, 1});
+    c->SetAnchoredPosition({0, 0});
+    return c;
+  }();
+  ScrollRect* scroll = [this] {
+    auto* s = viewport->GetGameObject().AddComponent<ScrollRect>();
+    s->SetContent(content);
+    s->SetViewport(viewport);
+    s->SetHorizontal(false);
+    return s;
+  }();
+};
+
+}  // namespace
+
+TEST_F(ScrollTest, NormalisedPositionReadsAndPlacesTheContent) {
+  EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 1);  // showing the top
+  scroll->SetVerticalNormalizedPosition(0);
+  EXPECT_NEAR(content->AnchoredPosition().y, 400, 1e-3);
+  scroll->SetNormalizedPosition({0, 0.5f});
+  EXPECT_NEAR(content->AnchoredPosition().y, 200, 1e-3);
+  EXPECT_NEAR(scroll->NormalizedPosition().y, 0.5f, 1e-4);
+  // Content no taller than the view cannot scroll.
+  content->SetSizeDelta({0, 300});
+  content->SetAnchoredPosition({0, 0});
+  EXPECT_FLOAT_EQ(scroll->VerticalNormalizedPosition(), 0);
+}
+
+TEST_F(ScrollTest, DragsMoveTheContentWithinItsBoundsAndRaiseValueChanged) {
+  std::vector<float> changes;
+  scroll->OnValueChanged += [&](Vector2 v) { changes.push_back(v.y); };
+  driver.Drag({540, 960}, {600, 1160}, 4);  // up 200: the list scrolls down by 200
+  EXPECT_NEAR(content->AnchoredPosition().y, 200, 1e-3);
+  EXPECT_NEAR(content->AnchoredPosition().x, 0, 1e-3);  // horizontal is off
+  EXPECT_EQ(changes.size(), 4u);                        // once for each frame the content moved
+  EXPECT_NEAR(changes.back(), 0.5f, 1e-4);
+
+  driver.Drag({540, 960}, {540, 1560}, 4);  // 600 more: held at the bottom end
+  EXPECT_NEAR(content->AnchoredPosition().y, 400, 1e-3);
+  EXPECT_NEAR(scroll->VerticalNormalizedPosition(), 0, 1e-4);
+  driver.Drag({540, 1260}, {540, 360}, 4);  // back past the top
+  EXPECT_NEAR(content->AnchoredPosition().y, 0, 1e-3);
+
+  // A disabled scroll view takes no drags; content moved by code still reports a change.
+  scroll->SetEnabled(false);
+  driver.Drag({540, 960}, {540, 1160}, 4);
+  EXPECT_NEAR(content->AnchoredPosition().y, 0, 1e-3);
+  scroll->SetEnabled(true);
+  changes.clear();
+  world.Tick();
+  content->SetAnchoredPosition({0, 100});
+  world.Tick();
+  EXPECT_EQ(changes, (std::vector<float>{0.75f}));
+}
