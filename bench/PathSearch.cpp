@@ -1,8 +1,14 @@
 #include <benchmark/benchmark.h>
 
+#include "engine/BoxCollider2D.h"
+#include "engine/GameObject.h"
+#include "engine/Tilemap.h"
+#include "engine/World.h"
+#include "stage/characters/Character.h"
 #include "stage/characters/PathGrid.h"
 #include "stage/characters/PathSearch.h"
 #include "stage/characters/ReferencePathSearch.h"
+#include "stage/characters/TargetMove.h"
 
 namespace {
 
@@ -66,6 +72,58 @@ void Sizes(benchmark::internal::Benchmark* b) {
 BENCHMARK_TEMPLATE(BM_Search, game::PathSearch)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 BENCHMARK_TEMPLATE(BM_Search, game::ReferencePathSearch)
     ->Apply(Sizes)
+    ->Unit(benchmark::kMicrosecond);
+
+// A whole walk search on a floor scene: the "Col" extent, walls from "bg" box colliders
+// (two-cell tables in rows), and the search to the far corner. With "changed" a table moves
+// before every search, so the walls are tested afresh each time, as they were before they
+// were kept.
+void BM_FloorSearch(benchmark::State& state) {
+  const int w = static_cast<int>(state.range(0));
+  const int h = static_cast<int>(state.range(1));
+  engine::World world;
+  auto* col = world.CreateGameObject("Col")->AddComponent<engine::Tilemap>();
+  col->FillBox({0, 0}, {w - 1, h - 1});
+  int tables = 0;
+  engine::Transform* last = nullptr;
+  for (int x = 1; x + 1 < w; x += 4) {
+    for (int y = 1; y + 1 < h; y += 3) {
+      engine::GameObject* t = world.CreateGameObject("Table");
+      t->SetLayer("bg");
+      t->GetTransform().SetPosition(
+          {1.2f * static_cast<float>(x) + 0.6f, 1.2f * static_cast<float>(y), 0});
+      t->AddComponent<engine::BoxCollider2D>()->SetSize({2.0f, 0.8f});
+      last = &t->GetTransform();
+      ++tables;
+    }
+  }
+  engine::GameObject* go = world.CreateGameObject("Figure");
+  go->AddComponent<game::Character>();
+  auto* walk = go->AddComponent<game::TargetMove>();
+  walk->moveSpeed = 3;
+  walk->allowDiagonal = true;
+  walk->dontCrossCorner = true;
+  world.Tick();
+  engine::GameObject* target = world.CreateGameObject("Target");
+  target->GetTransform().SetPosition(
+      {1.2f * static_cast<float>(w - 1), 1.2f * static_cast<float>(h - 1), 0});
+  size_t length = 0;
+  const bool changed = state.range(2) != 0;
+  for (auto _ : state) {
+    if (changed) last->SetPosition(last->Position() + engine::Vector3(0, 1e-3f, 0));
+    walk->SetTarget(target);
+    walk->PathFinding();
+    length = walk->FinalNodeList.size();
+  }
+  state.counters["path"] = static_cast<double>(length);
+  state.counters["colliders"] = tables;
+}
+BENCHMARK(BM_FloorSearch)
+    ->ArgNames({"w", "h", "changed"})
+    ->Args({20, 20, 0})
+    ->Args({40, 80, 0})
+    ->Args({20, 20, 1})
+    ->Args({40, 80, 1})
     ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

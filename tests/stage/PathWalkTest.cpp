@@ -141,6 +141,45 @@ TEST_F(PathWalk, FloorFromColTilesAndBgColliders) {
   EXPECT_EQ(Pos(c), engine::Vector3(4.8f, 0, 0));
 }
 
+// The walls are kept between searches, but a table that opens, closes or moves shows in
+// the very next search.
+TEST_F(PathWalk, KeptWallsFollowTheBgColliders) {
+  engine::GameObject* col = world.CreateGameObject("Col");
+  col->AddComponent<engine::Tilemap>()->FillBox({0, 0}, {4, 2});
+  auto table = [&](float x, float y) {
+    engine::GameObject* go = world.CreateGameObject("Table");
+    go->SetLayer("bg");
+    go->GetTransform().SetPosition({x, y, 0});
+    go->AddComponent<engine::BoxCollider2D>()->SetSize({0.5f, 2.0f});
+    return go;
+  };
+  engine::GameObject* first = table(2.4f, 0.6f);  // blocks cells (2, 0) and (2, 1)
+  engine::GameObject* go = world.CreateGameObject("Figure");
+  auto* c = go->AddComponent<Character>();
+  auto* walk = go->AddComponent<TargetMove>();
+  walk->moveSpeed = 50;
+  world.Tick();
+  auto route = [&](float tx, float ty = 0) {
+    go->GetTransform().SetPosition({0, 0, 0});
+    WalkTo(c, Anchor(tx, ty));
+    EXPECT_GT(TickUntilFree(c), 0);
+    std::string cells;
+    for (const Node& n : walk->FinalNodeList)
+      cells += std::to_string(n.x) + std::to_string(n.y) + " ";
+    return cells;
+  };
+  EXPECT_EQ(route(4.8f), "00 10 11 12 22 32 31 30 40 ");
+  first->SetActive(false);
+  EXPECT_EQ(route(3.6f), "00 10 20 30 ");
+  first->SetActive(true);
+  first->GetTransform().SetPosition({1.2f, 0.6f, 0});
+  EXPECT_EQ(route(4.8f), "00 01 02 12 22 21 20 30 40 ");
+  engine::GameObject* second = table(3.6f, 1.8f);  // now (3, 1) and (3, 2) too
+  EXPECT_EQ(route(4.8f, 2.4f), "00 01 02 12 22 21 20 30 40 41 42 ");
+  second->GetComponent<engine::BoxCollider2D>()->SetSize({0.5f, 0.1f});  // blocks no cell
+  EXPECT_EQ(route(4.8f, 2.4f), "00 01 02 12 22 32 42 ");
+}
+
 TEST_F(PathWalk, SpecialTilesShowTheExtraPicture) {
   engine::GameObject* col = world.CreateGameObject("Col");
   auto* tiles = col->AddComponent<engine::Tilemap>();

@@ -2,6 +2,9 @@
 
 #include <cmath>
 
+#include "engine/BoxCollider2D.h"
+#include "engine/CircleCollider2D.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/GameObject.h"
 #include "engine/LayerMask.h"
 #include "engine/Log.h"
@@ -74,10 +77,32 @@ void TargetMove::World_Walkable_bake() {
 
 void TargetMove::SetCellBounds(GridCell min, GridCell maxExclusive) {
   grid_ = PathGrid::FromCellBounds(min, maxExclusive);
+  wallsBaked_ = false;
   bottomLeft = grid_.BottomLeft();
   topRight = grid_.TopRight();
   sizeX = grid_.SizeX();
   sizeY = grid_.SizeY();
+}
+
+std::vector<TargetMove::ColliderKey> TargetMove::FloorColliders() {
+  std::vector<ColliderKey> keys;
+  engine::World* world = engine::World::CurrentOrNull();
+  if (world == nullptr) return keys;
+  for (engine::Collider2D* c :
+       world->Extension<engine::ComponentRegistry<engine::Collider2D>>().Items()) {
+    if (c->GetGameObject().Layer() != "bg") continue;
+    const engine::Transform& t = c->GetTransform();
+    engine::Vector3 p = t.Position();
+    engine::Vector3 s = t.LossyScale();
+    engine::Vector2 size;
+    float radius = 0;
+    if (auto* box = dynamic_cast<engine::BoxCollider2D*>(c)) size = box->Size();
+    if (auto* circle = dynamic_cast<engine::CircleCollider2D*>(c)) radius = circle->Radius();
+    keys.push_back(
+        {c->Sequence(),
+         {p.x, p.y, s.x, s.y, t.Rotation(), c->Offset().x, c->Offset().y, size.x, size.y, radius}});
+  }
+  return keys;
 }
 
 void TargetMove::SetTarget(engine::GameObject* walkTarget) {
@@ -105,7 +130,14 @@ void TargetMove::PathFinding() {
   if (wallTest_) {
     grid_.BakeWalls(wallTest_);
   } else {
-    grid_.BakeWalls(&TargetMove::IsFloorWall);
+    // One overlap test per cell is the bulk of a search on a full floor; the walls only
+    // change when the "bg" colliders do (a table opened or closed).
+    std::vector<ColliderKey> keys = FloorColliders();
+    if (!wallsBaked_ || keys != wallKeys_) {
+      grid_.BakeWalls(&TargetMove::IsFloorWall);
+      wallKeys_ = std::move(keys);
+      wallsBaked_ = true;
+    }
   }
   FinalNodeList =
       search_.Find(grid_, startPos, targetPos, PathOptions{allowDiagonal, dontCrossCorner});

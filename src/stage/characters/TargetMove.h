@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <vector>
@@ -62,7 +63,8 @@ class TargetMove : public engine::Behaviour, public IAction {
   void World_Walkable_bake();
   void SetCellBounds(GridCell min, GridCell maxExclusive);
   // Which cells are walls, asked for every cell at every search. By default a cell is a
-  // wall when a collider on the layer "bg" overlaps 0.4 around its centre.
+  // wall when a collider on the layer "bg" overlaps 0.4 around its centre; those walls are
+  // kept until a "bg" collider appears, goes, moves or changes shape.
   void SetWallTest(PathGrid::WallTest test) { wallTest_ = std::move(test); }
   static bool IsFloorWall(int x, int y);
 
@@ -83,9 +85,19 @@ class TargetMove : public engine::Behaviour, public IAction {
   engine::Transform& Moved();
   Character* Figure();
 
+  // What the floor's wall test depends on, per live "bg" collider.
+  struct ColliderKey {
+    std::uint64_t sequence = 0;
+    float shape[10] = {};
+    friend bool operator==(const ColliderKey&, const ColliderKey&) = default;
+  };
+  static std::vector<ColliderKey> FloorColliders();
+
   PathGrid grid_;
   PathSearch search_;
   PathGrid::WallTest wallTest_;
+  bool wallsBaked_ = false;
+  std::vector<ColliderKey> wallKeys_;
 };
 
 }  // namespace game
