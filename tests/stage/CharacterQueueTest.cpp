@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "FigureFixture.h"
+#include "CharacterTestFixture.h"
 #include "engine/Log.h"
 
 using figuretest::Chore;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "PathTestGrid.h"
+#include "PathTestMaze.h"
 #include "stage/characters/PathSearch.h"
 #include "stage/characters/ReferencePathSearch.h"
 

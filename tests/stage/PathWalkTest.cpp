@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "FigureFixture.h"
+#include "CharacterTestFixture.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Log.h"
 #include "engine/SortingGroup.h"
