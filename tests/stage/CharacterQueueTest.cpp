@@ -90,6 +90,29 @@ TEST_F(CharacterQueue, HandOffAfterBackRunsTheNextWalkOnTheOldRunner) {
   EXPECT_FLOAT_EQ(Pos(c).x, 1.2f);
 }
 
+// A job that frees the figure and then pauses leaves its runner alive; work queued in that
+// pause starts a second runner. Both then watch one queue, and each action still runs once.
+TEST_F(CharacterQueue, TwoLiveRunnersRunEachActionOnce) {
+  Character* c = MakeWorker();
+  chore->pause = true;
+  chore->tag = "cook";
+  c->EnqueueAction(chore);
+  while (journal.size() < 2) world.Tick();
+  ASSERT_EQ(c->state, Character_State::idle);
+  auto* serve = c->GetGameObject().AddComponent<Chore>();
+  serve->journal = &journal;
+  serve->tag = "serve";
+  c->ActionStart<TargetMove>(&c->GetGameObject(), Anchor(2.4f, 0), Character_State::trans);
+  c->EnqueueAction(serve);
+  EXPECT_EQ(c->state, Character_State::trans);  // the new runner started the walk at once
+  ASSERT_GT(TickUntilFree(c), 0);
+  world.Tick(30);
+  ASSERT_EQ(journal.size(), 4u);
+  EXPECT_EQ(journal[2].substr(0, 11), "serve start");
+  EXPECT_EQ(journal[3].substr(0, 9), "serve end");
+  EXPECT_EQ(world.GetRoutines().Count(), 0u);
+}
+
 TEST_F(CharacterQueue, ABusyFigureKeepsItsQueueWaiting) {
   Character* c = MakeWorker();
   chore->after = Character_State::order;  // ends without freeing the figure

@@ -22,6 +22,7 @@ class Chore : public engine::Behaviour, public game::IAction {
   int frames = 2;
   game::Character_State busy = game::Character_State::cook;
   game::Character_State after = game::Character_State::idle;
+  bool pause = false;  // the closing 0.1 s pause also when the figure is freed
 
   void SetPurpose(std::string what, game::Character_State s) {
     tag = std::move(what);
@@ -34,12 +35,8 @@ class Chore : public engine::Behaviour, public game::IAction {
     figure->state = busy;
     for (int i = 0; i < frames; ++i) co_await engine::NextFrame{};
     Note("end");
-    if (after == game::Character_State::back) {
-      figure->state = game::Character_State::back;
-      co_await engine::WaitForSeconds(0.1);
-    } else {
-      figure->state = after;
-    }
+    figure->state = after;
+    if (after == game::Character_State::back || pause) co_await engine::WaitForSeconds(0.1);
   }
 
  private:
