@@ -77,7 +77,6 @@ void TargetMove::World_Walkable_bake() {
 
 void TargetMove::SetCellBounds(GridCell min, GridCell maxExclusive) {
   grid_ = PathGrid::FromCellBounds(min, maxExclusive);
-  wallsBaked_ = false;
   bottomLeft = grid_.BottomLeft();
   topRight = grid_.TopRight();
   sizeX = grid_.SizeX();
@@ -105,6 +104,32 @@ std::vector<TargetMove::ColliderKey> TargetMove::FloorColliders() {
   return keys;
 }
 
+// One overlap test per cell is the bulk of a search on a full floor, and every figure of
+// the floor would repeat it; the walls only change when the "bg" colliders do (a table
+// opened or closed). One floor is open at a time, so one set of walls is kept.
+void TargetMove::TakeFloorWalls() {
+  struct Kept {
+    std::uint64_t world = 0;
+    GridCell bottomLeft;
+    GridCell topRight{-1, -1};
+    std::vector<ColliderKey> keys;
+    PathGrid grid;
+  };
+  static Kept kept;
+  std::vector<ColliderKey> keys = FloorColliders();
+  const std::uint64_t world = GetWorld().Id();
+  if (kept.world != world || !(kept.bottomLeft == bottomLeft) || !(kept.topRight == topRight) ||
+      kept.keys != keys) {
+    kept.grid = PathGrid(bottomLeft, topRight);
+    kept.grid.BakeWalls(&TargetMove::IsFloorWall);
+    kept.world = world;
+    kept.bottomLeft = bottomLeft;
+    kept.topRight = topRight;
+    kept.keys = std::move(keys);
+  }
+  grid_ = kept.grid;
+}
+
 void TargetMove::SetTarget(engine::GameObject* walkTarget) {
   engine::Vector3 from = Moved().Position();
   startPos = PathGrid::CellOf(from.x, from.y);
@@ -130,14 +155,7 @@ void TargetMove::PathFinding() {
   if (wallTest_) {
     grid_.BakeWalls(wallTest_);
   } else {
-    // One overlap test per cell is the bulk of a search on a full floor; the walls only
-    // change when the "bg" colliders do (a table opened or closed).
-    std::vector<ColliderKey> keys = FloorColliders();
-    if (!wallsBaked_ || keys != wallKeys_) {
-      grid_.BakeWalls(&TargetMove::IsFloorWall);
-      wallKeys_ = std::move(keys);
-      wallsBaked_ = true;
-    }
+    TakeFloorWalls();
   }
   FinalNodeList =
       search_.Find(grid_, startPos, targetPos, PathOptions{allowDiagonal, dontCrossCorner});

@@ -64,7 +64,8 @@ class TargetMove : public engine::Behaviour, public IAction {
   void SetCellBounds(GridCell min, GridCell maxExclusive);
   // Which cells are walls, asked for every cell at every search. By default a cell is a
   // wall when a collider on the layer "bg" overlaps 0.4 around its centre; those walls are
-  // kept until a "bg" collider appears, goes, moves or changes shape.
+  // kept, for all figures of the floor at once, until a "bg" collider appears, goes, moves
+  // or changes shape.
   void SetWallTest(PathGrid::WallTest test) { wallTest_ = std::move(test); }
   static bool IsFloorWall(int x, int y);
 
@@ -92,12 +93,12 @@ class TargetMove : public engine::Behaviour, public IAction {
     friend bool operator==(const ColliderKey&, const ColliderKey&) = default;
   };
   static std::vector<ColliderKey> FloorColliders();
+  // The floor's walls for this grid, tested afresh only when the colliders changed.
+  void TakeFloorWalls();
 
   PathGrid grid_;
   PathSearch search_;
   PathGrid::WallTest wallTest_;
-  bool wallsBaked_ = false;
-  std::vector<ColliderKey> wallKeys_;
 };
 
 }  // namespace game
