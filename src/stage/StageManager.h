@@ -1,12 +1,15 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/Singleton.h"
 #include "engine/Ref.h"
+#include "stage/characters/Node.h"
 
 namespace game {
 
+class Character;
 struct Efficient;
 class UIMain;
 
@@ -33,6 +36,21 @@ class StageManager : public Singleton<StageManager> {
   void Start_Efficient(const std::shared_ptr<Efficient>& item);
   // Tells the player about the gems of a new app version.
   void OpenUpdateRewardPopup();
+
+  // The lane cell each boat holds on the drive-through, so that boats keep their distance.
+  struct DriverPosition {
+    engine::Ref<Character> driver;
+    Node node;
+  };
+  std::vector<DriverPosition> driverPositions;
+
+  // Another boat (or a boat that is gone) holds a cell with these coordinates.
+  bool IsOtherDriverAtNode(const Node& node, const Character* driver) const;
+  // Claims the cell for this boat; false while another boat holds it.
+  bool UpdateDriverPosition(Character* driver, const Node& node);
+  // Another boat holds one of the two cells after `current` on the path.
+  bool IsDriverAheadInPath(const Node& current, const std::vector<Node>& path,
+                           const Character* driver) const;
 
  protected:
   // Scene-local: the base step is left out on purpose.
