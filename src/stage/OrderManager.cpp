@@ -1,5 +1,6 @@
 #include "stage/OrderManager.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <string_view>
