@@ -91,6 +91,7 @@ void DataManager::Awake() {
 }
 
 void DataManager::Start() {
+  if (!all_data.user) return;  // a later duplicate, on its way out
   StartCoroutine(AutoSave());
   CreateNotificationChannel();
   SendTimeNotification();

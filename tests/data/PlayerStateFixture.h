@@ -9,6 +9,7 @@
 #include "data/DataManager.h"
 #include "data/DataManagerHarness.h"
 #include "data/XmlLoader.h"
+#include "economy/AddDataManager.h"
 #include "engine/DateTime.h"
 #include "engine/TimeSpan.h"
 #include "stage/StageManager.h"
@@ -26,7 +27,11 @@ class CountingHud : public UIMain {
 // A new player booted on a fresh world over the sample tables, in a temp data directory.
 class PlayerStateTest : public ::testing::Test {
  protected:
-  void SetUp() override { data = h.Start(); }
+  void SetUp() override {
+    data = h.Start();
+    // The toy and ad-base manager reads the sample etc entries before a test replaces them.
+    AddDataManager::getInstance();
+  }
 
   User_Data& User() { return *data->all_data.user; }
 
