@@ -273,7 +273,10 @@ CustomNumeric OrderManager::GetUpgradePrice(const Upgrade_Data& up) const {
   std::shared_ptr<Costume_Ability> cut =
       costumes->GetUserAbilityData(CostumeAbilityType::op_ug_reduce);
   if (!cut) return listed;
-  return listed - listed * (static_cast<float>(cut->value) * 0.01f);
+  // Costume rows are table data: a cut outside 0-100 % would make the price negative or
+  // raise it, so it is held to that range.
+  const int percent = std::clamp(cut->value, 0, 100);
+  return listed - listed * (static_cast<float>(percent) * 0.01f);
 }
 
 bool OrderManager::IsUpgradeAvailable() const {

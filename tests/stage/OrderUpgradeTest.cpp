@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "data/Costume.h"
+#include "economy/CostumeDataManager.h"
 #include "engine/FakeAnalytics.h"
 #include "stage/OrderFixture.h"
 
@@ -147,6 +148,23 @@ TEST_F(OrderUpgradeTest, TheUpgradePriceCutIsWhatIsOfferedAndWhatIsCharged) {
     EXPECT_EQ(orders->UpgradeProcess(orders->GetFirstUpgradeData(), true), c.available);
     EXPECT_EQ(MoneyText(), c.moneyAfter);
   }
+}
+
+TEST_F(OrderUpgradeTest, ACutBeyondTheWholePriceMakesTheUpgradeFree) {
+  auto costume = std::make_shared<Costume>();
+  costume->costumeNum = 8;
+  costume->grade = 1;
+  costume->isEquip = true;
+  data->AddUserData<Costume>(costume);
+  for (auto& row : CostumeDataManager::getInstance()->listCostumeData) {
+    if (row.costume_num == 8 && row.option_num == 11) row.option_value = 150;
+  }
+  OpenStage();
+  SetMoney("0");
+  EXPECT_EQ(orders->GetUpgradePrice(*orders->GetFirstUpgradeData()).ToString(), "0");
+  EXPECT_TRUE(orders->IsUpgradeAvailable());
+  EXPECT_TRUE(orders->UpgradeProcess(orders->GetFirstUpgradeData(), true));
+  EXPECT_EQ(MoneyText(), "0");
 }
 
 TEST_F(OrderUpgradeTest, AtStepTwoOnlyAMoneyPurchaseClearsTheUpgradeButtonSlot) {
