@@ -434,6 +434,11 @@ void DataManager::SetAdBoost(bool over) {
   if (auto base = AddDataManager::getInstance()->GetAdBaseData<AdBoostData>()) {
     boost->priceM = base->priceM;
     boost->baseTime = base->baseTime;
+  } else {
+    // A boost worth nothing would be a reward taken for nothing.
+    boost->priceM = 2.0f;
+    boost->baseTime = xmlLoader->EtcValue<std::int32_t>(StringHandler::Ad_boost, 1,
+                                                        StringHandler::AdBoostSecondsFallback);
   }
   boost->endTime = over ? now : now + engine::TimeSpan::FromSeconds(boost->baseTime);
   AddAdRecord(boost);
