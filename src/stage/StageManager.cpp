@@ -100,6 +100,10 @@ bool StageManager::IsDriverAheadInPath(const Node& current, const std::vector<No
   return false;
 }
 
+void StageManager::OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade) {
+  operatedUpgrades.push_back(upgrade);
+}
+
 void StageManager::OnApplicationPause(bool paused) {
   if (!paused) return;
   DataManager* data = DataManager::CheckInstance();

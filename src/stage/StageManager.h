@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "data/Upgrade_Data.h"
 #include "engine/Ref.h"
 #include "stage/characters/Node.h"
 
@@ -51,6 +52,11 @@ class StageManager : public Singleton<StageManager> {
   // Another boat holds one of the two cells after `current` on the path.
   bool IsDriverAheadInPath(const Node& current, const std::vector<Node>& path,
                            const Character* driver) const;
+
+  // Applies a just-bought operation upgrade on the floor. Until the floor grows staff,
+  // tables and covers, the upgrades are kept in the order they were applied.
+  void OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade);
+  std::vector<std::shared_ptr<Upgrade_Data>> operatedUpgrades;
 
  protected:
   // Scene-local: the base step is left out on purpose.
