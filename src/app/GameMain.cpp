@@ -7,7 +7,9 @@
 #include <optional>
 #include <string>
 
+#include "engine/Config.h"
 #include "engine/Services.h"
+#include "netlib/common/ProtocolKeys.h"
 #include "engine/World.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HeadlessPlayer.h"
@@ -23,6 +25,17 @@ int main(int argc, char** argv) {
   app.add_option("--data-dir", dataDir, "Directory for the save file, settings and logs");
   CLI11_PARSE(app, argc, argv);
   engine::Services::Init(argc, argv);
+  {
+    // The config file may carry the cipher pair; the environment and defaults fill the rest.
+    const engine::Config& config = engine::Services::GetConfig();
+    std::string key = config.GetString(engine::ConfigKeys::kCipherKey);
+    std::string iv = config.GetString(engine::ConfigKeys::kCipherIv);
+    if (!key.empty() || !iv.empty()) {
+      auto pair = Pallomir::Common::ProtocolKeys::FromEnvironment();
+      Pallomir::Common::ProtocolKeys::Configure(key.empty() ? pair.key : key,
+                                                iv.empty() ? pair.iv : iv);
+    }
+  }
   fmt::print("orvessa {}\n", ORVESSA_VERSION);
 
   {
