@@ -3,9 +3,14 @@
 #include <CLI/CLI.hpp>
 
 #include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
 
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "scenes/GameScenes.h"
+#include "scenes/HeadlessPlayer.h"
 
 int main(int argc, char** argv) {
   CLI::App app{"Orvessa: a restaurant-chain management game"};
@@ -20,14 +25,24 @@ int main(int argc, char** argv) {
   engine::Services::Init(argc, argv);
   fmt::print("orvessa {}\n", ORVESSA_VERSION);
 
-  engine::World world;
-  world.GetRandom().Seed(static_cast<uint64_t>(world.GetClock().UtcNow().Ticks()));
-  world.RegisterScene("Start", [](engine::World&) {});
-  world.LoadScene("Start");
-  world.Advance(seconds);
-  fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),
-             world.GetClock().FrameCount(), world.GetClock().RealTime());
-  world.Quit();
+  {
+    engine::World world;
+    world.GetRandom().Seed(static_cast<uint64_t>(world.GetClock().UtcNow().Ticks()));
+    game::RegisterGameScenes(world);
+    // Without a screen nobody could accept the terms or touch the title.
+    std::optional<game::HeadlessPlayer> player;
+    if (headless) {
+      player.emplace(world, [](std::string_view line) {
+        fmt::print("{}\n", line);
+        std::fflush(stdout);
+      });
+    }
+    world.LoadScene(std::string(game::kFirstScene));
+    world.Advance(seconds);
+    fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),
+               world.GetClock().FrameCount(), world.GetClock().RealTime());
+    world.Quit();
+  }
   // The registry outlives main's locals; closing it writes unsaved stored settings.
   engine::Services::Reset();
   return 0;

@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "connection/ServerManager.h"
+#include "data/DataManagerHarness.h"
+#include "data/GameSceneLoad.h"
+#include "data/SceneLoad.h"
+#include "data/StageSceneLoad.h"
+#include "engine/FakeAudio.h"
+#include "engine/InputDriver.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/Screen.h"
+#include "scenes/GameScenes.h"
+#include "scenes/HeadlessPlayer.h"
+#include "stage/StageManager.h"
+
+namespace game {
+namespace {
+
+using engine::DateTime;
+using engine::TimeSpan;
+using testing::DataManagerHarness;
+
+struct SceneVisit {
+  std::string name;
+  double at;
+};
+
+// The game as the executable wires it, on recording services and the simulated clock.
+class BootScenario : public ::testing::Test {
+ protected:
+  BootScenario() { engine::Services::SetAudio(audio); }
+
+  void Boot() {
+    engine::World& world = h.NewWorld();
+    RegisterGameScenes(world);
+    loaded_ = world.SceneLoaded.Add([this](const std::string& name) {
+      visits.push_back({name, h.world->GetClock().RealTime()});
+    });
+    engine::Screen::SetResolution(1080, 1920, true);
+    world.LoadScene(std::string(kFirstScene));
+  }
+
+  // A finger on the middle of the screen, lifted the next frame.
+  void TapScreen() const { engine::InputDriver(*h.world).Tap({540, 960}); }
+
+  // Ticks until the condition holds; false when it still does not after `seconds`.
+  bool RunUntil(const std::function<bool()>& done, double seconds = 10.0) {
+    const double end = Now() + seconds;
+    while (!done()) {
+      if (Now() > end) return false;
+      h.world->Tick();
+    }
+    return true;
+  }
+
+  double Now() const { return h.world->GetClock().RealTime(); }
+  std::string Scene() const { return h.world->ActiveSceneName(); }
+  std::vector<std::string> SceneNames() const {
+    std::vector<std::string> names;
+    for (const auto& v : visits) names.push_back(v.name);
+    return names;
+  }
+  SceneLoad* Flow() const { return SceneLoad::CheckInstance(); }
+  GameSceneLoad* Title() const { return h.world->FindObjectOfType<GameSceneLoad>(); }
+  bool PromptShown() const { return Title() != nullptr && Title()->IsPromptShown(); }
+  void AcceptTerms() const { h.world->FindObjectOfType<PopupGameService>()->OnClickConfirm(); }
+
+  // A player on location 2, stage 3, last seen an hour before the morning of the run.
+  void WriteSavedPlayer(bool termsAccepted) {
+    All_Data data;
+    data.user = std::make_shared<User_Data>();
+    data.user->localNum = 2;
+    data.user->stageNum = 3;
+    data.user->tutorialStep = 20;
+    data.user->currentMoney = std::make_shared<CustomNumeric>();
+    data.user->lastActiveTime = DataManagerHarness::Morning() - TimeSpan::FromHours(1);
+    if (termsAccepted) data.user->confirmTime = DateTime(2026, 1, 5);
+    data.option = std::make_shared<Option_Data>();
+    h.WriteSave(data);
+  }
+
+  DataManagerHarness h;
+  std::shared_ptr<engine::FakeAudio> audio = std::make_shared<engine::FakeAudio>();
+  std::vector<SceneVisit> visits;
+
+ private:
+  engine::ScopedSubscription loaded_;
+};
+
+TEST_F(BootScenario, NewPlayerGoesThroughTheTermsAndTheTitleIntoTheFirstStage) {
+  Boot();
+  EXPECT_EQ(Scene(), "Start");
+  EXPECT_TRUE(h.TermsPopupShown());
+
+  // The title comes after 1 s, and the terms pop-up comes along with it.
+  h.world->Advance(0.95);
+  EXPECT_EQ(Scene(), "Start");
+  ASSERT_TRUE(RunUntil([&] { return Scene() == "GameLoading"; }, 0.2));
+  EXPECT_GE(visits.back().at, SceneLoad::kTitleDelaySeconds);
+  EXPECT_TRUE(h.TermsPopupShown());
+  EXPECT_EQ(Title()->ment->GetText(), "Touch anywhere to start");
+
+  // The server check is long complete, but there is no stage behind the title yet.
+  h.world->Advance(5.0);
+  EXPECT_TRUE(ServerManager::getInstance()->CheckComplete);
+  EXPECT_FALSE(PromptShown());
+  EXPECT_FALSE(Flow()->IsLoading());
+
+  AcceptTerms();
+  EXPECT_FALSE(h.TermsPopupShown());
+  EXPECT_NE(h.world->FindObjectOfType<DataManager>()->all_data.user->confirmTime,
+            DateTime::MinValue);
+  const double accepted = Now();
+  ASSERT_TRUE(RunUntil([&] { return PromptShown(); }, 2.0));
+  EXPECT_GE(Now() - accepted, SceneLoad::kPlaySceneDelaySeconds);
+  EXPECT_EQ(Scene(), "GameLoading");
+
+  // The touch is kept until the touch wait, which starts 0.5 s after the stage is ready.
+  TapScreen();
+  ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_1_1"; }, 0.6));
+  EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Start", "GameLoading", "Stage_1_1"}));
+  // Entered as a new stage, but the first stage never counts as one.
+  EXPECT_TRUE(Flow()->_isStartLoad);
+  EXPECT_FALSE(Flow()->GetStageLoad());
+  EXPECT_FALSE(Flow()->IsReadyToStart());
+  EXPECT_NE(StageManager::CheckInstance(), nullptr);
+  EXPECT_FALSE(Flow()->IsLoading());
+}
+
+TEST_F(BootScenario, SavedPlayerGoesStraightToItsStageWhichLoadsHeldBehindTheTitle) {
+  WriteSavedPlayer(/*termsAccepted=*/true);
+  Boot();
+  EXPECT_FALSE(h.TermsPopupShown());
+
+  // The stage is held at 90 % before the title loads, and does not keep it from loading.
+  ASSERT_TRUE(RunUntil([&] { return Flow()->IsReadyToStart(); }, 1.0));
+  EXPECT_EQ(Scene(), "Start");
+  ASSERT_TRUE(RunUntil([&] { return Scene() == "GameLoading"; }, 1.0));
+  EXPECT_TRUE(Flow()->IsReadyToStart());
+  ASSERT_TRUE(RunUntil([&] { return PromptShown(); }, 1.0));
+
+  // Nothing enters the stage but the touch.
+  h.world->Advance(3.0);
+  EXPECT_EQ(Scene(), "GameLoading");
+  EXPECT_EQ(audio->StartCount("buttonClick"), 0);
+  TapScreen();
+  EXPECT_EQ(audio->StartCount("buttonClick"), 1);
+  ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_2_3"; }, 0.2));
+  EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Start", "GameLoading", "Stage_2_3"}));
+  EXPECT_FALSE(Flow()->GetStageLoad());
+  EXPECT_FALSE(Flow()->GetLoadPopup());
+}
+
+TEST_F(BootScenario, SavedPlayerWhoNeverAcceptedTheTermsEntersItsStageAsANewStage) {
+  WriteSavedPlayer(/*termsAccepted=*/false);
+  Boot();
+  EXPECT_TRUE(h.TermsPopupShown());
+  h.world->Advance(2.0);
+  AcceptTerms();
+  ASSERT_TRUE(RunUntil([&] { return PromptShown(); }, 2.0));
+  TapScreen();
+  ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_2_3"; }, 0.6));
+  EXPECT_TRUE(Flow()->GetStageLoad());
+}
+
+TEST_F(BootScenario, ThePromptWaitsForTheServerCheckAndAnEarlyTouchIsNotKept) {
+  WriteSavedPlayer(/*termsAccepted=*/true);
+  Boot();
+  // The update check has not answered yet.
+  ServerManager* server = ServerManager::CheckInstance();
+  ASSERT_NE(server, nullptr);
+  server->SetEnabled(false);
+
+  ASSERT_TRUE(RunUntil([&] { return Scene() == "GameLoading"; }, 2.0));
+  h.world->Advance(3.0);
+  EXPECT_TRUE(Flow()->IsReadyToStart());
+  EXPECT_FALSE(server->CheckComplete);
+  EXPECT_FALSE(PromptShown());
+  TapScreen();
+
+  server->SetEnabled(true);
+  ASSERT_TRUE(RunUntil([&] { return PromptShown(); }, 0.2));
+  h.world->Advance(2.0);
+  EXPECT_EQ(Scene(), "GameLoading");
+  TapScreen();
+  ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_2_3"; }, 0.2));
+}
+
+TEST_F(BootScenario, ASecondRequestWhileALoadRunsIsIgnored) {
+  WriteSavedPlayer(/*termsAccepted=*/true);
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return PromptShown(); }, 3.0));
+
+  engine::LogCapture log;
+  Flow()->LoadPlayScene(true);
+  Flow()->LoadNextScene();
+  h.world->FindObjectOfType<DataManager>()->TermsConfirm();
+  EXPECT_TRUE(log.Contains("ignored", engine::LogLevel::Warning));
+  EXPECT_FALSE(Flow()->_isStartLoad);
+
+  TapScreen();
+  h.world->Advance(6.0);
+  EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Start", "GameLoading", "Stage_2_3"}));
+  EXPECT_FALSE(Flow()->IsLoading());
+}
+
+TEST_F(BootScenario, NextStageShowsTheLoadingSceneForFourSecondsAndIgnoresASecondRequest) {
+  engine::Assets::RegisterSprite("Map/stage_icon_2_4", 160, 120);
+  WriteSavedPlayer(/*termsAccepted=*/true);
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return PromptShown(); }, 3.0));
+  TapScreen();
+  ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_2_3"; }, 0.2));
+
+  // The stage-clear banner advances the saved stage, then asks for the move.
+  h.world->FindObjectOfType<DataManager>()->all_data.user->stageNum = 4;
+  const double asked = Now();
+  Flow()->LoadNextScene();
+  EXPECT_TRUE(Flow()->GetStageLoad());
+  h.world->Advance(0.5);
+  {
+    engine::LogCapture log;
+    Flow()->LoadNextScene();
+    EXPECT_TRUE(log.Contains("ignored", engine::LogLevel::Warning));
+  }
+
+  ASSERT_TRUE(RunUntil([&] { return Scene() == "StageLoading"; }, 1.0));
+  EXPECT_GE(Now() - asked, SceneLoad::kNextStageDelaySeconds);
+  auto* loading = h.world->FindObjectOfType<StageSceneLoad>();
+  ASSERT_NE(loading, nullptr);
+  EXPECT_EQ(loading->ment->GetText(), "Heading to the next restaurant...");
+  ASSERT_NE(loading->stageIcon->GetSprite(), nullptr);
+  EXPECT_EQ(loading->stageIcon->GetSprite()->path, "Map/stage_icon_2_4");
+  EXPECT_EQ(static_cast<engine::RectTransform&>(loading->stageIcon->GetTransform()).Size(),
+            (engine::Vector2{160, 120}));
+
+  ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_2_4"; }, 4.0));
+  EXPECT_GE(Now() - asked, SceneLoad::kNextStageDelaySeconds + SceneLoad::kLoadingSceneSeconds);
+  h.world->Advance(6.0);
+  EXPECT_EQ(SceneNames(), (std::vector<std::string>{"Start", "GameLoading", "Stage_2_3",
+                                                    "StageLoading", "Stage_2_4"}));
+  EXPECT_TRUE(Flow()->GetStageLoad());
+  EXPECT_FALSE(Flow()->IsLoading());
+}
+
+TEST_F(BootScenario, ReloadGoesThroughTheLoadingSceneBackIntoTheSameStage) {
+  WriteSavedPlayer(/*termsAccepted=*/true);
+  Boot();
+  ASSERT_TRUE(RunUntil([&] { return PromptShown(); }, 3.0));
+  TapScreen();
+  ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_2_3"; }, 0.2));
+
+  for (bool loadPopup : {true, false}) {
+    SCOPED_TRACE(loadPopup);
+    visits.clear();
+    Flow()->SetStageLoad();
+    Flow()->ReloadScene(loadPopup);
+    ASSERT_TRUE(RunUntil([&] { return !Flow()->IsLoading(); }, 1.0));
+    EXPECT_EQ(SceneNames(), (std::vector<std::string>{"StageLoading", "Stage_2_3"}));
+    EXPECT_EQ(Flow()->GetLoadPopup(), loadPopup);
+    EXPECT_FALSE(Flow()->GetStageLoad());
+  }
+}
+
+TEST_F(BootScenario, AStageMissingFromTheTableStopsAtTheTitleWithAnError) {
+  WriteSavedPlayer(/*termsAccepted=*/true);
+  All_Data data = h.SavedTree();
+  data.user->stageNum = 99;
+  h.WriteSave(data);
+  engine::LogCapture log;
+  Boot();
+  h.world->Advance(5.0);
+  EXPECT_EQ(Scene(), "GameLoading");
+  EXPECT_FALSE(PromptShown());
+  EXPECT_TRUE(log.Contains("no stage 99 of location 2", engine::LogLevel::Error));
+  EXPECT_FALSE(Flow()->GetStageLoad());
+}
+
+// What scripts/run prints: a first run accepts the terms, the next one resumes the save.
+TEST_F(BootScenario, HeadlessRunsPlayTheBootAndTheSecondRunResumes) {
+  for (int run = 0; run < 2; ++run) {
+    SCOPED_TRACE(run);
+    std::vector<std::string> lines;
+    Boot();
+    {
+      HeadlessPlayer player(*h.world, [&](std::string_view line) { lines.emplace_back(line); });
+      h.world->Advance(3.0);
+    }
+    h.world->Quit();
+    std::vector<std::string> events;
+    for (const auto& line : lines) events.push_back(line.substr(line.find(']') + 2));
+    std::vector<std::string> expected{"scene \"GameLoading\" loaded",
+                                      "touch prompt \"Touch anywhere to start\" shown; touching",
+                                      "scene \"Stage_1_1\" loaded"};
+    if (run == 0) expected.insert(expected.begin(), "terms pop-up shown; accepting");
+    EXPECT_EQ(events, expected);
+    EXPECT_EQ(Scene(), "Stage_1_1");
+    h.world.reset();
+    h.InstallServices();
+    engine::Services::SetAudio(std::make_shared<engine::FakeAudio>());
+  }
+}
+
+}  // namespace
+}  // namespace game
