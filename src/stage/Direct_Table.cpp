@@ -82,13 +82,16 @@ int Direct_Table::NewChairSet(int count) {
   std::vector<engine::Ref<engine::Transform>> seats(_inActiveChair.begin(),
                                                     _inActiveChair.begin() + take);
   _inActiveChair.erase(_inActiveChair.begin(), _inActiveChair.begin() + take);
+  // A seat destroyed meanwhile seats no one, so it does not count towards the capacity.
+  int opened = 0;
   for (const auto& ref : seats) {
     engine::Transform* seat = ref.Get();
     if (seat == nullptr) continue;
     seat->GetGameObject().SetActive(true);
     SetChair(seat);
+    ++opened;
   }
-  return static_cast<int>(take);
+  return opened;
 }
 
 void Direct_Table::ChangeTable() {

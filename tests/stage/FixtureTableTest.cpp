@@ -189,3 +189,13 @@ TEST_F(FixtureTableTest, ChangeTableMovesOnToTheNextLook) {
     EXPECT_EQ(after, c.after);
   }
 }
+
+TEST_F(FixtureTableTest, ASpareSeatDestroyedMeanwhileDoesNotCountAsOpened) {
+  Direct_Table* table = MakeTable({0, 0, 0});
+  Transform* gone = Seat(table, {1, 0, 0}, false);
+  Seat(table, {2, 0, 0}, false);
+  table->TableSet();
+  world.DestroyImmediate(&gone->GetGameObject());
+  EXPECT_EQ(table->NewChairSet(2), 1);
+  EXPECT_EQ(Stage().Chairs.size(), 1u);
+}
