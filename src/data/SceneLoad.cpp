@@ -2,12 +2,24 @@
 
 #include <fmt/format.h>
 
+#include <functional>
+
 #include "data/DataManager.h"
 #include "data/XmlLoader.h"
 #include "engine/Log.h"
 #include "engine/World.h"
 
 namespace game {
+namespace {
+
+// The wait holds a plain pointer, since its routine keeps the operation alive while it waits:
+// GCC 12 destroys a closure written inside a co_await expression twice, so a shared pointer
+// captured there is released twice and the operation freed under the routine.
+std::function<bool()> IsDone(const engine::AsyncOperation* op) {
+  return [op] { return op->IsDone(); };
+}
+
+}  // namespace
 
 std::string SceneLoad::StageSceneName(const Stage_Data& stage) {
   return fmt::format("Stage_{}_{}", stage.local_num, stage.stage_num);
@@ -108,7 +120,7 @@ engine::Routine SceneLoad::StartRoutine() {
   co_await engine::WaitForSeconds(kTitleDelaySeconds);
   auto title = StartLoad(kTitleScene);
   if (!title) co_return;
-  co_await engine::WaitUntil([title] { return title->IsDone(); });
+  co_await engine::WaitUntil(IsDone(title.get()));
   LoadLocationTables();
 }
 
@@ -139,28 +151,28 @@ engine::Routine SceneLoad::TouchRoutine(std::shared_ptr<engine::AsyncOperation> 
   load->SetAllowSceneActivation(true);
   // Counted as running until the stage has replaced the title, so that no other request
   // slips in between.
-  co_await engine::WaitUntil([load] { return load->IsDone(); });
+  co_await engine::WaitUntil(IsDone(load.get()));
 }
 
 engine::Routine SceneLoad::ReloadRoutine() {
   LoadLocationTables();
   auto loading = StartLoad(kLoadingScene);
   if (!loading) co_return;
-  co_await engine::WaitUntil([loading] { return loading->IsDone(); });
+  co_await engine::WaitUntil(IsDone(loading.get()));
   auto stage = StartStageLoad();
   if (!stage) co_return;
-  co_await engine::WaitUntil([stage] { return stage->IsDone(); });
+  co_await engine::WaitUntil(IsDone(stage.get()));
 }
 
 engine::Routine SceneLoad::NextSceneRoutine() {
   co_await engine::WaitForSeconds(kNextStageDelaySeconds);
   auto loading = StartLoad(kLoadingScene);
   if (!loading) co_return;
-  co_await engine::WaitUntil([loading] { return loading->IsDone(); });
+  co_await engine::WaitUntil(IsDone(loading.get()));
   co_await engine::WaitForSeconds(kLoadingSceneSeconds);
   auto stage = StartStageLoad();
   if (!stage) co_return;
-  co_await engine::WaitUntil([stage] { return stage->IsDone(); });
+  co_await engine::WaitUntil(IsDone(stage.get()));
 }
 
 }  // namespace game

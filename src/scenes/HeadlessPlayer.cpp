@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "data/GameSceneLoad.h"
+#include "data/SceneLoad.h"
 #include "engine/FramePhase.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
@@ -14,8 +15,10 @@ namespace game {
 
 HeadlessPlayer::HeadlessPlayer(engine::World& world, Printer print)
     : world_(world), print_(std::move(print)) {
-  sceneLoaded_ = world_.SceneLoaded.Add(
-      [this](const std::string& name) { Print(fmt::format("scene \"{}\" loaded", name)); });
+  sceneLoaded_ = world_.SceneLoaded.Add([this](const std::string& name) {
+    Print(fmt::format("scene \"{}\" loaded", name));
+    if (name.rfind("Stage_", 0) == 0) inStage_ = true;
+  });
   // In the input phase, ahead of the touches it reports.
   system_ = world_.AddSystem(engine::FramePhase::Input, [this] { Step(); });
 }
@@ -29,6 +32,8 @@ void HeadlessPlayer::Step() {
     engine::Input::ReportTouchUp(kFinger, touchAt_);
     fingerDown_ = false;
   }
+  // Once in a stage the boot is over, and the scans below would only cost frame time.
+  if (inStage_) return;
 
   auto* terms = world_.FindObjectOfType<PopupGameService>();
   if (terms != nullptr && !termsShown_) {
@@ -37,6 +42,14 @@ void HeadlessPlayer::Step() {
     terms->OnClickConfirm();
   }
   if (terms == nullptr) termsShown_ = false;
+
+  SceneLoad* scenes = SceneLoad::CheckInstance();
+  const bool held = scenes != nullptr && scenes->IsReadyToStart();
+  if (held && !stageHeld_ && scenes->_localStage) {
+    Print(fmt::format("stage scene \"{}\" held at 90 %",
+                      SceneLoad::StageSceneName(*scenes->_localStage)));
+  }
+  stageHeld_ = held;
 
   auto* title = world_.FindObjectOfType<GameSceneLoad>();
   if (title != nullptr && title->IsPromptShown() && touched_.Get() != title) {

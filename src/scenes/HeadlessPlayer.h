@@ -34,6 +34,8 @@ class HeadlessPlayer {
   static constexpr int kFinger = 0;
   bool termsShown_ = false;
   bool fingerDown_ = false;
+  bool stageHeld_ = false;
+  bool inStage_ = false;
   engine::Vector2 touchAt_;
   // The title whose prompt was touched: one touch each.
   engine::Ref<GameSceneLoad> touched_;

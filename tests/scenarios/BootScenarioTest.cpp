@@ -295,9 +295,9 @@ TEST_F(BootScenario, HeadlessRunsPlayTheBootAndTheSecondRunResumes) {
     h.world->Quit();
     std::vector<std::string> events;
     for (const auto& line : lines) events.push_back(line.substr(line.find(']') + 2));
-    std::vector<std::string> expected{"scene \"GameLoading\" loaded",
-                                      "touch prompt \"Touch anywhere to start\" shown; touching",
-                                      "scene \"Stage_1_1\" loaded"};
+    std::vector<std::string> expected{
+        "stage scene \"Stage_1_1\" held at 90 %", "scene \"GameLoading\" loaded",
+        "touch prompt \"Touch anywhere to start\" shown; touching", "scene \"Stage_1_1\" loaded"};
     if (run == 0) expected.insert(expected.begin(), "terms pop-up shown; accepting");
     EXPECT_EQ(events, expected);
     EXPECT_EQ(Scene(), "Stage_1_1");
