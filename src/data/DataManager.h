@@ -1,13 +1,19 @@
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
+#include "core/ArgumentError.h"
 #include "core/Singleton.h"
+#include "data/AdBoostData.h"
 #include "data/All_Data.h"
 #include "data/AuthData.h"
+#include "data/SpecialRewardData.h"
 #include "data/Stage_Data.h"
 #include "engine/DateTime.h"
 #include "engine/Device.h"
@@ -16,6 +22,13 @@
 namespace game {
 
 class XmlLoader;
+struct Item_Box_Data;
+
+// The record types whose saved lists the generic getters and setters reach.
+template <class T>
+concept UserListRecord = std::is_same_v<T, Food_Data> || std::is_same_v<T, Toy_Data> ||
+    std::is_same_v<T, Upgrade_Data> || std::is_same_v<T, Costume> ||
+    std::is_same_v<T, ShoppingBag> || std::is_same_v<T, Package_Buy_Data>;
 
 // The single owner of the player's progress for the whole run, and the only writer of the
 // save file. It wakes on the table loader's object, right after the loader has parsed.
@@ -97,6 +110,215 @@ class DataManager : public Singleton<DataManager> {
   // Set when writing would destroy a save file that could not be read: it could not be
   // moved aside, or the cipher is unusable.
   bool _saveBlocked = false;
+
+  // Player-state operations
+  //
+  // How every other part reads and changes the player state. Records handed out are the
+  // saved records themselves; only GetUserDataList and GetLocationData hand out new lists.
+  // The operations that change money, gems, bags, packages or the benefits redraw the HUD
+  // when a stage is open.
+ public:
+  template <class T>
+  using Condition = std::function<bool(const T&)>;
+
+  // Money: the stored object is shared with its readers and is changed in place.
+  std::string GetCurrentDollar() const;
+  std::shared_ptr<CustomNumeric> GetUserDollarData();
+  void PlusDollar(const CustomNumeric& custom);
+  // Throws "cn2 bigger than cn1", changing nothing, when custom is more than the money.
+  void MinusDollar(const CustomNumeric& custom);
+  void SetUserDollarData(const CustomNumeric& numeric);
+  int GetCurrentGem() const;
+  // Adds gem (a negative value pays). False, with nothing changed, when the gems would
+  // fall below zero or past the int range.
+  bool SetUserGemData(int gem);
+
+  int GetTutorialStep() const;
+  // Logs the step for analytics, then stores it.
+  void SetTutorialStep(int step);
+
+  // Stage rows are the loaded table rows; nullptr is none.
+  const Stage_Data* GetStageData(const Condition<Stage_Data>& condition) const;
+  const Stage_Data* GetCurrentStageData() const;
+  // The next stage of the location, or stage 1 of the next location; the menu and upgrade
+  // lists start empty there.
+  void SetNextStageData();
+  std::vector<Stage_Data> GetLocationData() const;
+  // idx 0: the saved location.
+  const Local_Area* GetLocalArea(int idx) const;
+
+  // Option indexes: 0 vibrate, 1 effect sounds, 2 music, 3 low quality, 4 push.
+  bool GetOptionData(int optionIdx) const;
+  // Flips the option whatever isActive says; the quality option saves and reloads the stage.
+  void SetOptionData(int optionIdx, bool isActive);
+  void OptionUpdate(int optionIdx);
+  std::string GetUserLangData() const;
+  void SetUserLangData(const std::string& key);
+
+  // The first matching saved record; none when nothing matches. Throws ArgumentError
+  // without a condition or when the saved list is absent.
+  template <UserListRecord T>
+  std::shared_ptr<T> GetUserData(const Condition<T>& condition) {
+    if (!condition) throw ArgumentError("GetUserData needs a condition");
+    SaveList<T>& list = UserList<T>();
+    if (!list) throw ArgumentError("GetUserData: the saved list is absent");
+    for (const auto& record : *list) {
+      if (record && condition(*record)) return record;
+    }
+    return nullptr;
+  }
+  // A new list of the matching saved records (all without a condition); none when the
+  // saved list is absent. Changing the list leaves the save alone; its records are shared.
+  template <UserListRecord T>
+  SaveList<T> GetUserDataList(const Condition<T>& condition = {}) {
+    SaveList<T>& list = UserList<T>();
+    if (!list) return nullptr;
+    SaveList<T> copy = MakeSaveList<T>();
+    for (const auto& record : *list) {
+      if (record && (!condition || condition(*record))) copy->push_back(record);
+    }
+    return copy;
+  }
+  // Grant records are added through SetUserPackage only.
+  template <UserListRecord T>
+  void AddUserData(std::shared_ptr<T> data) {
+    if constexpr (!std::is_same_v<T, Package_Buy_Data>) {
+      if (!data) return;
+      SaveList<T>& list = UserList<T>();
+      if (!list) list = MakeSaveList<T>();
+      list->push_back(std::move(data));
+    }
+  }
+  // The caller changed the record in place; it keeps its place, and one that is not in the
+  // save is not added.
+  template <UserListRecord T>
+  void UpdateUserData(const std::shared_ptr<T>& updateData) {
+    if constexpr (std::is_same_v<T, Toy_Data> || std::is_same_v<T, Upgrade_Data> ||
+                  std::is_same_v<T, Costume>) {
+      SaveList<T>& list = UserList<T>();
+      if (!list || !updateData) return;
+      for (auto& record : *list) {
+        if (record == updateData) record = updateData;
+      }
+    }
+  }
+  // The given list object becomes the saved list.
+  template <UserListRecord T>
+  void UpdateUserDataList(SaveList<T> updateData) {
+    if constexpr (!std::is_same_v<T, ShoppingBag> && !std::is_same_v<T, Package_Buy_Data>) {
+      UserList<T>() = std::move(updateData);
+    }
+  }
+  // T: RShopBag, RBusinessTrip or UserSpecialShop.
+  template <class T>
+  std::shared_ptr<T> GetDailyData() const {
+    const auto& list = all_data.user->listDailyData;
+    if (!list) return nullptr;
+    for (const auto& record : *list) {
+      if (auto typed = std::dynamic_pointer_cast<T>(record)) return typed;
+    }
+    return nullptr;
+  }
+
+  // The signed-in user id, written to "authData" at the next save.
+  std::string GetUserId() const;
+  void SetUserLoginId(const std::string& uId);
+  void LogoutUserId();
+
+  bool GetAdSkip() const;
+  void OnBaseReward();
+  float GetBaseProfit() const;
+  bool ReviewCheck() const;
+  void SetReview(int grade);
+  bool SubscribeCheck() const;
+  void SubEvent();
+  // 10 gems and the update pop-up once per new app version.
+  void CheckUserVersion();
+  // Today's business-trip gems; false when they were taken today.
+  bool UpdateUserTrip();
+  void GiveItem(const Item_Box_Data& itemData);
+
+  std::shared_ptr<Efficient> GetUserEfficientData(int idx);
+  void AddUserEfficientData(std::shared_ptr<Efficient> eData);
+  // Starts a boost item, paying with a stored use or price gems; false, with nothing
+  // changed, when the gems are short.
+  bool SetUserEfficientData(std::shared_ptr<Efficient> eData, int price);
+
+  template <class T>
+  std::shared_ptr<T> GetUserAdData(const Condition<T>& condition = {}) const {
+    const auto& list = all_data.user->listAdData;
+    if (!list) return nullptr;
+    for (const auto& record : *list) {
+      auto typed = std::dynamic_pointer_cast<T>(record);
+      if (typed && (!condition || condition(*typed))) return typed;
+    }
+    return nullptr;
+  }
+  // Records an ad reward: the income boost starts or is extended (data is not read for it;
+  // `over` starts a new boost already ended), a special reward is kept, others are not.
+  template <class T>
+  void SetUserAdData(std::shared_ptr<T> data, bool over) {
+    if constexpr (std::is_same_v<T, AdBoostData>) {
+      SetAdBoost(over);
+    } else if constexpr (std::is_same_v<T, SpecialRewardData>) {
+      AddAdRecord(std::move(data));
+    }
+  }
+  // Brings the saved income boost up to date with the toys.
+  template <class T>
+  void UpdateUserAdData() {
+    if constexpr (std::is_same_v<T, AdBoostData>) UpdateAdBoost();
+  }
+  // 20 s more for a running income boost, after every rewarded ad.
+  void AddBoostTime();
+
+  // The location's pass, made when missing.
+  std::shared_ptr<Pass> GetUserPassData(int locationIdx);
+  std::shared_ptr<Pass> MakeUserPassData(int locationIdx, bool isPremium);
+  // Marks one track claimed up to the open stage; throws "PassDataIsNull" without a pass.
+  void SetUserPassData(int locationIdx, int stagedIdx, bool isPremium);
+
+  std::shared_ptr<Help_Character> GetUserHelpData() const;
+  void SetUserHelpData(std::shared_ptr<Help_Character> data);
+
+  // Merges the bags into the saved stack of their type, or keeps them as a new stack.
+  void UpdateUserBagData(std::shared_ptr<ShoppingBag> bagData);
+  // The stack the main screen offers; none when no stack qualifies.
+  std::shared_ptr<ShoppingBag> GetFirstShopBag();
+  std::shared_ptr<ShoppingBag> GetShopBagByType(int type);
+
+  // Saved toy values follow the toy table. Throws, changing nothing, for a toy without a row.
+  void SetToyData();
+  // The ad-skip benefit, with the ad-boost-time toy at its highest level.
+  void AdSkip();
+  void SetUserPackage(std::shared_ptr<Package_Buy_Data> buyData);
+
+ private:
+  template <UserListRecord T>
+  SaveList<T>& UserList() {
+    User_Data& user = *all_data.user;
+    if constexpr (std::is_same_v<T, Food_Data>) {
+      return user.listFoodData;
+    } else if constexpr (std::is_same_v<T, Toy_Data>) {
+      return user.listToyData;
+    } else if constexpr (std::is_same_v<T, Upgrade_Data>) {
+      return user.listUpgradeData;
+    } else if constexpr (std::is_same_v<T, Costume>) {
+      return user.costumes;
+    } else if constexpr (std::is_same_v<T, ShoppingBag>) {
+      return user.listShopBag;
+    } else {
+      return user.listPackageBuy;
+    }
+  }
+  void RefreshMainUI();
+  CustomNumeric& Money();
+  // Pays price gems; false when they are short.
+  bool PayGems(int price);
+  void SetAdBoost(bool over);
+  void AddAdRecord(std::shared_ptr<AdData> record);
+  void UpdateAdBoost();
+  std::shared_ptr<Toy_Data> OwnedToy(Toy_Type type);
 };
 
 }  // namespace game

@@ -4,11 +4,18 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "data/Upgrade_Data.h"
+#include "engine/Ref.h"
 #include "stage/Chair.h"
 #include "stage/DriveTable.h"
 #include "stage/KitchenFood.h"
+#include "stage/characters/Node.h"
 
 namespace game {
+
+class Character;
+struct Efficient;
+class UIMain;
 
 // The hub of the play scene; it lives with the stage scene. Code outside the stage scene
 // reaches it with CheckInstance, so that nothing happens when no stage is open.
@@ -32,6 +39,38 @@ class StageManager : public Singleton<StageManager> {
   void Set_FoodPlate(std::shared_ptr<KitchenFood> plate) { Set_KitchenFood(std::move(plate)); }
   void Set_Drive_Table(std::shared_ptr<DriveTable> table);
   const std::shared_ptr<DriveTable>& Get_Dtable() const { return DTable; }
+  // What the data manager's player-state operations ask of the stage; the floor effects
+  // and the package shop come with the stage and its screens.
+  // The HUD writes itself in when it wakes.
+  engine::Ref<UIMain> mainUI;
+  void SetMainUI(UIMain* hud);
+  UIMain* GetMainUI() const;
+  // Redraws the package shop while it is shown.
+  void UpdatePackageUI();
+  // Applies a boost item that has just started.
+  void Start_Efficient(const std::shared_ptr<Efficient>& item);
+  // Tells the player about the gems of a new app version.
+  void OpenUpdateRewardPopup();
+
+  // The lane cell each boat holds on the drive-through, so that boats keep their distance.
+  struct DriverPosition {
+    engine::Ref<Character> driver;
+    Node node;
+  };
+  std::vector<DriverPosition> driverPositions;
+
+  // Another boat (or a boat that is gone) holds a cell with these coordinates.
+  bool IsOtherDriverAtNode(const Node& node, const Character* driver) const;
+  // Claims the cell for this boat; false while another boat holds it.
+  bool UpdateDriverPosition(Character* driver, const Node& node);
+  // Another boat holds one of the two cells after `current` on the path.
+  bool IsDriverAheadInPath(const Node& current, const std::vector<Node>& path,
+                           const Character* driver) const;
+
+  // Applies a just-bought operation upgrade on the floor. Until the floor grows staff,
+  // tables and covers, the upgrades are kept in the order they were applied.
+  void OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade);
+  std::vector<std::shared_ptr<Upgrade_Data>> operatedUpgrades;
 
  protected:
   // Scene-local: the base step is left out on purpose.

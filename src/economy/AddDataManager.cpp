@@ -1,0 +1,75 @@
+#include "economy/AddDataManager.h"
+
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+
+#include "core/StringHandler.h"
+#include "data/AdBoostData.h"
+#include "data/AdRewardData.h"
+#include "data/DataManager.h"
+#include "data/SpecialRewardData.h"
+#include "data/XmlLoader.h"
+#include "engine/Log.h"
+
+namespace game {
+namespace {
+
+// The special reward's offer lasts two minutes.
+constexpr int kSpecialRewardLimitSeconds = 120;
+
+template <class T>
+T EtcColumn(const XmlTables& tables, std::string_view name, std::size_t column) {
+  auto values = tables.LoadEtc(name);
+  if (!values || column >= values->size()) {
+    throw std::runtime_error("Etc entry '" + std::string(name) + "' has no value " +
+                             std::to_string(column + 1));
+  }
+  T value{};
+  StringHandler::ParseEtcString<T>((*values)[column], value);
+  return value;
+}
+
+}  // namespace
+
+void AddDataManager::Awake() {
+  Singleton<AddDataManager>::Awake();
+  if (CheckInstance() != this) return;
+  dataManager_ = DataManager::getInstance();
+  xmlLoader_ = XmlLoader::getInstance();
+  InitToyData();
+  InitAdData();
+}
+
+void AddDataManager::InitToyData() {
+  listToyBase = XmlTables::ParseDictionaryToList<Toy>(xmlLoader_->ToyList);
+  xmlLoader_->ToyList.clear();
+  try {
+    dataManager_->SetToyData();
+  } catch (const std::exception& e) {
+    // The saved values stay as they were; the rest of the set-up must still run.
+    engine::Log::Error("Saved toys keep their values: {}", e.what());
+  }
+}
+
+void AddDataManager::InitAdData() {
+  listAdData.clear();
+  auto boost = std::make_shared<AdBoostData>();
+  boost->priceM = 2.0f;
+  boost->baseTime = xmlLoader_->EtcValue<std::int32_t>(StringHandler::Ad_boost, 1,
+                                                       StringHandler::AdBoostSecondsFallback);
+  listAdData.push_back(boost);
+
+  auto reward = std::make_shared<AdRewardData>();
+  reward->gem_reward = EtcColumn<std::int32_t>(*xmlLoader_, StringHandler::Ad_reawrd, 0);
+  reward->limit_time = EtcColumn<std::int32_t>(*xmlLoader_, StringHandler::Ad_reawrd, 1);
+  reward->cool_time = EtcColumn<std::int32_t>(*xmlLoader_, StringHandler::Ad_reawrd, 2);
+  reward->event_reward = EtcColumn<std::string>(*xmlLoader_, StringHandler::Ad_reawrd, 3);
+  listAdData.push_back(reward);
+
+  auto special = std::make_shared<SpecialRewardData>();
+  special->limit_time = kSpecialRewardLimitSeconds;
+  listAdData.push_back(special);
+}
+
+}  // namespace game
