@@ -22,6 +22,8 @@
 #include "stage/FloorChildren.h"
 #include "stage/Kitchen_Table.h"
 #include "stage/StageManager.h"
+#include "stage/characters/Character.h"
+#include "stage/characters/TargetMove.h"
 #include "ui/CommonPopupBase.h"
 
 using engine::GameObject;
@@ -317,6 +319,26 @@ TEST(StageSceneTest, TheStageSceneComesWithItsFloorManagersAndTemplates) {
           .value()
           ->GetComponent<engine::SortingGroup>(),
       nullptr);
+  using game::Character_Type;
+  const std::pair<const char*, Character_Type> figures[] = {
+      {StageTemplates::kCustomer, Character_Type::Customer},
+      {StageTemplates::kDriver, Character_Type::Driver},
+      {StageTemplates::kServer, Character_Type::Server},
+      {StageTemplates::kChef, Character_Type::Chef},
+      {StageTemplates::kHelp, Character_Type::Help}};
+  for (auto [path, type] : figures) {
+    SCOPED_TRACE(path);
+    GameObject* figure =
+        *engine::Assets::Instantiate<StageTemplates::Builder>(path, world, info->Characters.Get());
+    auto* character = figure->GetComponent<game::Character>();
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->type, type);
+    EXPECT_NE(figure->GetComponent<game::TargetMove>(), nullptr);
+  }
+  // The scene and what the templates made run their first frames without complaint.
+  engine::LogCapture log;
+  world.Tick(5);
+  EXPECT_FALSE(log.Contains("", engine::LogLevel::Error));
 }
 
 TEST(StageSceneTest, AStageWithoutAUsableLayoutSaysWhichFileAndStillOpensItsManagers) {
