@@ -71,6 +71,18 @@ void StageManager::InternetConnectAlert() {
       ->Show();
 }
 
+void StageManager::Set_Empty_Chair(std::shared_ptr<Chair> chair) {
+  Chairs.push_back(std::move(chair));
+}
+
+void StageManager::Set_KitchenFood(std::shared_ptr<KitchenFood> plate) {
+  Plates.push_back(std::move(plate));
+}
+
+void StageManager::Set_Drive_Table(std::shared_ptr<DriveTable> table) {
+  DTable = std::move(table);
+}
+
 bool StageManager::IsOtherDriverAtNode(const Node& node, const Character* driver) const {
   return std::any_of(driverPositions.begin(), driverPositions.end(), [&](const DriverPosition& p) {
     return p.driver.Get() != driver && p.node == node;

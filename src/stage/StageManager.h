@@ -6,6 +6,9 @@
 #include "core/Singleton.h"
 #include "data/Upgrade_Data.h"
 #include "engine/Ref.h"
+#include "stage/Chair.h"
+#include "stage/DriveTable.h"
+#include "stage/KitchenFood.h"
 #include "stage/characters/Node.h"
 
 namespace game {
@@ -25,6 +28,17 @@ class StageManager : public Singleton<StageManager> {
   // The alert shown when the device has no internet.
   void InternetConnectAlert();
 
+  // Floor registries the fixtures fill while the scene sets itself up; nothing leaves them.
+  std::vector<std::shared_ptr<Chair>> Chairs;
+  std::vector<std::shared_ptr<KitchenFood>> Plates;
+  // An empty record until the drive-through counter registers.
+  std::shared_ptr<DriveTable> DTable = std::make_shared<DriveTable>();
+
+  void Set_Empty_Chair(std::shared_ptr<Chair> chair);
+  void Set_KitchenFood(std::shared_ptr<KitchenFood> plate);
+  void Set_FoodPlate(std::shared_ptr<KitchenFood> plate) { Set_KitchenFood(std::move(plate)); }
+  void Set_Drive_Table(std::shared_ptr<DriveTable> table);
+  const std::shared_ptr<DriveTable>& Get_Dtable() const { return DTable; }
   // What the data manager's player-state operations ask of the stage; the floor effects
   // and the package shop come with the stage and its screens.
   // The HUD writes itself in when it wakes.
