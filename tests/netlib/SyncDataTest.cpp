@@ -10,10 +10,27 @@
 #include "netlib/sync/Controllers/InGameController.h"
 #include "netlib/sync/Controllers/ValueController.h"
 #include "netlib/sync/Datas/AssetData.h"
+#include "netlib/sync/Datas/ChangeAssetOptions.h"
 #include "netlib/sync/Datas/RewardAssetData.h"
+#include "netlib/sync/Datas/RewardAssetDataByClient.h"
+#include "netlib/sync/Datas/UserAllData.h"
+#include "netlib/sync/Messages/AdViewMessage.h"
+#include "netlib/sync/Messages/AttendanceMessage.h"
+#include "netlib/sync/Messages/CouponRewardMessage.h"
+#include "netlib/sync/Messages/CreateRewardMessage.h"
+#include "netlib/sync/Messages/GachaRecvMessage.h"
+#include "netlib/sync/Messages/GiftRewardMessage.h"
 #include "netlib/sync/Messages/InGameSyncMessage.h"
+#include "netlib/sync/Messages/RankingGamePlayMessage.h"
+#include "netlib/sync/Messages/RankingRewardMessage.h"
+#include "netlib/sync/Messages/ResetCharageMessage.h"
+#include "netlib/sync/Messages/ShopBuyMessage.h"
+#include "netlib/sync/Messages/SyncFailMessage.h"
 #include "netlib/sync/Messages/SyncFlagValue.h"
 #include "netlib/sync/Messages/UpdateAssetByClientMessage.h"
+#include "netlib/sync/Messages/UpdateAssetListByClientMessage.h"
+#include "netlib/sync/Messages/UpdateAssetOptionByClientMessage.h"
+#include "netlib/sync/Messages/UpdateValueOptionByClientMessage.h"
 
 using namespace AppSync;
 using namespace AppSync::Datas;
@@ -111,6 +128,129 @@ TEST(SyncMessages, LibraryFormLeavesOutNullsAndKeepsConstructedDefaults) {
   EXPECT_TRUE(flags.IsFlag(SyncFlag::Force));
   EXPECT_EQ(CustomJson::DeserializeObject<SyncFlagValue>(R"({"_FS":33})").Flag,
             SyncFlag::Create | SyncFlag::SyncFail);
+}
+
+// The keys are the protocol's, case included; one filled message of each type.
+TEST(SyncMessages, EveryTypeWritesItsProtocolKeys) {
+  const DateTime t(2026, 1, 2, 3, 4, 5, DateTimeKind::Utc);
+  RewardAssetData reward;
+  reward.Id = 1;
+  reward.Count = 2;
+  ChangeAsset change;
+  change.Id = 4;
+  change.Update = 1;
+
+  ResetCharageMessage reset(t);
+  reset.Assets = {change};
+  AttendanceMessage attendance(t);
+  attendance.ID = 3;
+  attendance.Days = {1, 2};
+  attendance.Rewards = {reward};
+  UpdateAssetListByClientMessage list(t);
+  list.Desc = "d";
+  list.Assets = {change};
+  UpdateAssetOptionByClientMessage option(t);
+  option.Id = 4;
+  option.Options = "{}";
+  option.Desc = "d";
+  UpdateValueOptionByClientMessage value(t);
+  value.Id = "k";
+  value.Value = "v";
+  RankingGamePlayMessage play(t);
+  play.RankingID = 1;
+  play.SeasonIndex = 2;
+  play.Currency = change;
+  play.Score = 9;
+  play.CustomJsonData = "x";
+  GiftRewardMessage gift(t);
+  gift.GiftID = 18446744073709551615u;
+  RankingRewardMessage ranking(t);
+  ranking.RankingID = 1;
+  ranking.SeasonIndex = 2;
+  CouponRewardMessage coupon(t);
+  coupon.coupon = "C0DE";
+  GachaRecvMessage gacha(t);
+  gacha.GachaUniqueId = 5;
+  AdViewMessage ad(t);
+  ad.Platform = "aos";
+  ad.Id = 3;
+  ad.IsCounting = true;
+  ad.CoolTimeSec = 30;
+  SyncFailMessage fail;
+  fail.Id = 8;
+  fail.Type = SyncType::GiftReward;
+  fail.AssetId = 99;  // memory only
+  fail.loginKey = 2;
+  fail.Json = "{}";
+  fail.ErrorType = ErrorType::ALREADY_RECEIVED;
+  fail.ErrorMessage = "dup";
+
+  const std::string time = R"("MakeTime":"2026-01-02 03:04:05")";
+  const std::string c = R"({"Update":1,"After":1,"Id":4})";
+  struct Case {
+    std::string json;
+    std::string expected;
+  };
+  for (
+      const auto& k : std::vector<Case>{
+          {CustomJson::SerializeObject(reset),
+           "{" + time + R"(,"Assets":[)" + c + R"(],"Ads":[],"Shops":[]})"},
+          {CustomJson::SerializeObject(attendance),
+           "{" + time +
+               R"(,"Rewards":[{"Type":"None","Id":1,"Count":2,"Options":"{}"}],"ID":3,"Days":[1,2]})"},
+          {CustomJson::SerializeObject(list), "{" + time + R"(,"Desc":"d","Assets":[)" + c + "]}"},
+          {CustomJson::SerializeObject(option),
+           "{" + time + R"(,"Id":4,"Options":"{}","Desc":"d"})"},
+          {CustomJson::SerializeObject(value), "{" + time + R"(,"Id":"k","Value":"v"})"},
+          {CustomJson::SerializeObject(play),
+           "{" + time + R"(,"RankingID":1,"SeasonIndex":2,"Currency":)" + c +
+               R"(,"Score":9,"Rewards":[],"CustomJsonData":"x"})"},
+          {CustomJson::SerializeObject(ShopBuyMessage(t)), "{" + time + "}"},
+          {CustomJson::SerializeObject(CreateRewardMessage(t)), "{" + time + R"(,"Rewards":[]})"},
+          {CustomJson::SerializeObject(gift),
+           "{" + time + R"(,"Rewards":[],"GiftID":18446744073709551615})"},
+          {CustomJson::SerializeObject(ranking),
+           "{" + time + R"(,"Rewards":[],"RankingID":1,"SeasonIndex":2})"},
+          {CustomJson::SerializeObject(coupon), "{" + time + R"(,"Rewards":[],"coupon":"C0DE"})"},
+          {CustomJson::SerializeObject(gacha), "{" + time + R"(,"GachaUniqueId":5})"},
+          {CustomJson::SerializeObject(ad),
+           "{" + time +
+               R"(,"Platform":"aos","Id":3,"IsCounting":true,"CoolTimeSec":30,"Rewards":[]})"},
+          {CustomJson::SerializeObject(fail),
+           R"({"Id":8,"Type":402,"K":2,"Json":"{}","ErrorType":55,"ErrorMessage":"dup"})"},
+      }) {
+    EXPECT_EQ(k.json, k.expected);
+  }
+}
+
+TEST(SyncRecords, ServerCopyAndRuleRecordsRead) {
+  auto all = CustomJson::DeserializeObject<UserAllData>(
+      R"({"UserData":{"UniqueId":"u","UID":3,"LastSyncDateTime":"2026-01-02 03:04:05"},)"
+      R"("Datas":[{"Name":"assets","Json":"[]"}]})");
+  ASSERT_NE(all.UserData, nullptr);
+  EXPECT_EQ(all.UserData->UID, 3);
+  EXPECT_EQ(all.UserData->LastSyncDateTime, DateTime(2026, 1, 2, 3, 4, 5));
+  ASSERT_EQ(all.Datas.size(), 1u);
+  EXPECT_EQ(all.Datas[0].Name, "assets");
+  EXPECT_EQ(CustomJson::DeserializeObject<UserAllData>(R"({"Datas":[]})").UserData, nullptr);
+
+  auto byClient =
+      CustomJson::DeserializeObject<RewardAssetDataByClient>(R"({"assetId":7,"update":-5})");
+  EXPECT_EQ(byClient.assetId, 7);
+  EXPECT_EQ(byClient.update, -5);
+
+  auto refused = CustomJson::DeserializeObject<SyncFailMessage>(
+      R"({"Id":3,"Type":101,"Json":"{}","ErrorType":9999,"ErrorMessage":"newer"})");
+  EXPECT_EQ(static_cast<int32_t>(refused.ErrorType), 9999);  // a newer server's code
+  EXPECT_EQ(refused.Type, SyncType::UpdateAssetByClient);
+  EXPECT_EQ(refused.ErrorMessage, "newer");
+
+  ChangeAssetOptions options;
+  options.Asset.Id = 2;
+  options.SyncType = SyncType::UpdateAssetOptionByClient;
+  options.AfterOptions = "{}";
+  EXPECT_EQ(CustomJson::SerializeObject(options),
+            R"({"Asset":{"Id":2,"Count":0,"Options":"{}"},"SyncType":102,"AfterOptions":"{}"})");
 }
 
 TEST(AdControllerTest, ViewCountsAndSetsCoolDown) {

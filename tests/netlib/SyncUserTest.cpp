@@ -171,6 +171,17 @@ TEST_F(UserFiles, CorruptUserFileGivesFreshRecordButControllersLoad) {
   EXPECT_EQ(user->Sync->NextSyncIndex(), 9);
 }
 
+TEST_F(UserFiles, AFailingLoadHookStillNumbersAfterTheConfirmedIndex) {
+  auto user = NewUser();
+  user->OnLoad = [](Controllers::IBaseController& c) {
+    if (c.Name() == "shops") throw std::runtime_error("store offline");
+  };
+  Datas::UserData record(now);
+  record.LastSyncIndex = 14;
+  EXPECT_THROW(user->Load(record), std::runtime_error);
+  EXPECT_EQ(user->Sync->NextSyncIndex(), 15);
+}
+
 TEST_F(UserFiles, SetAllDataKeepsLocalUniqueIdAndFileNames) {
   auto user = NewUser();
   store.Load(*user);

@@ -21,7 +21,7 @@ class UserFileStore {
   // directory is relative to the data directory's root (for example "live/datas/sync").
   UserFileStore(const engine::DataDirectory& root, std::string directory, UtcClock clock);
 
-  // Points the user's OnSave and OnLoad at this store.
+  // Points the user's OnSave and OnLoad at this store, which must outlive their use.
   void Attach(BaseUser& user);
 
   // The user file, then every controller in list order.

@@ -28,16 +28,12 @@ void AssetDataConverter::WriteInto(nlohmann::ordered_json& out, const AssetData&
 }
 
 void AssetDataConverter::ReadFrom(const nlohmann::json& token, AssetData& value) {
-  using Pallomir::Common::JsonOption;
-  using Pallomir::Common::json_detail::ReadValue;
-  if (auto it = token.find("Id"); it != token.end())
-    ReadValue(*it, value.Id, JsonOption::None, "Id");
-  if (auto it = token.find("Count"); it != token.end()) {
-    ReadValue(*it, value.Count, JsonOption::None, "Count");
-  }
+  using Pallomir::Common::CustomJson;
+  if (auto it = token.find("Id"); it != token.end()) CustomJson::FromJson(*it, value.Id);
+  if (auto it = token.find("Count"); it != token.end()) CustomJson::FromJson(*it, value.Count);
   if (auto it = token.find("Options"); it != token.end()) {
     std::string options = value.Options;
-    ReadValue(*it, options, JsonOption::None, "Options");
+    CustomJson::FromJson(*it, options);
     value.Options = UnescapeOptions(options);
   }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -16,7 +17,11 @@ struct SyncFailMessage : SyncMessage {
   template <class V>
   void Fields(V& v) {
     SyncMessage::Fields(v);
-    v("ErrorType", ErrorType);
+    // As its number: a code from a newer server that this build does not name still
+    // travels unchanged.
+    auto code = static_cast<int32_t>(ErrorType);
+    v("ErrorType", code);
+    ErrorType = static_cast<AppSync::ErrorType>(code);
     v("ErrorMessage", ErrorMessage);
   }
 };
