@@ -196,12 +196,8 @@ Out WriteValue(const T& value, JsonOption options) {
   } else if constexpr (std::is_arithmetic_v<T>) {
     return Out(value);
   } else if constexpr (std::is_enum_v<T>) {
-    // Only enums that list their names can be written by name; the others (error
-    // codes, say) are plain numbers wherever they appear.
-    if constexpr (NamedEnum<T>) {
-      if (HasOption(options, JsonOption::EnumName)) {
-        return Out(CustomStringEnumConverter::WriteJson(value));
-      }
+    if (HasOption(options, JsonOption::EnumName)) {
+      return Out(CustomStringEnumConverter::WriteJson(value));
     }
     return Out(static_cast<std::underlying_type_t<T>>(value));
   } else if constexpr (IsVector<T>::value) {
