@@ -1,0 +1,39 @@
+#pragma once
+
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <utility>
+
+namespace Pallomir::Client {
+
+// A FIFO that any number of threads push to and pop from.
+template <class T>
+class ConcurrentQueue {
+ public:
+  void Push(T value) {
+    std::lock_guard lock(mutex_);
+    items_.push_back(std::move(value));
+  }
+  std::optional<T> TryPop() {
+    std::lock_guard lock(mutex_);
+    if (items_.empty()) return std::nullopt;
+    T value = std::move(items_.front());
+    items_.pop_front();
+    return value;
+  }
+  bool Empty() const {
+    std::lock_guard lock(mutex_);
+    return items_.empty();
+  }
+  size_t Size() const {
+    std::lock_guard lock(mutex_);
+    return items_.size();
+  }
+
+ private:
+  mutable std::mutex mutex_;
+  std::deque<T> items_;
+};
+
+}  // namespace Pallomir::Client

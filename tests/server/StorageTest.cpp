@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+#include <chrono>
+#include <fstream>
+#include <string>
+
+#include "server/NameRules.h"
+#include "server/SqliteStorage.h"
+#include "server/StorageError.h"
+#include "server/TableImport.h"
+#include "server/TempDir.h"
+
+using namespace server;
+
+namespace {
+
+Deadline Soon() {
+  return std::chrono::steady_clock::now() + std::chrono::seconds(5);
+}
+
+struct StorageFixture : ::testing::Test {
+  harness::TempDir dir;
+  std::filesystem::path file = dir.Path() / "game.db";
+  SqliteStorage storage{file};
+};
+
+TEST_F(StorageFixture, NickNamesAreUniqueWithoutLetterCase) {
+  EXPECT_FALSE(storage.FindNickName("acc-1", Soon()).has_value());
+  EXPECT_TRUE(storage.ClaimNickName("acc-1", "Chef Mia", Soon()));
+  EXPECT_EQ(storage.FindNickName("acc-1", Soon()), "Chef Mia");
+
+  struct Case {
+    const char* name;
+    bool used;
+  } cases[] = {{"Chef Mia", true}, {"chef mia", true},   {"CHEF MIA", true},
+               {"Chef Mi", false}, {"Chef Mia ", false}, {"x' OR '1'='1", false}};
+  for (const auto& c : cases) EXPECT_EQ(storage.IsNickNameUsed(c.name, Soon()), c.used) << c.name;
+
+  EXPECT_FALSE(storage.ClaimNickName("acc-2", "CHEF mia", Soon()));
+  EXPECT_FALSE(storage.FindNickName("acc-2", Soon()).has_value());
+  // Quotes are data, never SQL.
+  EXPECT_TRUE(storage.ClaimNickName("acc-2", "x' OR '1'='1", Soon()));
+  EXPECT_EQ(storage.FindNickName("acc-2", Soon()), "x' OR '1'='1");
+  // An account may take a new name; its old one is free again.
+  EXPECT_TRUE(storage.ClaimNickName("acc-1", "Chef Leo", Soon()));
+  EXPECT_FALSE(storage.IsNickNameUsed("chef mia", Soon()));
+}
+
+TEST_F(StorageFixture, TableVersionsRiseAcrossTables) {
+  EXPECT_EQ(storage.GetTableTop(Soon()).version, 0);
+  EXPECT_EQ(storage.GetTableTop(Soon()).count, 0);
+  EXPECT_EQ(storage.PutTable("BT_AD", "[]").version, 1);
+  EXPECT_EQ(storage.PutTable("BT_URL", R"([{"name":"é"}])").version, 2);
+  // Replacing an older table must move the top, or a client comparing only the top
+  // version and its count would miss the change.
+  auto again = storage.PutTable("BT_AD", R"([{"id":1}])");
+  EXPECT_EQ(again.version, 3);
+  auto top = storage.GetTableTop(Soon());
+  EXPECT_EQ(top.version, 3);
+  EXPECT_EQ(top.count, 1);
+
+  auto list = storage.ListTables(Soon());
+  ASSERT_EQ(list.size(), 2u);
+  EXPECT_EQ(list[0].name, "BT_AD");
+  EXPECT_EQ(list[1].name, "BT_URL");
+  EXPECT_EQ(list[1].size, 14);  // characters, not bytes
+  EXPECT_TRUE(list[0].json.empty());
+
+  auto got = storage.GetTables({"BT_URL", "MISSING", "BT_AD"}, Soon());
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].name, "BT_URL");
+  EXPECT_EQ(got[1].json, R"([{"id":1}])");
+}
+
+TEST_F(StorageFixture, DataSurvivesReopeningInWalMode) {
+  storage.ClaimNickName("acc", "Keeper", Soon());
+  storage.PutTable("BT_CONFIG", "[]");
+  SqliteStorage reopened(file);
+  EXPECT_EQ(reopened.FindNickName("acc", Soon()), "Keeper");
+  EXPECT_EQ(reopened.GetTableTop(Soon()).version, 1);
+
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &stmt, nullptr);
+  ASSERT_EQ(sqlite3_step(stmt), SQLITE_ROW);
+  EXPECT_STREQ(reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0)), "wal");
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+}
+
+TEST_F(StorageFixture, WriterBlockedPastTheDeadlineTimesOut) {
+  sqlite3* other = nullptr;
+  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
+  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+  auto start = std::chrono::steady_clock::now();
+  EXPECT_THROW(storage.ClaimNickName("acc", "Blocked", start + std::chrono::milliseconds(100)),
+               StorageTimeout);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  // Readers are not held up by the writer.
+  EXPECT_FALSE(storage.IsNickNameUsed("Blocked", Soon()));
+  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+  sqlite3_close(other);
+  EXPECT_TRUE(storage.ClaimNickName("acc", "Blocked", Soon()));
+}
+
+TEST_F(StorageFixture, ImportChecksTheWholeTableBeforeStoring) {
+  TableImport::Import(storage, "BT_SHOP", R"([{"id":1}])");
+  const char* bad[][2] = {{"BT_SHOP", "not json"}, {"BT_SHOP", R"({"id":1})"}, {"BT_SHOP", "[1,2]"},
+                          {"../BT_SHOP", "[]"},    {"BT:SHOP", "[]"},          {"", "[]"}};
+  for (const auto& b : bad)
+    EXPECT_THROW(TableImport::Import(storage, b[0], b[1]), std::runtime_error);
+  auto kept = storage.GetTables({"BT_SHOP"}, Soon());
+  ASSERT_EQ(kept.size(), 1u);
+  EXPECT_EQ(kept[0].json, R"([{"id":1}])");
+  EXPECT_EQ(kept[0].version, 1);
+
+  auto file = dir.Path() / "rows.json";
+  {
+    std::ofstream out(file);
+    out << "\xEF\xBB\xBF[{\"id\":2}]";
+  }
+  EXPECT_EQ(TableImport::ImportFile(storage, "BT_SHOP", file).version, 2);
+  EXPECT_EQ(storage.GetTables({"BT_SHOP"}, Soon())[0].json, R"([{"id":2}])");
+  EXPECT_THROW(TableImport::ImportFile(storage, "BT_SHOP", dir.Path() / "missing.json"),
+               std::runtime_error);
+}
+
+TEST(NameRulesTest, NickNames) {
+  struct Case {
+    const char* name;
+    bool valid;
+  } cases[] = {
+      {"Mia", true},
+      {"M", false},
+      {"Chef Mia", true},
+      {" Mia", false},
+      {"Mia ", false},
+      {"Mi\ta", false},
+      {"\xE3\x81\x82\xE3\x81\x84", true},  // two kana
+      {"\xC3\x28", false},                 // ill-formed UTF-8
+      {"\xED\xA0\x80xx", false},           // a surrogate
+      {"abcdefghijklmnop", true},
+      {"abcdefghijklmnopq", false},
+      {"Mia\xE3\x80\x80", false},  // ideographic space at the end
+  };
+  for (const auto& c : cases) EXPECT_EQ(NameRules::IsValidNickName(c.name), c.valid) << c.name;
+}
+
+TEST(NameRulesTest, TableNamesAndAccountIds) {
+  EXPECT_TRUE(NameRules::IsValidTableName("BT_INAPP_REGEXP"));
+  EXPECT_TRUE(NameRules::IsValidTableName("bt_ad2"));
+  for (const char* bad : {"", "_BT", "9BT", "BT/AD", "BT:AD", "BT AD", "..", "BT.AD"}) {
+    EXPECT_FALSE(NameRules::IsValidTableName(bad)) << bad;
+  }
+  EXPECT_FALSE(NameRules::IsValidTableName(std::string(65, 'A')));
+  EXPECT_TRUE(NameRules::IsValidUniqueId("g-1234567890"));
+  EXPECT_FALSE(NameRules::IsValidUniqueId(""));
+  EXPECT_FALSE(NameRules::IsValidUniqueId("has space"));
+  EXPECT_FALSE(NameRules::IsValidUniqueId(std::string(129, 'a')));
+}
+
+}  // namespace
