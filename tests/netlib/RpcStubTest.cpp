@@ -182,3 +182,24 @@ TEST_F(RpcStub, AddAndRemoveEventByCommandAndReplyType) {
   EXPECT_TRUE(stub.OnSync.Empty());
   EXPECT_TRUE(stub.RemoveEvent("Sync", 41));
 }
+
+TEST_F(RpcStub, BrokenReplyBodiesFailAsJsonErrors) {
+  // The transport reports a decoding failure as an exchange failure; nothing else
+  // may escape, and a half-read reply never reaches an event.
+  const std::pair<const char*, const char*> cases[] = {
+      {"Sync", "not json"},
+      {"Sync", R"({"SF":[16]})"},
+      {"Sync", R"({"U":"42"})"},
+      {"Sync", R"({"GL":[{"G":-1}]})"},
+      {"Sync", R"({"CU":{"MinClientVersion":5}})"},
+      {"Sync", R"({"UD":{"LastSyncDateTime":"yesterday"}})"},
+      {"Sync", R"({"SFMS":{"Id":1}})"},
+      {"TableVersionCheckSimple", R"({"count":4294967296})"},
+      {"Ranking", R"({"D":[{"I":"yes"}]})"},
+      {"Coupon", R"({"rewards":[{"Type":"Gacha","Count":"many"}]})"},
+  };
+  for (const auto& [command, body] : cases) {
+    EXPECT_THROW(stub.Deserialize(command, Body(body)), Pallomir::Common::JsonReadError)
+        << command << " " << body;
+  }
+}
