@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <stdexcept>
+#include <string>
 
 #include "engine/World.h"
 #include "render/DrawList.h"
@@ -39,13 +40,17 @@ void BM_OffscreenFrame(benchmark::State& state) {
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffscreenFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 std::unique_ptr<render::Window> OpenWindow(engine::World& world, benchmark::State& state,
                                            double seconds) {
   try {
-    return std::make_unique<render::Window>(
+    auto window = std::make_unique<render::Window>(
         world, render::WindowOptions{.title = "bench", .maxSeconds = seconds});
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(SDL_GetRenderer(window->Handle()), &info);
+    state.SetLabel(std::string(SDL_GetCurrentVideoDriver()) + " video, " + info.name + " renderer");
+    return window;
   } catch (const std::exception& e) {
     state.SkipWithError(e.what());
     return nullptr;
@@ -61,7 +66,7 @@ void BM_WindowFrameUnpaced(benchmark::State& state) {
   state.counters["frames_per_s"] =
       benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_WindowFrameUnpaced)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowFrameUnpaced)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // What a player gets: the real-time loop for a few seconds.
 void BM_WindowPacedAt60(benchmark::State& state) {

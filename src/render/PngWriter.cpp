@@ -71,6 +71,14 @@ std::string PngWriter::Encode(const Pixels& pixels) {
 
 void PngWriter::Write(const std::filesystem::path& path, const Pixels& pixels) {
   engine::AtomicFile::Write(path, Encode(pixels));
+  // A screenshot is for anyone to look at, unlike the private files the atomic write is
+  // otherwise made for.
+  namespace fs = std::filesystem;
+  std::error_code ignored;
+  fs::permissions(path,
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                      fs::perms::others_read,
+                  ignored);
 }
 
 }  // namespace render

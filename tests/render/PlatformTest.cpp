@@ -249,3 +249,15 @@ TEST_F(RenderTest, AWindowRunsTheWorldAndFollowsItsSize) {
   world.Quit();
   EXPECT_FALSE(window.Frame());
 }
+
+TEST_F(RenderTest, WithoutADisplayAWindowIsAClearErrorNotAnUnseenGame) {
+  unsetenv("SDL_VIDEODRIVER");
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  try {
+    render::Window window(world, {});
+    GTEST_SKIP() << "a display driver works here without X or Wayland";
+  } catch (const std::runtime_error& e) {
+    EXPECT_NE(std::string(e.what()).find("cannot open a window"), std::string::npos) << e.what();
+  }
+}
