@@ -200,6 +200,14 @@ Outline ImageShape(const engine::Image& image, engine::Rect r) {
   return {r.Center(), {}};
 }
 
+// The largest label size up to `cap` that fits the box, going by the engine's estimate
+// of a character's width; 0 when it would be too small to read.
+float LabelPixels(const Box& box, const std::string& label, float cap) {
+  float chars = static_cast<float>(std::max<size_t>(1, label.size()));
+  float pixels = std::min({cap, box.h * 0.3f, box.w * 0.9f / (chars * 0.6f)});
+  return pixels >= 8 ? pixels : 0;
+}
+
 Fan Project(const engine::Transform& t, Vector2 centre, const std::vector<Vector2>& outline,
             const Projection& project, bool closed) {
   Fan fan;
@@ -293,9 +301,9 @@ void AddSprite(const engine::SpriteRenderer& sr, const Projection& project, Box 
   item.clip = view;
   item.source = &sr;
   // A label only where it can be read.
-  float labelPixels = std::min(16.0f, bounds.h * 0.3f);
-  if (labelPixels >= 8) {
-    item.text = Placeholder::LabelFor(sprite.path);
+  std::string label = Placeholder::LabelFor(sprite.path);
+  if (float labelPixels = LabelPixels(bounds, label, 16); labelPixels > 0) {
+    item.text = std::move(label);
     item.textPixels = labelPixels;
     item.textBox = bounds;
     item.textColor = Placeholder::LabelColorOn(item.fill);
@@ -400,9 +408,9 @@ void AddGraphic(engine::Graphic& g, engine::Canvas& canvas, float screenH,
     // An icon says what it is; a button or panel with its own text needs no label.
     if (sprite && full && !image->GetComponentInChildren<engine::Text>()) {
       Box b = Bounds(item.shape);
-      float labelPixels = std::min(14.0f, b.h * 0.3f);
-      if (labelPixels >= 8) {
-        item.text = Placeholder::LabelFor(sprite->path);
+      std::string label = Placeholder::LabelFor(sprite->path);
+      if (float labelPixels = LabelPixels(b, label, 14); labelPixels > 0) {
+        item.text = std::move(label);
         item.textPixels = labelPixels;
         item.textBox = b;
         item.textColor = Placeholder::LabelColorOn(fill);

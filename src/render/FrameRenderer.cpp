@@ -55,6 +55,8 @@ TTF_Font* FrameRenderer::FontFor(int pixels) {
     throw std::runtime_error("font not found: " + settings_.fontPath +
                              " (install the Debian package fonts-dejavu-core)");
   }
+  // Texts are centred in their boxes, so are the lines a long one wraps into.
+  TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
   fonts_.emplace(pixels, font);
   return font;
 }

@@ -44,7 +44,7 @@ void Character(engine::World& world, const char* name, const std::string& body, 
   go->AddComponent<engine::SortingGroup>()->SetSortingOrder(100 - static_cast<int>(at.y * 10));
   Put(world, "body", &go->GetTransform(), Sprite(body, 70, 130, {0.5f, 0}), {0, 0, 0}, 0);
   if (carries) {
-    Put(world, "carry", &go->GetTransform(), Sprite(carries, 44, 44), {0.3f, 0.75f, 0}, 1);
+    Put(world, "carry", &go->GetTransform(), Sprite(carries, 44, 44), {0, 1.55f, 0}, 1);
   }
 }
 
