@@ -8,11 +8,16 @@
 #include <string>
 
 #include "engine/Config.h"
+#include "engine/Screen.h"
 #include "engine/Services.h"
-#include "netlib/common/ProtocolKeys.h"
 #include "engine/World.h"
+#include "netlib/common/ProtocolKeys.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HeadlessPlayer.h"
+#ifdef ORVESSA_HAS_RENDER
+#include "render/Offscreen.h"
+#include "render/Window.h"
+#endif
 
 int main(int argc, char** argv) {
   CLI::App app{"Orvessa: a restaurant-chain management game"};
@@ -23,6 +28,10 @@ int main(int argc, char** argv) {
   std::string dataDir;
   app.add_option("--seconds", seconds, "Simulated seconds to run headless");
   app.add_option("--data-dir", dataDir, "Directory for the save file, settings and logs");
+  std::string screenshot;
+  double minutes = 1.0;
+  app.add_option("--screenshot", screenshot, "Write a PNG of the game after --minutes, off-screen");
+  app.add_option("--minutes", minutes, "Simulated minutes before the screenshot");
   CLI11_PARSE(app, argc, argv);
   engine::Services::Init(argc, argv);
   {
@@ -44,14 +53,43 @@ int main(int argc, char** argv) {
     game::RegisterGameScenes(world);
     // Without a screen nobody could accept the terms or touch the title.
     std::optional<game::HeadlessPlayer> player;
-    if (headless) {
+    if (headless || !screenshot.empty()) {
       player.emplace(world, [](std::string_view line) {
         fmt::print("{}\n", line);
         std::fflush(stdout);
       });
     }
+    // The size a scene is built for: the window's, or the screenshot's.
+    engine::Screen::SetResolution(540, 960, false);
     world.LoadScene(std::string(game::kFirstScene));
-    world.Advance(seconds);
+    if (!screenshot.empty()) {
+#ifdef ORVESSA_HAS_RENDER
+      world.Advance(minutes * 60);
+      render::RenderToPng(world, screenshot, 540, 960);
+      fmt::print("screenshot written to {}\n", screenshot);
+#else
+      fmt::print(stderr,
+                 "--screenshot needs the SDL renderer (configure with ORVESSA_WITH_SDL=ON)\n");
+      return 1;
+#endif
+    } else if (!headless) {
+#ifdef ORVESSA_HAS_RENDER
+      try {
+        render::WindowStats shown =
+            render::RunWindow(world, {.title = "Orvessa", .width = 540, .height = 960});
+        fmt::print("window: {} frames, {:.1f} frames a second, slowest {:.1f} ms\n", shown.frames,
+                   shown.framesPerSecond, shown.slowestFrameMs);
+      } catch (const std::exception& e) {
+        fmt::print(stderr, "{} (run with --headless where there is no display)\n", e.what());
+        return 1;
+      }
+#else
+      fmt::print("built without the SDL renderer: running headless\n");
+      world.Advance(seconds);
+#endif
+    } else {
+      world.Advance(seconds);
+    }
     fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),
                world.GetClock().FrameCount(), world.GetClock().RealTime());
     world.Quit();

@@ -44,6 +44,17 @@ GameObject* Child(World& world, const std::string& name, Transform* parent, Vect
   return go;
 }
 
+// The floor's art is not part of the program: each piece gets a sprite named for what it
+// is, at its size, which the renderer draws as a placeholder shape.
+void ShowAs(GameObject* go, const std::string& path, Vector2 size) {
+  engine::Sprite sprite;
+  sprite.path = path;
+  sprite.width = static_cast<int>(size.x * sprite.pixelsPerUnit);
+  sprite.height = static_cast<int>(size.y * sprite.pixelsPerUnit);
+  go->AddComponent<engine::SpriteRenderer>()->SetSprite(
+      std::make_shared<const engine::Sprite>(std::move(sprite)));
+}
+
 // A piece with a rectangle, which the depth rules measure from its bottom edge.
 GameObject* Piece(World& world, const std::string& name, Transform* parent,
                   const StageLayout::Piece& piece) {
@@ -51,19 +62,21 @@ GameObject* Piece(World& world, const std::string& name, Transform* parent,
   auto& rect = static_cast<engine::RectTransform&>(go->GetTransform());
   rect.SetSizeDelta(piece.size);
   rect.SetLocalPosition(At(piece.position));
-  go->AddComponent<engine::SpriteRenderer>();
+  ShowAs(go, "Stage/" + name, piece.size);
   go->SetActive(piece.shown);
   return go;
 }
 
-void Wall(World& world, const std::string& name, Transform* parent, Vector2 local, Vector2 size) {
+// A table's blocker is a wall nobody should see: it sits under the table's own picture.
+void Wall(World& world, const std::string& name, Transform* parent, Vector2 local, Vector2 size,
+          bool shown = true) {
   GameObject* go = world.CreateGameObjectWith<engine::RectTransform>(name, parent);
   auto& rect = static_cast<engine::RectTransform&>(go->GetTransform());
   rect.SetSizeDelta(size);
   rect.SetLocalPosition(At(local));
   go->SetLayer("bg");
   go->AddComponent<engine::BoxCollider2D>()->SetSize(size);
-  go->AddComponent<engine::SpriteRenderer>();
+  if (shown) ShowAs(go, "Stage/wall", size);
 }
 
 void BuildGrid(World& world, const StageLayout& layout) {
@@ -100,14 +113,14 @@ void BuildTable(World& world, Transform* tables, size_t index, const StageLayout
   for (const StageLayout::Piece& img : t.imgs) Piece(world, Direct_Table::kImg, at, img);
   for (const StageLayout::Spot& seat : t.chairs) {
     GameObject* chair = Child(world, Direct_Table::kChair, at, seat.position);
-    chair->AddComponent<engine::SpriteRenderer>();
+    ShowAs(chair, "Stage/chair", {0.6f, 0.6f});
     chair->SetActive(seat.active);
   }
   for (Vector2 p : t.tips) Child(world, Direct_Table::kTip, at, p);
   for (Vector2 p : t.orders) Child(world, Direct_Table::kOrder, at, p);
   for (Vector2 p : t.directions) Child(world, Direct_Table::kDirection, at, p);
   // The body blocks the walk only while the table is open.
-  if (t.blocker.x > 0 && t.blocker.y > 0) Wall(world, "Block", at, {0, 0}, t.blocker);
+  if (t.blocker.x > 0 && t.blocker.y > 0) Wall(world, "Block", at, {0, 0}, t.blocker, false);
   go->SetActive(t.active);
 }
 
@@ -136,7 +149,7 @@ void BuildKitchen(World& world, Transform* kitchen, size_t index,
   for (Vector2 p : k.plates) {
     GameObject* plate = Child(world, Kitchen_Table::kFood, at, p);
     plate->AddComponent<engine::SortingGroup>();
-    plate->AddComponent<engine::SpriteRenderer>();
+    ShowAs(plate, "Stage/plate", {0.5f, 0.5f});
   }
   for (Vector2 p : k.expeditions) Child(world, Kitchen_Table::kExpedition, at, p);
 }
@@ -149,7 +162,7 @@ StageSceneInfo::Station BuildStation(World& world, Transform* inter,
   Transform* at = &group->GetTransform();
   built.group = at;
   GameObject* station = Child(world, "Station", at, {0, 0});
-  station->AddComponent<engine::SpriteRenderer>();
+  ShowAs(station, fmt::format("Stage/station_{}", s.foodNum), {1.0f, 1.0f});
   // The can-level-up mark comes first under the station.
   Child(world, "Upgrade", &station->GetTransform(), {0, 0});
   built.station = &station->GetTransform();
@@ -160,7 +173,7 @@ StageSceneInfo::Station BuildStation(World& world, Transform* inter,
   }
   for (const StageLayout::FurnitureLayout& f : s.furniture) {
     GameObject* piece = Child(world, f.name, at, f.position);
-    piece->AddComponent<engine::SpriteRenderer>();
+    ShowAs(piece, "Stage/" + f.name, {0.8f, 0.8f});
     built.furniture.emplace_back(&piece->GetTransform());
   }
   return built;
@@ -208,6 +221,7 @@ StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {
   info->layout = std::make_shared<const StageLayout>(layout);
 
   GameObject* camera = world.CreateGameObject("Main Camera");
+  camera->SetTag("MainCamera");
   camera->GetTransform().SetPosition({0, layout.camera.y, -10});
   auto* cam = camera->AddComponent<engine::Camera>();
   cam->SetOrthographic(true);
