@@ -68,6 +68,10 @@ void StageManager::InternetConnectAlert() {
       ->Show();
 }
 
+void StageManager::OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade) {
+  operatedUpgrades.push_back(upgrade);
+}
+
 void StageManager::OnApplicationPause(bool paused) {
   if (!paused) return;
   DataManager* data = DataManager::CheckInstance();

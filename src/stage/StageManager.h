@@ -1,8 +1,10 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "core/Singleton.h"
+#include "data/Upgrade_Data.h"
 #include "engine/Ref.h"
 
 namespace game {
@@ -33,6 +35,11 @@ class StageManager : public Singleton<StageManager> {
   void Start_Efficient(const std::shared_ptr<Efficient>& item);
   // Tells the player about the gems of a new app version.
   void OpenUpdateRewardPopup();
+
+  // Applies a just-bought operation upgrade on the floor. Until the floor grows staff,
+  // tables and covers, the upgrades are kept in the order they were applied.
+  void OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade);
+  std::vector<std::shared_ptr<Upgrade_Data>> operatedUpgrades;
 
  protected:
   // Scene-local: the base step is left out on purpose.
