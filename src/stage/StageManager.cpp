@@ -1,8 +1,11 @@
 #include "stage/StageManager.h"
 
+#include <algorithm>
+
 #include "data/DataManager.h"
 #include "data/Efficient.h"
 #include "data/LanguageData.h"
+#include "stage/characters/Character.h"
 #include "ui/CommonPopupBase.h"
 #include "ui/UIMain.h"
 
@@ -70,6 +73,35 @@ void StageManager::InternetConnectAlert() {
 
 void StageManager::OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade) {
   operatedUpgrades.push_back(upgrade);
+}
+
+bool StageManager::IsOtherDriverAtNode(const Node& node, const Character* driver) const {
+  return std::any_of(driverPositions.begin(), driverPositions.end(), [&](const DriverPosition& p) {
+    return p.driver.Get() != driver && p.node == node;
+  });
+}
+
+bool StageManager::UpdateDriverPosition(Character* driver, const Node& node) {
+  if (IsOtherDriverAtNode(node, driver)) return false;
+  for (DriverPosition& p : driverPositions) {
+    if (p.driver.Get() == driver) {
+      p.node = node;
+      return true;
+    }
+  }
+  driverPositions.push_back({engine::Ref<Character>(driver), node});
+  return true;
+}
+
+bool StageManager::IsDriverAheadInPath(const Node& current, const std::vector<Node>& path,
+                                       const Character* driver) const {
+  auto at = std::find(path.begin(), path.end(), current);
+  if (at == path.end()) return false;
+  size_t i = static_cast<size_t>(at - path.begin());
+  for (size_t k = i + 1; k <= i + 2 && k < path.size(); ++k) {
+    if (IsOtherDriverAtNode(path[k], driver)) return true;
+  }
+  return false;
 }
 
 void StageManager::OnApplicationPause(bool paused) {

@@ -6,11 +6,13 @@
 #include "core/Singleton.h"
 #include "data/Upgrade_Data.h"
 #include "engine/Ref.h"
+#include "stage/characters/Node.h"
 
 namespace game {
 
 struct Efficient;
 class UIMain;
+class Character;
 
 // The hub of the play scene; it lives with the stage scene. Code outside the stage scene
 // reaches it with CheckInstance, so that nothing happens when no stage is open.
@@ -40,6 +42,20 @@ class StageManager : public Singleton<StageManager> {
   // tables and covers, the upgrades are kept in the order they were applied.
   void OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade);
   std::vector<std::shared_ptr<Upgrade_Data>> operatedUpgrades;
+  // The lane cell each boat holds on the drive-through, so that boats keep their distance.
+  struct DriverPosition {
+    engine::Ref<Character> driver;
+    Node node;
+  };
+  std::vector<DriverPosition> driverPositions;
+
+  // Another boat (or a boat that is gone) holds a cell with these coordinates.
+  bool IsOtherDriverAtNode(const Node& node, const Character* driver) const;
+  // Claims the cell for this boat; false while another boat holds it.
+  bool UpdateDriverPosition(Character* driver, const Node& node);
+  // Another boat holds one of the two cells after `current` on the path.
+  bool IsDriverAheadInPath(const Node& current, const std::vector<Node>& path,
+                           const Character* driver) const;
 
  protected:
   // Scene-local: the base step is left out on purpose.
