@@ -104,6 +104,18 @@ bool StageManager::IsDriverAheadInPath(const Node& current, const std::vector<No
   return false;
 }
 
+void StageManager::Set_Empty_Chair(std::shared_ptr<Chair> chair) {
+  Chairs.push_back(std::move(chair));
+}
+
+void StageManager::Set_KitchenFood(std::shared_ptr<KitchenFood> plate) {
+  Plates.push_back(std::move(plate));
+}
+
+void StageManager::Set_Drive_Table(std::shared_ptr<DriveTable> table) {
+  DTable = std::move(table);
+}
+
 void StageManager::OnApplicationPause(bool paused) {
   if (!paused) return;
   DataManager* data = DataManager::CheckInstance();

@@ -7,6 +7,9 @@
 #include "data/Upgrade_Data.h"
 #include "engine/Ref.h"
 #include "stage/characters/Node.h"
+#include "stage/Chair.h"
+#include "stage/DriveTable.h"
+#include "stage/KitchenFood.h"
 
 namespace game {
 
@@ -56,6 +59,17 @@ class StageManager : public Singleton<StageManager> {
   // Another boat holds one of the two cells after `current` on the path.
   bool IsDriverAheadInPath(const Node& current, const std::vector<Node>& path,
                            const Character* driver) const;
+  // Floor registries the fixtures fill while the scene sets itself up; nothing leaves them.
+  std::vector<std::shared_ptr<Chair>> Chairs;
+  std::vector<std::shared_ptr<KitchenFood>> Plates;
+  // An empty record until the drive-through counter registers.
+  std::shared_ptr<DriveTable> DTable = std::make_shared<DriveTable>();
+
+  void Set_Empty_Chair(std::shared_ptr<Chair> chair);
+  void Set_KitchenFood(std::shared_ptr<KitchenFood> plate);
+  void Set_FoodPlate(std::shared_ptr<KitchenFood> plate) { Set_KitchenFood(std::move(plate)); }
+  void Set_Drive_Table(std::shared_ptr<DriveTable> table);
+  const std::shared_ptr<DriveTable>& Get_Dtable() const { return DTable; }
 
  protected:
   // Scene-local: the base step is left out on purpose.
