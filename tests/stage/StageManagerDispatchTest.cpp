@@ -169,7 +169,11 @@ TEST_F(StageDispatch, FreeBenchesLessOrdersMayGoBelowZero) {
 }
 
 TEST_F(StageDispatch, TheLeastBusyPlateTakesTheDishTheFirstOnATie) {
-  EXPECT_EQ(stage->KitchenPlate_Check(), nullptr);
+  {
+    engine::LogCapture log;
+    EXPECT_EQ(stage->KitchenPlate_Check(), nullptr);
+    EXPECT_TRUE(log.Contains("No kitchen plate", engine::LogLevel::Error));
+  }
   std::vector<std::shared_ptr<KitchenFood>> plates;
   for (int dishes : {2, 1, 1, 3}) {
     auto plate = std::make_shared<KitchenFood>();
