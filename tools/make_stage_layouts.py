@@ -2,7 +2,7 @@
 """Writes assets/stages/Stage_{location}_{stage}.json for every row of the stage table.
 
 Each floor is sized from the sample tables: one menu station per dish of the stage row
-(benches as many as the dish's highest work_table), chairs in use for the row's
+(one bench for every level row of the dish that opens one), chairs in use for the row's
 def_customer, spare chairs and closed tables for every seat its table upgrades can open,
 and as many server and chef slots as its staff upgrades can hire. Stage 6 of a location is
 a drive-through: one counter in place of the tables.
@@ -58,9 +58,11 @@ def upgrade_sum(upgrades, stage, kind):
 
 
 def benches_for(foods, stage, dish):
-    counts = [int(f["work_table"] or 0) for f in foods
-              if int(f["stage_num"]) == stage and int(f["product_num"]) == dish]
-    return max([1] + counts)
+    # Every level row with a non-zero work_table opens one more bench.
+    opened = sum(1 for f in foods
+                 if int(f["stage_num"]) == stage and int(f["product_num"]) == dish
+                 and int(f["work_table"] or 0) != 0)
+    return max(1, opened)
 
 
 # Table places: two columns either side of the aisle, rows from the top of the dining room.
