@@ -46,4 +46,38 @@ void CostumeDataManager::GiveCostume(int idx) {
   data->AddUserData<Costume>(costume);
 }
 
+std::vector<std::shared_ptr<Costume_Ability>> CostumeDataManager::GetCostumeAbility(
+    int num, int grade) const {
+  std::vector<std::shared_ptr<Costume_Ability>> abilities;
+  for (const auto& row : listCostumeData) {
+    if (row.costume_num != num || row.grade > grade || row.option_num == 0) continue;
+    auto ability = std::make_shared<Costume_Ability>();
+    ability->type = static_cast<CostumeAbilityType>(row.option_num);
+    ability->grade = row.grade;
+    ability->purposeNum = num;
+    ability->value = row.option_value;
+    abilities.push_back(std::move(ability));
+  }
+  return abilities;
+}
+
+std::shared_ptr<Costume_Ability> CostumeDataManager::GetUserAbilityData(CostumeAbilityType type) {
+  DataManager* data = dataManager_ != nullptr ? dataManager_ : DataManager::getInstance();
+  SaveList<Costume> equipped =
+      data->GetUserDataList<Costume>([](const Costume& costume) { return costume.isEquip; });
+  std::shared_ptr<Costume_Ability> sum;
+  if (!equipped) return sum;
+  for (const auto& costume : *equipped) {
+    for (auto& ability : GetCostumeAbility(costume->costumeNum, costume->grade)) {
+      if (ability->grade == 6 || ability->type != type) continue;
+      if (sum) {
+        sum->value += ability->value;
+      } else {
+        sum = std::move(ability);
+      }
+    }
+  }
+  return sum;
+}
+
 }  // namespace game

@@ -5,6 +5,8 @@
 
 #include "core/Singleton.h"
 #include "data/Costume.h"
+#include "economy/CostumeAbilityType.h"
+#include "economy/Costume_Ability.h"
 #include "economy/Costume_Data.h"
 
 namespace game {
@@ -26,6 +28,13 @@ class CostumeDataManager : public Singleton<CostumeDataManager> {
   std::shared_ptr<Costume> GetCostumeByIdx(int idx) const;
   // Adds that costume to the save; an idx without a row grants nothing and throws.
   void GiveCostume(int idx);
+
+  // The abilities of costume `num` at `grade`: one per costume row of that number up to
+  // that grade that adds one, in table order.
+  std::vector<std::shared_ptr<Costume_Ability>> GetCostumeAbility(int num, int grade) const;
+  // The player's summed ability of one type over the equipped costumes, grade-6 abilities
+  // left out; null when no equipped costume grants it (readers count that as 0).
+  std::shared_ptr<Costume_Ability> GetUserAbilityData(CostumeAbilityType type);
 
  protected:
   void Awake() override;

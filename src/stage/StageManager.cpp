@@ -71,6 +71,10 @@ void StageManager::InternetConnectAlert() {
       ->Show();
 }
 
+void StageManager::OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade) {
+  operatedUpgrades.push_back(upgrade);
+}
+
 bool StageManager::IsOtherDriverAtNode(const Node& node, const Character* driver) const {
   return std::any_of(driverPositions.begin(), driverPositions.end(), [&](const DriverPosition& p) {
     return p.driver.Get() != driver && p.node == node;

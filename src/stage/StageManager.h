@@ -4,14 +4,15 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "data/Upgrade_Data.h"
 #include "engine/Ref.h"
 #include "stage/characters/Node.h"
 
 namespace game {
 
-class Character;
 struct Efficient;
 class UIMain;
+class Character;
 
 // The hub of the play scene; it lives with the stage scene. Code outside the stage scene
 // reaches it with CheckInstance, so that nothing happens when no stage is open.
@@ -37,6 +38,10 @@ class StageManager : public Singleton<StageManager> {
   // Tells the player about the gems of a new app version.
   void OpenUpdateRewardPopup();
 
+  // Applies a just-bought operation upgrade on the floor. Until the floor grows staff,
+  // tables and covers, the upgrades are kept in the order they were applied.
+  void OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade);
+  std::vector<std::shared_ptr<Upgrade_Data>> operatedUpgrades;
   // The lane cell each boat holds on the drive-through, so that boats keep their distance.
   struct DriverPosition {
     engine::Ref<Character> driver;

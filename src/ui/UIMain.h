@@ -13,6 +13,8 @@ class UIMain : public engine::Behaviour {
  public:
   // Redraws the counters and labels from the player state.
   virtual void UpdateMainUI() {}
+  // Starts the roaming ad-reward cycle when the HUD has its button and no cycle runs.
+  virtual void AdRewardStart(bool isFirst) { (void)isFirst; }
 
  protected:
   void Awake() override;
