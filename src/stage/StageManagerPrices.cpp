@@ -36,7 +36,6 @@ constexpr int kDriver = static_cast<int>(Character_Type::Driver);
 // The speed upgrades' keys: their upgrade types.
 constexpr int kChefSpeedKey = 5;
 constexpr int kServerSpeedKey = 6;
-constexpr int kDriveThroughStage = 6;
 constexpr float kBaseMoveSpeed = 2.0f;
 constexpr float kBoatMoveSpeed = 2.4f;
 constexpr float kPerfectFactor = 5.0f;
@@ -137,9 +136,8 @@ namespace {
 // a cooking time is left out rather than dividing by zero.
 CustomNumeric MenuIncome(const StageManager& stage, float seconds) {
   CustomNumeric sum;
-  OrderManager* orders = OrderManager::CheckInstance();
-  if (orders == nullptr || !orders->currentFoodDataList) return sum;
-  for (const auto& dish : *orders->currentFoodDataList) {
+  if (!stage.foodList) return sum;
+  for (const auto& dish : *stage.foodList) {
     if (!dish) continue;
     if (dish->makeTime <= 0) {
       engine::Log::Error("Dish {} has no cooking time; left out of the income", dish->foodNum);
@@ -155,6 +153,7 @@ CustomNumeric MenuIncome(const StageManager& stage, float seconds) {
 }  // namespace
 
 std::optional<CustomNumeric> StageManager::GetAllFoodNormalPrice() const {
+  if (Benches.empty()) return std::nullopt;
   CustomNumeric sum = MenuIncome(*this, kTenMinutes);
   const int profit = CostumeDataManager::getInstance()->GetUserProfitData();
   sum = sum * (1.0f + 0.01f * static_cast<float>(profit));
@@ -170,9 +169,7 @@ CustomNumeric StageManager::GetAdRewardCustomNumeric() const {
 }
 
 float StageManager::GetCharacterMoveSpeedByType(int characterType) const {
-  DataManager* data = DataManager::getInstance();
-  const float base = characterType == kDriver && data->stage == kDriveThroughStage ? kBoatMoveSpeed
-                                                                                   : kBaseMoveSpeed;
+  const float base = characterType == kDriver && isDriveTh ? kBoatMoveSpeed : kBaseMoveSpeed;
   auto speedUpgrade = [this](int key) {
     for (const auto& record : charUpgradeData) {
       if (record && record->charType == key) return record->speedM;

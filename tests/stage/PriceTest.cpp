@@ -215,11 +215,13 @@ INSTANTIATE_TEST_SUITE_P(
                   kCustomer, 3.0f},
         SpeedCase{"guest_ignores_costumes",
                   [](PriceTest& t) { t.Wear(CostumeAbilityType::all_speed, 50); }, kCustomer, 2.0f},
-        SpeedCase{"boat_on_drive_through", [](PriceTest& t) { t.data->stage = 6; }, kDriver, 2.4f},
-        SpeedCase{"boat_elsewhere", [](PriceTest& t) { t.data->stage = 5; }, kDriver, 2.0f},
+        SpeedCase{"boat_on_drive_through", [](PriceTest& t) { t.stage->isDriveTh = true; }, kDriver,
+                  2.4f},
+        SpeedCase{"boat_elsewhere", [](PriceTest& t) { t.stage->isDriveTh = false; }, kDriver,
+                  2.0f},
         SpeedCase{"boat_toy",
                   [](PriceTest& t) {
-                    t.data->stage = 6;
+                    t.stage->isDriveTh = true;
                     t.OwnToy(Toy_Type::Customer_Speed, 1.5f);
                   },
                   kDriver, 3.6f},
@@ -231,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
                   kChef, 4.4f},
         SpeedCase{"balloon_boat",
                   [](PriceTest& t) {
-                    t.data->stage = 6;
+                    t.stage->isDriveTh = true;
                     t.OwnToy(Toy_Type::Customer_Speed, 1.5f);
                     static_cast<MoveSpeedTest&>(t).StartBalloon();
                   },
