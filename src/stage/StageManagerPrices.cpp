@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "stage/OrderManager.h"
+#include "stage/RewardEffect.h"
 #include "stage/StageManager.h"
 #include "stage/Tip.h"
 #include "stage/characters/Character.h"
@@ -293,6 +294,40 @@ void StageManager::SetTip(engine::Transform* tipPosition, const CustomNumeric& a
           engine::Ref<engine::Transform>(&tip->GetTransform());
     }
   }
+}
+
+void StageManager::SetMoneyEffect(float x, float y, float z, const std::string& price) {
+  engine::Transform* parent = Characters.Get();
+  RewardEffect* effect = nullptr;
+  if (parent != nullptr) {
+    std::function<RewardEffect*(engine::Transform&)> findFree =
+        [&findFree](engine::Transform& node) -> RewardEffect* {
+      for (engine::Transform* child : node.Children()) {
+        auto* candidate = child->GetGameObject().GetComponent<RewardEffect>();
+        if (candidate != nullptr && !child->GetGameObject().ActiveSelf()) return candidate;
+        if (RewardEffect* deeper = findFree(*child)) return deeper;
+      }
+      return nullptr;
+    };
+    effect = findFree(*parent);
+  }
+  if (effect != nullptr) {
+    effect->GetGameObject().SetActive(true);
+  } else {
+    auto made = engine::Assets::Instantiate<engine::Ref<engine::GameObject>(engine::World&)>(
+        "Object/money", GetWorld());
+    engine::GameObject* object = made ? made->Get() : nullptr;
+    effect = object != nullptr ? object->GetComponent<RewardEffect>() : nullptr;
+    if (effect == nullptr) {
+      engine::Log::Error("The asset Object/money has no money pop-up");
+      return;
+    }
+    if (parent != nullptr) object->GetTransform().SetParent(parent, true);
+  }
+  effect->GetTransform().SetPosition({x, y, z});
+  effect->SetOrderInLayer(static_cast<int>(-1100.0f * (y - 1.0f)));
+  effect->SetText(price);
+  effect->StartEffect();
 }
 
 void StageManager::CheckOfflineData() {
