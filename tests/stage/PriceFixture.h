@@ -16,11 +16,44 @@
 #include "data/Toy_Data.h"
 #include "economy/AddDataManager.h"
 #include "economy/CostumeDataManager.h"
+#include "engine/Animator.h"
+#include "engine/SortingGroup.h"
+#include "engine/Text.h"
 #include "engine/TimeSpan.h"
 #include "engine/World.h"
+#include "stage/RewardEffect.h"
 #include "stage/StageManager.h"
+#include "stage/Tip.h"
 
 namespace game::testing {
+
+// The tip asset as the stage scene expects it: a sorting group, the ordinary and the
+// special look, the amount label, and the collect animation with its own label.
+inline engine::Ref<engine::GameObject> BuildTip(engine::World& world) {
+  engine::GameObject* root = world.CreateGameObject("Tip");
+  root->AddComponent<engine::SortingGroup>();
+  world.CreateGameObject("normal", &root->GetTransform());
+  world.CreateGameObject("special", &root->GetTransform())->SetActive(false);
+  engine::GameObject* label = world.CreateGameObject("price", &root->GetTransform());
+  engine::GameObject* animation = world.CreateGameObject("collect", &root->GetTransform());
+  world.CreateGameObject("price", &animation->GetTransform())->AddComponent<engine::Text>();
+  auto* animator = animation->AddComponent<engine::Animator>();
+  animation->SetActive(false);
+  Tip* tip = root->AddComponent<Tip>();
+  tip->tipText = label->AddComponent<engine::Text>();
+  tip->animator = animator;
+  return root;
+}
+
+// The money pop-up asset: a sorting group, an animator and a label.
+inline engine::Ref<engine::GameObject> BuildMoney(engine::World& world) {
+  engine::GameObject* root = world.CreateGameObject("money");
+  root->AddComponent<engine::SortingGroup>();
+  root->AddComponent<engine::Animator>();
+  world.CreateGameObject("price", &root->GetTransform())->AddComponent<engine::Text>();
+  root->AddComponent<RewardEffect>();
+  return root;
+}
 
 // A booted player with a stage manager, no costumes, toys or boosts, and a costume table
 // that tests fill with one ability per costume number.

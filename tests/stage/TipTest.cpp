@@ -15,24 +15,6 @@
 namespace game::testing {
 namespace {
 
-// The tip asset as the stage scene expects it: a sorting group, the ordinary and the
-// special look, the amount label, and the collect animation with its own label.
-engine::Ref<engine::GameObject> BuildTip(engine::World& world) {
-  engine::GameObject* root = world.CreateGameObject("Tip");
-  root->AddComponent<engine::SortingGroup>();
-  world.CreateGameObject("normal", &root->GetTransform());
-  world.CreateGameObject("special", &root->GetTransform())->SetActive(false);
-  engine::GameObject* label = world.CreateGameObject("price", &root->GetTransform());
-  engine::GameObject* animation = world.CreateGameObject("collect", &root->GetTransform());
-  world.CreateGameObject("price", &animation->GetTransform())->AddComponent<engine::Text>();
-  auto* animator = animation->AddComponent<engine::Animator>();
-  animation->SetActive(false);
-  Tip* tip = root->AddComponent<Tip>();
-  tip->tipText = label->AddComponent<engine::Text>();
-  tip->animator = animator;
-  return root;
-}
-
 class TipTest : public PriceTest {
  public:
   void SetUp() override {

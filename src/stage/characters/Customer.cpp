@@ -16,6 +16,8 @@ namespace game {
 
 void Customer::Awake() {
   Character::Awake();
+  // The role goes with the class, whatever the template says.
+  type = Character_Type::Customer;
   const int n = GetWorld().GetRandom().Range(1, kLookCount + 1);
   engine::Transform& self = GetTransform();
   if (self.ChildCount() > 0) {

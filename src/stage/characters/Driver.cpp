@@ -19,6 +19,8 @@ namespace game {
 
 void Driver::Awake() {
   Character::Awake();
+  // The role goes with the class, whatever the template says.
+  type = Character_Type::Driver;
   const int n = GetWorld().GetRandom().Range(1, kLookCount + 1);
   engine::Transform& self = GetTransform();
   if (self.ChildCount() > 0) {
