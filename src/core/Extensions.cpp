@@ -1,11 +1,18 @@
 #include "core/Extensions.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <vector>
 
 #include "core/ArgumentError.h"
+#include "engine/Assets.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
 
 namespace game {
 
@@ -81,6 +88,16 @@ engine::DateTime ParseUtc(std::string_view text) {
                         "' was not recognized as a valid DateTime.");
   }
   return engine::DateTime::SpecifyKind(*parsed, engine::DateTimeKind::Utc);
+}
+
+// Sizes the image's rectangle, when it has one; the anchors stay.
+void SizeImage(engine::Image& image, engine::Vector2 size) {
+  if (engine::RectTransform* rect = image.GetRectTransform()) rect->SetSize(size);
+}
+
+// Two decimals, the midpoint to the even neighbour, as the layout values are stored.
+float RoundToCents(float value) {
+  return static_cast<float>(std::nearbyint(static_cast<double>(value) * 100.0) / 100.0);
 }
 
 }  // namespace
@@ -172,6 +189,65 @@ int Extensions::PickRateIndex(std::string_view pre, engine::Random& random) {
     if (running > r) return static_cast<int>(i);
   }
   return 0;
+}
+
+void Extensions::SetImgSprite(engine::SpriteRenderer& renderer, std::string_view path,
+                              engine::Vector2 size) {
+  auto sprite = engine::Assets::LoadSprite(path);
+  if (!sprite) return;
+  renderer.SetSprite(sprite);
+  auto* rect = renderer.GetComponent<engine::RectTransform>();
+  if (!rect) return;
+  // An empty picture has no side to fit; an infinite scale would hide the object for good.
+  bool wide = sprite->width >= sprite->height;
+  int side = wide ? sprite->width : sprite->height;
+  if (side <= 0) return;
+  float s = (wide ? size.x : size.y) / static_cast<float>(side);
+  rect->SetLocalScale({s, s, 1});
+}
+
+void Extensions::SetImgSprite(engine::Image& image, std::string_view path, bool resizing,
+                              std::optional<engine::Vector2> size) {
+  auto sprite = engine::Assets::LoadSprite(path);
+  if (!sprite) return;
+  image.SetSprite(sprite);
+  if (resizing) SizeImage(image, size.value_or(sprite->PixelSize()));
+}
+
+void Extensions::SetImgSprite(engine::Image& image, std::string_view path, float scale) {
+  auto sprite = engine::Assets::LoadSprite(path);
+  if (!sprite) return;
+  image.SetSprite(sprite);
+  SizeImage(image, sprite->PixelSize() * scale);
+}
+
+void Extensions::SetImgSprite(engine::Image& image, std::string_view path, int maxSize) {
+  auto sprite = engine::Assets::LoadSprite(path);
+  if (!sprite) return;
+  image.SetSprite(sprite);
+  engine::Vector2 size = sprite->PixelSize();
+  float longer = std::max(size.x, size.y);
+  if (longer > static_cast<float>(maxSize)) {
+    float factor = static_cast<float>(maxSize) / longer;
+    size = {RoundToCents(size.x * factor), RoundToCents(size.y * factor)};
+  }
+  SizeImage(image, size);
+}
+
+void Extensions::SetTextMtrl(engine::Text& text, std::string_view path) {
+  if (auto material = engine::Assets::LoadMaterial(path)) text.SetFontMaterial(material);
+}
+
+int Extensions::ActiveChildCount(const engine::Transform& parent) {
+  return static_cast<int>(
+      std::count_if(parent.Children().begin(), parent.Children().end(),
+                    [](const engine::Transform* c) { return c->GetGameObject().ActiveSelf(); }));
+}
+
+void Extensions::SetPivot(engine::RectTransform& rect, engine::Vector2 newPivot, bool rePosition) {
+  // The rectangle's own placement keeps its corner put under scale, rotation and stretched
+  // anchors too, where moving by size x pivot change alone would shift it.
+  rect.SetPivot(newPivot, rePosition);
 }
 
 }  // namespace game

@@ -271,6 +271,50 @@ TEST_F(StageScenario, AResumeReloadsTheStageFrom180SecondsOn) {
   EXPECT_TRUE(reloaded->Enabled());
 }
 
+TEST_F(StageScenario, AResumedStageReopensItsBenchesAndBringsBackItsBoughtStaff) {
+  MoveTo(1, 2, 20);
+  SaveMenu(2, 1, true);
+  data->all_data.user->listFoodData->front()->foodLevel = 5;
+  auto saved = [&](game::Upgrade_Type type, float option, bool bought) {
+    auto up = std::make_shared<game::Upgrade_Data>();
+    up->stageNum = 2;
+    up->upgradeType = type;
+    up->option = option;
+    up->isActive = bought;
+    data->all_data.user->listUpgradeData->push_back(up);
+  };
+  saved(game::Upgrade_Type::servCount, 1, true);
+  saved(game::Upgrade_Type::chefCount, 1.5f, true);
+  saved(game::Upgrade_Type::custCount, 2.9f, true);
+  saved(game::Upgrade_Type::servCount, 1, false);
+  saved(game::Upgrade_Type::servCount, 1, true);
+  StageManager* stage = Enter(/*asNew=*/false);
+  ASSERT_TRUE(stage->Enabled());
+
+  // Staff in their slots, in order; a fractional count rounds up, a truncated capacity.
+  ASSERT_EQ(stage->servers.size(), 2u);
+  EXPECT_EQ(stage->chefs.size(), 2u);
+  EXPECT_EQ(stage->Customer_Cnt, data->GetCurrentStageData()->def_customer + 2);
+  for (size_t i = 0; i < stage->servers.size(); ++i) {
+    EXPECT_EQ(stage->servers[i]->charIdx, static_cast<int>(i) + 1);
+    EXPECT_EQ(stage->servers[i]->GetTransform().Position(),
+              stage->Serv_Start_Position->GetChild(static_cast<int>(i))->Position());
+  }
+
+  // The learned dish's bench opens at once, for its dish; the unlearned dishes open none.
+  auto* orders = game::OrderManager::CheckInstance();
+  const int benches = orders->GetWorkBenchCount(*orders->GetCurrentFoodData(1));
+  ASSERT_EQ(benches, 1);
+  EXPECT_EQ(static_cast<int>(stage->Benches.size()), benches);
+  for (const auto& bench : stage->Benches) {
+    EXPECT_EQ(bench->order->food, orders->GetCurrentFoodData(1));
+    EXPECT_TRUE(bench->order->directOrder);
+    EXPECT_TRUE(bench->Bench->GetGameObject().ActiveInHierarchy());
+  }
+  // Its money is the saved money.
+  EXPECT_EQ(data->GetCurrentDollar(), "0");
+}
+
 TEST_F(StageScenario, TutorialStepsThatTheSceneStartPlays) {
   struct Case {
     int stage, step;
