@@ -296,6 +296,15 @@ void StageManager::SetTip(engine::Transform* tipPosition, const CustomNumeric& a
   }
 }
 
+void StageManager::SetTipTutorial() {
+  if (Chairs.empty() || !Chairs.front()) {
+    engine::Log::Error("The tutorial tip needs a chair");
+    return;
+  }
+  const Chair& chair = *Chairs.front();
+  SetTip(chair.TPosition.Get(), CustomNumeric(Decimal(1), "a"), chair.TipOrder);
+}
+
 void StageManager::SetMoneyEffect(float x, float y, float z, const std::string& price) {
   engine::Transform* parent = Characters.Get();
   RewardEffect* effect = nullptr;
