@@ -60,24 +60,15 @@ class DefaultJson {
   }
 
  private:
+  // The same type tests the library's writer uses.
   template <class T>
-  struct IsOptional : std::false_type {};
+  using IsOptional = Pallomir::Common::json_detail::IsOptional<T>;
   template <class T>
-  struct IsOptional<std::optional<T>> : std::true_type {};
+  using IsShared = Pallomir::Common::json_detail::IsShared<T>;
   template <class T>
-  struct IsShared : std::false_type {};
+  using IsVector = Pallomir::Common::json_detail::IsVector<T>;
   template <class T>
-  struct IsShared<std::shared_ptr<T>> : std::true_type {};
-  template <class T>
-  struct IsVector : std::false_type {};
-  template <class T, class A>
-  struct IsVector<std::vector<T, A>> : std::true_type {};
-  template <class T>
-  struct IsStringMap : std::false_type {};
-  template <class V, class C, class A>
-  struct IsStringMap<std::map<std::string, V, C, A>> : std::true_type {};
-  template <class V, class H, class E, class A>
-  struct IsStringMap<std::unordered_map<std::string, V, H, E, A>> : std::true_type {};
+  using IsStringMap = Pallomir::Common::json_detail::IsStringMap<T>;
 
   struct Writer {
     nlohmann::ordered_json& out;
