@@ -26,19 +26,31 @@ constexpr std::string_view kCommands[] = {
     "Sync",  // the last one is not served
 };
 
-const server::GameServer& Server() {
-  static const std::unique_ptr<server::GameServer> game = [] {
-    const std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                                      ("orvessa-fuzz-server-" + std::to_string(::getpid()));
+// Owns the scratch database so a replay run leaves no folder behind.
+struct Fixture {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("orvessa-fuzz-server-" + std::to_string(::getpid()));
+  std::unique_ptr<server::GameServer> game;
+
+  Fixture() {
     std::filesystem::remove_all(dir);
     std::filesystem::create_directories(dir);
     server::ServerOptions options;
     // Keeps a single run small; the limit itself is what is checked.
     options.maxInflatedBytes = size_t{1} << 20;
-    return std::make_unique<server::GameServer>(
+    game = std::make_unique<server::GameServer>(
         options, std::make_shared<server::SqliteStorage>(dir / "game.db"));
-  }();
-  return *game;
+  }
+  ~Fixture() {
+    game.reset();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+};
+
+const server::GameServer& Server() {
+  static const Fixture fixture;
+  return *fixture.game;
 }
 
 }  // namespace
