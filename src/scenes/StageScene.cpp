@@ -1,14 +1,259 @@
+#include "scenes/StageScene.h"
+
 #include <fmt/format.h>
 
+#include <functional>
+#include <string>
+
+#include "engine/Assets.h"
+#include "engine/BoxCollider2D.h"
+#include "engine/Camera.h"
+#include "engine/Log.h"
+#include "engine/RectTransform.h"
+#include "engine/SortingGroup.h"
+#include "engine/SpriteRenderer.h"
+#include "engine/Tilemap.h"
 #include "scenes/GameScenes.h"
+#include "scenes/StageLayoutError.h"
+#include "scenes/StageLayoutReader.h"
+#include "stage/Bg_Order.h"
+#include "stage/Direct_Table.h"
+#include "stage/DriveTh_Table.h"
+#include "stage/Kitchen_Table.h"
 #include "stage/StageManager.h"
 #include "ui/CommonPopupBase.h"
 
 namespace game {
+namespace {
 
-// The floor, its staff and its screens join this as the stage's own parts land.
-void BuildStageScene(engine::World& world, int location, int stage) {
-  world.CreateGameObject(fmt::format("Stage_{}_{}", location, stage));
+using engine::GameObject;
+using engine::Transform;
+using engine::Vector2;
+using engine::Vector3;
+using engine::World;
+
+Vector3 At(Vector2 p) {
+  return {p.x, p.y, 0};
+}
+
+GameObject* Child(World& world, const std::string& name, Transform* parent, Vector2 local) {
+  GameObject* go = world.CreateGameObject(name, parent);
+  go->GetTransform().SetLocalPosition(At(local));
+  return go;
+}
+
+// A piece with a rectangle, which the depth rules measure from its bottom edge.
+GameObject* Piece(World& world, const std::string& name, Transform* parent,
+                  const StageLayout::Piece& piece) {
+  GameObject* go = world.CreateGameObjectWith<engine::RectTransform>(name, parent);
+  auto& rect = static_cast<engine::RectTransform&>(go->GetTransform());
+  rect.SetSizeDelta(piece.size);
+  rect.SetLocalPosition(At(piece.position));
+  go->AddComponent<engine::SpriteRenderer>();
+  go->SetActive(piece.shown);
+  return go;
+}
+
+void Wall(World& world, const std::string& name, Transform* parent, Vector2 local, Vector2 size) {
+  GameObject* go = world.CreateGameObjectWith<engine::RectTransform>(name, parent);
+  auto& rect = static_cast<engine::RectTransform&>(go->GetTransform());
+  rect.SetSizeDelta(size);
+  rect.SetLocalPosition(At(local));
+  go->SetLayer("bg");
+  go->AddComponent<engine::BoxCollider2D>()->SetSize(size);
+  go->AddComponent<engine::SpriteRenderer>();
+}
+
+void BuildGrid(World& world, const StageLayout& layout) {
+  GameObject* grid = world.CreateGameObject("Grid");
+  GameObject* col = Child(world, "Col", &grid->GetTransform(),
+                          {-StageLayout::kCellSize / 2, -StageLayout::kCellSize / 2});
+  auto* tiles = col->AddComponent<engine::Tilemap>();
+  tiles->SetCellSize({StageLayout::kCellSize, StageLayout::kCellSize});
+  // The walk grid keeps the row and column at the tile bounds' exclusive maximum, so the
+  // tiles stop one short of the layout's inclusive corner.
+  tiles->FillBox(layout.gridMin, layout.gridMax);
+
+  GameObject* bg = world.CreateGameObject("Bg");
+  bg->AddComponent<Bg_Order>();
+  int n = 0;
+  for (const StageLayout::Wall& wall : layout.walls) {
+    Wall(world, fmt::format("Wall_{}", n++), &bg->GetTransform(), wall.position, wall.size);
+  }
+}
+
+Transform* BuildSlots(World& world, const char* name, Transform* parent,
+                      const std::vector<Vector2>& slots) {
+  GameObject* group = world.CreateGameObject(name, parent);
+  for (size_t i = 0; i < slots.size(); ++i) {
+    Child(world, fmt::format("Slot_{}", i), &group->GetTransform(), slots[i]);
+  }
+  return &group->GetTransform();
+}
+
+void BuildTable(World& world, Transform* tables, size_t index, const StageLayout::TableLayout& t) {
+  GameObject* go = Child(world, fmt::format("Table_{}", index), tables, t.position);
+  go->AddComponent<Direct_Table>();
+  Transform* at = &go->GetTransform();
+  for (const StageLayout::Piece& img : t.imgs) Piece(world, Direct_Table::kImg, at, img);
+  for (const StageLayout::Spot& seat : t.chairs) {
+    GameObject* chair = Child(world, Direct_Table::kChair, at, seat.position);
+    chair->AddComponent<engine::SpriteRenderer>();
+    chair->SetActive(seat.active);
+  }
+  for (Vector2 p : t.tips) Child(world, Direct_Table::kTip, at, p);
+  for (Vector2 p : t.orders) Child(world, Direct_Table::kOrder, at, p);
+  for (Vector2 p : t.directions) Child(world, Direct_Table::kDirection, at, p);
+  // The body blocks the walk only while the table is open.
+  if (t.blocker.x > 0 && t.blocker.y > 0) Wall(world, "Block", at, {0, 0}, t.blocker);
+  go->SetActive(t.active);
+}
+
+void BuildDriveCounter(World& world, Transform* tables, const StageLayout::DriveCounterLayout& d) {
+  GameObject* go = Child(world, "DriveTable", tables, d.position);
+  go->AddComponent<DriveTh_Table>();
+  Transform* at = &go->GetTransform();
+  for (const StageLayout::Piece& img : d.imgs) Piece(world, "Img", at, img);
+  Child(world, DriveTh_Table::kOrder, at, d.order);
+  Child(world, DriveTh_Table::kDriveOrder, at, d.driveOrder);
+  Child(world, DriveTh_Table::kDispenseOrder, at, d.dispenseOrder);
+  Child(world, DriveTh_Table::kTip, at, d.tip);
+  Child(world, DriveTh_Table::kPickup, at, d.pickup);
+}
+
+void BuildKitchen(World& world, Transform* kitchen, size_t index,
+                  const StageLayout::KitchenLayout& k) {
+  GameObject* go = Child(world, fmt::format("Kitchen_{}", index), kitchen, k.position);
+  go->AddComponent<engine::SortingGroup>();
+  go->AddComponent<Kitchen_Table>();
+  Transform* at = &go->GetTransform();
+  for (const StageLayout::Piece& img : k.imgs) Piece(world, Kitchen_Table::kImg, at, img);
+  for (const StageLayout::Spot& spot : k.pickups) {
+    Child(world, Kitchen_Table::kPickup, at, spot.position)->SetActive(spot.active);
+  }
+  for (Vector2 p : k.plates) {
+    GameObject* plate = Child(world, Kitchen_Table::kFood, at, p);
+    plate->AddComponent<engine::SortingGroup>();
+    plate->AddComponent<engine::SpriteRenderer>();
+  }
+  for (Vector2 p : k.expeditions) Child(world, Kitchen_Table::kExpedition, at, p);
+}
+
+StageSceneInfo::Station BuildStation(World& world, Transform* inter,
+                                     const StageLayout::StationLayout& s) {
+  StageSceneInfo::Station built;
+  built.foodNum = s.foodNum;
+  GameObject* group = Child(world, fmt::format("Station_{}", s.foodNum), inter, s.position);
+  Transform* at = &group->GetTransform();
+  built.group = at;
+  GameObject* station = Child(world, "Station", at, {0, 0});
+  station->AddComponent<engine::SpriteRenderer>();
+  // The can-level-up mark comes first under the station.
+  Child(world, "Upgrade", &station->GetTransform(), {0, 0});
+  built.station = &station->GetTransform();
+  for (size_t i = 0; i < s.benches.size(); ++i) {
+    GameObject* bench = Child(world, fmt::format("Bench_{}", i), at, s.benches[i].position);
+    Child(world, "Stand", &bench->GetTransform(), s.benches[i].stand);
+    built.benches.emplace_back(&bench->GetTransform());
+  }
+  for (const StageLayout::FurnitureLayout& f : s.furniture) {
+    GameObject* piece = Child(world, f.name, at, f.position);
+    piece->AddComponent<engine::SpriteRenderer>();
+    built.furniture.emplace_back(&piece->GetTransform());
+  }
+  return built;
+}
+
+// An empty object named after its template, at the parent's origin.
+std::function<StageTemplates::Builder> Named(const char* name, bool sorted) {
+  return [name, sorted](World& world, Transform* parent) {
+    GameObject* go = world.CreateGameObject(name, parent);
+    if (sorted) go->AddComponent<engine::SortingGroup>();
+    return go;
+  };
+}
+
+}  // namespace
+
+void StageTemplates::Register() {
+  using engine::Assets;
+  Assets::RegisterTemplate<Builder>(kCustomer, Named("Customer", false));
+  Assets::RegisterTemplate<Builder>(kDriver, Named("Driver", false));
+  Assets::RegisterTemplate<Builder>(kServer, Named("Server", false));
+  Assets::RegisterTemplate<Builder>(kChef, Named("Chef", false));
+  Assets::RegisterTemplate<Builder>(kHelp, Named("Help", false));
+  Assets::RegisterTemplate<Builder>(kTableCover, Named("Cover", true));
+  Assets::RegisterTemplate<Builder>(kStaffCover, Named("Lugg", true));
+  Assets::RegisterTemplate<Builder>(kTip, Named("Tip", true));
+  Assets::RegisterTemplate<Builder>(kMoney, Named("money", true));
+}
+
+StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {
+  GameObject* root =
+      world.CreateGameObject(fmt::format("Stage_{}_{}", layout.location, layout.stage));
+  auto* info = root->AddComponent<StageSceneInfo>();
+  info->layout = std::make_shared<const StageLayout>(layout);
+
+  GameObject* camera = world.CreateGameObject("Main Camera");
+  camera->GetTransform().SetPosition({0, layout.camera.y, -10});
+  auto* cam = camera->AddComponent<engine::Camera>();
+  cam->SetOrthographic(true);
+  cam->SetOrthographicSize(layout.camera.size);
+  info->camera = &camera->GetTransform();
+
+  BuildGrid(world, layout);
+
+  // The start point's parent is where new guests go.
+  GameObject* guests = world.CreateGameObject("Customers");
+  info->Cust_Start_Position =
+      &Child(world, "Cust_Start_Position", &guests->GetTransform(), layout.guestStart)
+           ->GetTransform();
+  info->Cust_End_Position =
+      &Child(world, "Cust_End_Position", &guests->GetTransform(), layout.guestExit)->GetTransform();
+
+  // The main character is the first child of the figures' parent.
+  GameObject* characters = world.CreateGameObject("Characters");
+  info->Characters = &characters->GetTransform();
+  world.CreateGameObject("Main", &characters->GetTransform());
+  info->Serv_Start_Position =
+      BuildSlots(world, "Serv_Start_Position", &characters->GetTransform(), layout.serverSlots);
+  info->Chef_Start_Position =
+      BuildSlots(world, "Chef_Start_Position", &characters->GetTransform(), layout.chefSlots);
+
+  GameObject* tables = world.CreateGameObject("Tables");
+  info->Tables = &tables->GetTransform();
+  for (size_t i = 0; i < layout.tables.size(); ++i) {
+    BuildTable(world, &tables->GetTransform(), i, layout.tables[i]);
+  }
+  if (layout.driveCounter) BuildDriveCounter(world, &tables->GetTransform(), *layout.driveCounter);
+
+  if (!layout.kitchens.empty()) {
+    GameObject* kitchen = world.CreateGameObject("Kitchen");
+    info->Kitchen = &kitchen->GetTransform();
+    for (size_t i = 0; i < layout.kitchens.size(); ++i) {
+      BuildKitchen(world, &kitchen->GetTransform(), i, layout.kitchens[i]);
+    }
+  }
+
+  GameObject* inter = world.CreateGameObject("InterObject");
+  info->InterObject = &inter->GetTransform();
+  for (const StageLayout::StationLayout& s : layout.stations) {
+    info->stations.push_back(BuildStation(world, &inter->GetTransform(), s));
+  }
+
+  info->effects = &world.CreateGameObject("effects")->GetTransform();
+  return info;
+}
+
+void BuildStageScene(World& world, int location, int stage) {
+  StageTemplates::Register();
+  try {
+    BuildStageFloor(world, StageLayoutReader::Load(location, stage));
+  } catch (const StageLayoutError& e) {
+    // The managers still come up, so the player sees the stage's screens and can leave.
+    engine::Log::Error("Stage layout: {}", e.what());
+    world.CreateGameObject(fmt::format("Stage_{}_{}", location, stage));
+  }
   world.CreateGameObject("StageManager")->AddComponent<StageManager>();
 
   engine::GameObject* box = world.CreateGameObject("CommonPopupBase");

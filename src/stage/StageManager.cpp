@@ -71,6 +71,10 @@ void StageManager::InternetConnectAlert() {
       ->Show();
 }
 
+void StageManager::OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade) {
+  operatedUpgrades.push_back(upgrade);
+}
+
 bool StageManager::IsOtherDriverAtNode(const Node& node, const Character* driver) const {
   return std::any_of(driverPositions.begin(), driverPositions.end(), [&](const DriverPosition& p) {
     return p.driver.Get() != driver && p.node == node;
@@ -100,8 +104,16 @@ bool StageManager::IsDriverAheadInPath(const Node& current, const std::vector<No
   return false;
 }
 
-void StageManager::OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade) {
-  operatedUpgrades.push_back(upgrade);
+void StageManager::Set_Empty_Chair(std::shared_ptr<Chair> chair) {
+  Chairs.push_back(std::move(chair));
+}
+
+void StageManager::Set_KitchenFood(std::shared_ptr<KitchenFood> plate) {
+  Plates.push_back(std::move(plate));
+}
+
+void StageManager::Set_Drive_Table(std::shared_ptr<DriveTable> table) {
+  DTable = std::move(table);
 }
 
 void StageManager::OnApplicationPause(bool paused) {

@@ -1,0 +1,355 @@
+#include "scenes/StageLayoutReader.h"
+
+#include <fmt/format.h>
+
+#include <initializer_list>
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "engine/Assets.h"
+#include "scenes/StageLayoutError.h"
+
+namespace game {
+namespace {
+
+using nlohmann::json;
+
+// One value of the document with its path, so every complaint names the field.
+class Field {
+ public:
+  Field(const json& value, std::string path, const std::string& file)
+      : value_(value), path_(std::move(path)), file_(file) {}
+
+  [[noreturn]] void Fail(const std::string& problem) const {
+    throw StageLayoutError(file_, path_, problem);
+  }
+
+  const std::string& Path() const { return path_; }
+  bool Has(const char* key) const { return value_.contains(key); }
+
+  Field operator[](const char* key) const {
+    auto it = value_.find(key);
+    if (it == value_.end()) {
+      throw StageLayoutError(file_, Join(key), "missing");
+    }
+    return Field(*it, Join(key), file_);
+  }
+  Field At(size_t index) const {
+    return Field(value_[index], fmt::format("{}[{}]", path_, index), file_);
+  }
+
+  // Keys the reader does not know are refused: a misspelt anchor would silently vanish.
+  const Field& Object(std::initializer_list<const char*> known) const {
+    if (!value_.is_object()) Fail("expected an object");
+    std::set<std::string_view> names(known.begin(), known.end());
+    for (auto it = value_.begin(); it != value_.end(); ++it) {
+      if (!names.count(it.key())) throw StageLayoutError(file_, Join(it.key()), "unknown field");
+    }
+    return *this;
+  }
+
+  size_t Size() const {
+    if (!value_.is_array()) Fail("expected a list");
+    return value_.size();
+  }
+
+  int Int() const {
+    if (!value_.is_number_integer()) Fail("expected a whole number");
+    return value_.get<int>();
+  }
+  float Float() const {
+    if (!value_.is_number()) Fail("expected a number");
+    return value_.get<float>();
+  }
+  bool Bool() const {
+    if (!value_.is_boolean()) Fail("expected true or false");
+    return value_.get<bool>();
+  }
+  std::string String() const {
+    if (!value_.is_string() || value_.get_ref<const std::string&>().empty()) {
+      Fail("expected a name");
+    }
+    return value_.get<std::string>();
+  }
+  engine::Vector2 Point() const {
+    if (!value_.is_array() || value_.size() != 2 || !value_[0].is_number() ||
+        !value_[1].is_number()) {
+      Fail("expected [x, y]");
+    }
+    return {value_[0].get<float>(), value_[1].get<float>()};
+  }
+  engine::Vector2 Size2() const {
+    engine::Vector2 s = Point();
+    if (s.x < 0 || s.y < 0) Fail("a size cannot be negative");
+    return s;
+  }
+  engine::Vector2Int Cell() const {
+    if (!value_.is_array() || value_.size() != 2 || !value_[0].is_number_integer() ||
+        !value_[1].is_number_integer()) {
+      Fail("expected [column, row]");
+    }
+    return {value_[0].get<int>(), value_[1].get<int>()};
+  }
+
+  template <typename T, typename F>
+  std::vector<T> List(F&& read) const {
+    std::vector<T> out;
+    const size_t n = Size();
+    for (size_t i = 0; i < n; ++i) out.push_back(read(At(i)));
+    return out;
+  }
+  template <typename T, typename F>
+  std::vector<T> OptionalList(const char* key, F&& read) const {
+    if (!Has(key)) return {};
+    return (*this)[key].template List<T>(std::forward<F>(read));
+  }
+
+ private:
+  std::string Join(std::string_view key) const {
+    return path_.empty() ? std::string(key) : fmt::format("{}.{}", path_, key);
+  }
+
+  const json& value_;
+  std::string path_;
+  const std::string& file_;
+};
+
+StageLayout::Piece ReadPiece(const Field& f) {
+  f.Object({"position", "size", "shown"});
+  StageLayout::Piece p;
+  p.position = f["position"].Point();
+  p.size = f["size"].Size2();
+  if (f.Has("shown")) p.shown = f["shown"].Bool();
+  return p;
+}
+
+StageLayout::Spot ReadSpot(const Field& f) {
+  f.Object({"position", "active"});
+  StageLayout::Spot s;
+  s.position = f["position"].Point();
+  if (f.Has("active")) s.active = f["active"].Bool();
+  return s;
+}
+
+engine::Vector2 ReadPoint(const Field& f) {
+  return f.Point();
+}
+
+// Staff, guests and cooks walk to these, so each must lie on the walk grid.
+void CheckOnGrid(const StageLayout& layout, const Field& f, engine::Vector2 world) {
+  if (!layout.OnGrid(world)) {
+    f.Fail(fmt::format("({}, {}) lies outside the grid", world.x, world.y));
+  }
+}
+
+void ReadTables(StageLayout& layout, const Field& root) {
+  if (!root.Has("tables")) return;
+  Field tables = root["tables"];
+  for (size_t i = 0; i < tables.Size(); ++i) {
+    Field f = tables.At(i);
+    f.Object({"position", "active", "imgs", "chairs", "tips", "orders", "directions", "blocker"});
+    StageLayout::TableLayout t;
+    t.position = f["position"].Point();
+    if (f.Has("active")) t.active = f["active"].Bool();
+    t.imgs = f.OptionalList<StageLayout::Piece>("imgs", ReadPiece);
+    t.chairs = f["chairs"].List<StageLayout::Spot>(ReadSpot);
+    t.tips = f.OptionalList<engine::Vector2>("tips", ReadPoint);
+    t.orders = f.OptionalList<engine::Vector2>("orders", ReadPoint);
+    t.directions = f.OptionalList<engine::Vector2>("directions", ReadPoint);
+    if (f.Has("blocker")) t.blocker = f["blocker"].Size2();
+    if (t.chairs.empty()) f["chairs"].Fail("a table needs at least one seat");
+    // A seat without an order anchor leaves its server nowhere to stand.
+    if (t.orders.empty()) f["orders"].Fail("a table with seats needs an order anchor");
+    for (size_t k = 0; k < t.chairs.size(); ++k) {
+      CheckOnGrid(layout, f["chairs"].At(k)["position"], t.position + t.chairs[k].position);
+    }
+    for (size_t k = 0; k < t.orders.size(); ++k) {
+      CheckOnGrid(layout, f["orders"].At(k), t.position + t.orders[k]);
+    }
+    layout.tables.push_back(std::move(t));
+  }
+}
+
+void ReadDriveCounter(StageLayout& layout, const Field& root) {
+  if (!root.Has("driveCounter")) return;
+  Field f = root["driveCounter"];
+  f.Object({"position", "imgs", "order", "driveOrder", "dispenseOrder", "tip", "pickup"});
+  StageLayout::DriveCounterLayout d;
+  d.position = f["position"].Point();
+  d.imgs = f.OptionalList<StageLayout::Piece>("imgs", ReadPiece);
+  const std::pair<const char*, engine::Vector2*> anchors[] = {{"order", &d.order},
+                                                              {"driveOrder", &d.driveOrder},
+                                                              {"dispenseOrder", &d.dispenseOrder},
+                                                              {"tip", &d.tip},
+                                                              {"pickup", &d.pickup}};
+  for (auto [key, slot] : anchors) {
+    *slot = f[key].Point();
+    if (std::string_view(key) != "tip") CheckOnGrid(layout, f[key], d.position + *slot);
+  }
+  layout.driveCounter = d;
+}
+
+void ReadKitchens(StageLayout& layout, const Field& root) {
+  if (!root.Has("kitchens")) return;
+  Field kitchens = root["kitchens"];
+  for (size_t i = 0; i < kitchens.Size(); ++i) {
+    Field f = kitchens.At(i);
+    f.Object({"position", "imgs", "pickups", "plates", "expeditions"});
+    StageLayout::KitchenLayout k;
+    k.position = f["position"].Point();
+    k.imgs = f.OptionalList<StageLayout::Piece>("imgs", ReadPiece);
+    k.pickups = f["pickups"].List<StageLayout::Spot>(ReadSpot);
+    k.plates = f["plates"].List<engine::Vector2>(ReadPoint);
+    k.expeditions = f["expeditions"].List<engine::Vector2>(ReadPoint);
+    if (k.plates.empty()) f["plates"].Fail("a counter needs at least one plate");
+    bool anyPickup = false;
+    for (size_t n = 0; n < k.pickups.size(); ++n) {
+      anyPickup = anyPickup || k.pickups[n].active;
+      CheckOnGrid(layout, f["pickups"].At(n)["position"], k.position + k.pickups[n].position);
+    }
+    if (!anyPickup) f["pickups"].Fail("a counter needs a pickup point in use");
+    if (k.expeditions.empty()) f["expeditions"].Fail("a counter needs an expedition point");
+    for (size_t n = 0; n < k.expeditions.size(); ++n) {
+      CheckOnGrid(layout, f["expeditions"].At(n), k.position + k.expeditions[n]);
+    }
+    layout.kitchens.push_back(std::move(k));
+  }
+}
+
+void ReadStations(StageLayout& layout, const Field& root) {
+  Field stations = root["stations"];
+  std::set<int> dishes;
+  for (size_t i = 0; i < stations.Size(); ++i) {
+    Field f = stations.At(i);
+    f.Object({"foodNum", "position", "benches", "furniture"});
+    StageLayout::StationLayout s;
+    s.foodNum = f["foodNum"].Int();
+    if (!dishes.insert(s.foodNum).second) f["foodNum"].Fail("a second station for this dish");
+    s.position = f["position"].Point();
+    Field benches = f["benches"];
+    for (size_t b = 0; b < benches.Size(); ++b) {
+      Field bf = benches.At(b);
+      bf.Object({"position", "stand"});
+      StageLayout::BenchLayout bench{bf["position"].Point(), bf["stand"].Point()};
+      CheckOnGrid(layout, bf["stand"], s.position + bench.position + bench.stand);
+      s.benches.push_back(bench);
+    }
+    if (s.benches.empty()) benches.Fail("a station needs at least one bench slot");
+    s.furniture = f.OptionalList<StageLayout::FurnitureLayout>("furniture", [](const Field& ff) {
+      ff.Object({"name", "position"});
+      return StageLayout::FurnitureLayout{ff["name"].String(), ff["position"].Point()};
+    });
+    layout.stations.push_back(std::move(s));
+  }
+  if (layout.stations.empty()) stations.Fail("a stage needs at least one menu station");
+}
+
+std::vector<engine::Vector2> ReadSlots(const StageLayout& layout, const Field& f) {
+  std::vector<engine::Vector2> slots = f.List<engine::Vector2>(ReadPoint);
+  for (size_t i = 0; i < slots.size(); ++i) CheckOnGrid(layout, f.At(i), slots[i]);
+  return slots;
+}
+
+}  // namespace
+
+std::string StageLayoutReader::AssetPath(int location, int stage) {
+  return fmt::format("stages/Stage_{}_{}.json", location, stage);
+}
+
+StageLayout StageLayoutReader::Load(int location, int stage) {
+  const std::string path = AssetPath(location, stage);
+  StageLayout layout = LoadAsset(path);
+  if (layout.location != location) {
+    throw StageLayoutError(path, "location",
+                           fmt::format("{} in a file for location {}", layout.location, location));
+  }
+  if (layout.stage != stage) {
+    throw StageLayoutError(path, "stage",
+                           fmt::format("{} in a file for stage {}", layout.stage, stage));
+  }
+  return layout;
+}
+
+StageLayout StageLayoutReader::LoadAsset(const std::string& assetPath) {
+  std::optional<std::string> text = engine::Assets::LoadText(assetPath);
+  if (!text) throw StageLayoutError(assetPath, "", "no such layout");
+  return Parse(*text, assetPath);
+}
+
+StageLayout StageLayoutReader::Parse(std::string_view text, const std::string& file) {
+  json doc;
+  try {
+    doc = json::parse(text);
+  } catch (const json::parse_error& e) {
+    throw StageLayoutError(file, "", fmt::format("not valid JSON (byte {})", e.byte));
+  }
+  Field root(doc, "", file);
+  root.Object({"location", "stage", "driveThrough", "grid", "walls", "guestStart", "guestExit",
+               "tables", "driveCounter", "kitchens", "stations", "serverSlots", "chefSlots",
+               "camera"});
+
+  StageLayout layout;
+  layout.file = file;
+  layout.location = root["location"].Int();
+  layout.stage = root["stage"].Int();
+  if (root.Has("driveThrough")) layout.driveThrough = root["driveThrough"].Bool();
+
+  Field grid = root["grid"];
+  grid.Object({"min", "max"});
+  layout.gridMin = grid["min"].Cell();
+  layout.gridMax = grid["max"].Cell();
+  // The "Col" tiles end one short of the inclusive corner, so a grid needs two columns and
+  // two rows at least.
+  if (layout.gridMax.x <= layout.gridMin.x || layout.gridMax.y <= layout.gridMin.y) {
+    grid["max"].Fail("must lie above and right of grid.min");
+  }
+
+  layout.walls = root.OptionalList<StageLayout::Wall>("walls", [](const Field& f) {
+    f.Object({"position", "size"});
+    return StageLayout::Wall{f["position"].Point(), f["size"].Size2()};
+  });
+
+  layout.guestStart = root["guestStart"].Point();
+  CheckOnGrid(layout, root["guestStart"], layout.guestStart);
+  layout.guestExit = root["guestExit"].Point();
+  CheckOnGrid(layout, root["guestExit"], layout.guestExit);
+
+  ReadTables(layout, root);
+  ReadDriveCounter(layout, root);
+  if (layout.driveThrough) {
+    if (!layout.driveCounter) {
+      throw StageLayoutError(file, "driveCounter", "missing on a drive-through stage");
+    }
+    if (!layout.tables.empty()) root["tables"].Fail("a drive-through stage has no tables");
+  } else {
+    if (layout.driveCounter) root["driveCounter"].Fail("only a drive-through stage has one");
+    if (layout.tables.empty()) root["tables"].Fail("a stage needs at least one table");
+  }
+  ReadKitchens(layout, root);
+  ReadStations(layout, root);
+  layout.serverSlots = ReadSlots(layout, root["serverSlots"]);
+  layout.chefSlots = ReadSlots(layout, root["chefSlots"]);
+  // Chefs cook for the kitchen plates; a floor with chef slots and no counter would strand
+  // every kitchen dish.
+  if (!layout.chefSlots.empty() && layout.kitchens.empty()) {
+    root["kitchens"].Fail("chef slots need a kitchen counter");
+  }
+
+  if (root.Has("camera")) {
+    Field cam = root["camera"];
+    cam.Object({"size", "y", "clampMin", "clampMax", "fixedPosY", "orthoSize"});
+    StageLayout::CameraLayout& c = layout.camera;
+    const std::pair<const char*, float*> values[] = {
+        {"size", &c.size},           {"y", &c.y},
+        {"clampMin", &c.clampMin},   {"clampMax", &c.clampMax},
+        {"fixedPosY", &c.fixedPosY}, {"orthoSize", &c.orthoSize}};
+    for (auto [key, slot] : values) {
+      if (cam.Has(key)) *slot = cam[key].Float();
+    }
+    if (c.size <= 0) cam["size"].Fail("must be above 0");
+    if (c.clampMax < c.clampMin) cam["clampMax"].Fail("lies below clampMin");
+  }
+  return layout;
+}
+
+}  // namespace game

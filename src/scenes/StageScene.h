@@ -1,0 +1,37 @@
+#pragma once
+
+#include "engine/GameObject.h"
+#include "engine/Transform.h"
+#include "engine/World.h"
+#include "scenes/StageLayout.h"
+#include "scenes/StageSceneInfo.h"
+
+namespace game {
+
+// The stage scene's object templates, by asset path. Each builds a new object under the
+// given parent (none: at the root).
+struct StageTemplates {
+  using Builder = engine::GameObject*(engine::World&, engine::Transform* parent);
+
+  static constexpr const char* kCustomer = "Character/Customer";
+  static constexpr const char* kDriver = "Character/Driver";
+  static constexpr const char* kServer = "Character/Server";
+  static constexpr const char* kChef = "Character/Chef";
+  static constexpr const char* kHelp = "Character/Help";
+  // The box over a table a bought upgrade will open.
+  static constexpr const char* kTableCover = "Object/Cover";
+  // The box where a bought staff member will appear.
+  static constexpr const char* kStaffCover = "Object/Lugg";
+  static constexpr const char* kTip = "Object/Tip";
+  static constexpr const char* kMoney = "Object/money";
+
+  static void Register();
+};
+
+// Builds the floor of a stage from its layout into the current scene: camera, walk grid
+// ("Col") and walls (layer "bg"), guests' start and exit, staff slots, tables or the
+// drive-through counter, kitchen counters and menu stations. Fixtures are left to be set
+// up by the stage manager.
+StageSceneInfo* BuildStageFloor(engine::World& world, const StageLayout& layout);
+
+}  // namespace game
