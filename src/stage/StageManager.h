@@ -1,56 +1,188 @@
 #pragma once
 
+#include <deque>
 #include <memory>
+#include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "core/Singleton.h"
+#include "data/Food_Data.h"
+#include "data/SaveList.h"
 #include "data/Upgrade_Data.h"
+#include "engine/GameObject.h"
 #include "engine/Ref.h"
-#include "stage/characters/Node.h"
+#include "engine/Routine.h"
+#include "engine/Transform.h"
 #include "stage/Chair.h"
 #include "stage/DriveTable.h"
 #include "stage/KitchenFood.h"
+#include "stage/Order.h"
+#include "stage/WorkBench.h"
+#include "stage/characters/Node.h"
 
 namespace game {
 
 struct Efficient;
-class UIMain;
+class AddDataManager;
 class Character;
+class CostumeDataManager;
+class DataManager;
+class OrderManager;
+class SceneLoad;
+class TutorialManager;
+class UIMain;
 
 // The hub of the play scene; it lives with the stage scene. Code outside the stage scene
 // reaches it with CheckInstance, so that nothing happens when no stage is open.
+//
+// It decides how the scene starts (the first stage with the tutorial, a stage entered for
+// the first time and kept closed until its open button, or a resumed stage), sets the floor
+// up from the fixtures and the save, brings guests (boats on the drive-through) in, keeps
+// the floor registries and the order queues the figures poll, and reacts to the back key and
+// to the app's pause and resume.
+//
+// Without the player's data or a built floor (a scene whose layout failed, a test of one
+// fixture) it sets nothing up and is a plain registry.
 class StageManager : public Singleton<StageManager> {
  public:
-  // Redraws the HUD when one is registered.
-  void UpdateMainUI();
-  // The notice at the end of a cloud save.
-  void SaveNoticePopup();
-  // The alert shown when the device has no internet.
-  void InternetConnectAlert();
+  // A drive-through boat that can say whether it stands at the window; a cooked dish is
+  // carried to a boat only then.
+  class BoatAtWindow {
+   public:
+    virtual ~BoatAtWindow() = default;
+    virtual bool IsReadyAtWindow() const = 0;
+  };
 
-  // What the data manager's player-state operations ask of the stage; the floor effects
-  // and the package shop come with the stage and its screens.
+  // A resume at least this long after the last active time reloads the stage.
+  static constexpr double kReloadAfterSeconds = 180.0;
+  static constexpr double kSpawnSeconds = 1.0;
+  static constexpr double kDriveSpawnSeconds = 2.0;
+  // The path grid's cell size.
+  static constexpr float kGridCell = 1.2f;
+
+  DataManager* dataMgr = nullptr;
+  OrderManager* orderMgr = nullptr;
+  SceneLoad* sceneLoadMgr = nullptr;
+  AddDataManager* addDataMgr = nullptr;
+  TutorialManager* tutorialMgr = nullptr;
+  CostumeDataManager* costumeMgr = nullptr;
+
+  // Scene anchors, taken from the built floor when the manager wakes.
+  engine::Ref<engine::Transform> Cust_Start_Position;
+  engine::Ref<engine::Transform> Cust_End_Position;
+  engine::Ref<engine::Transform> Serv_Start_Position;
+  engine::Ref<engine::Transform> Chef_Start_Position;
+  // Template paths; the guest template is the boat's on the drive-through.
+  std::string Cust_Pre;
+  std::string Serv_Pre;
+  std::string Chef_Pre;
+
+  Node startNode;
+  int Customer_Cnt = 0;
+  bool isDriveTh = false;
+  std::vector<engine::Ref<Character>> chefs;
+  std::vector<engine::Ref<Character>> servers;
+  // The order manager's own menu list, not a copy.
+  SaveList<Food_Data> foodList;
   // The HUD writes itself in when it wakes.
   engine::Ref<UIMain> mainUI;
-  void SetMainUI(UIMain* hud);
-  UIMain* GetMainUI() const;
-  // Redraws the package shop while it is shown.
-  void UpdatePackageUI();
-  // Applies a boost item that has just started.
-  void Start_Efficient(const std::shared_ptr<Efficient>& item);
-  // Tells the player about the gems of a new app version.
-  void OpenUpdateRewardPopup();
+  bool isFirst_Order = true;
 
-  // Applies a just-bought operation upgrade on the floor. Until the floor grows staff,
-  // tables and covers, the upgrades are kept in the order they were applied.
-  void OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade);
-  std::vector<std::shared_ptr<Upgrade_Data>> operatedUpgrades;
+  engine::Ref<engine::Transform> InterObject;
+  engine::Ref<engine::Transform> Tables;
+  // Empty on a floor without a kitchen.
+  engine::Ref<engine::Transform> Kitchen;
+  engine::Ref<engine::Transform> effects;
+  // Every figure's parent; its first child is the main character.
+  engine::Ref<engine::Transform> Characters;
+
+  // Floor registries the fixtures and stations fill while the scene sets itself up;
+  // nothing leaves them.
+  std::vector<std::shared_ptr<Chair>> Chairs;
+  std::vector<std::shared_ptr<WorkBench>> Benches;
+  std::vector<std::shared_ptr<KitchenFood>> Plates;
+  // An empty record until the drive-through counter registers.
+  std::shared_ptr<DriveTable> DTable = std::make_shared<DriveTable>();
+
+  std::vector<engine::Ref<Character>> aCustomers;
+  std::deque<engine::Ref<Character>> wCustomers;
+  std::vector<engine::Ref<Character>> aDrivers;
+  std::deque<engine::Ref<Character>> wDrivers;
+
+  // Guests' waiting orders, oldest first.
+  std::deque<std::shared_ptr<Order>> Orders;
+  // Dish orders to be cooked (Order) or carried from a plate (Expedition), scanned from the
+  // front.
+  std::vector<std::shared_ptr<Order>> listMainOrders;
+
   // The lane cell each boat holds on the drive-through, so that boats keep their distance.
   struct DriverPosition {
     engine::Ref<Character> driver;
     Node node;
   };
   std::vector<DriverPosition> driverPositions;
+
+  // Set-up and lifecycle
+
+  void Set_Stage();
+  void Load_Stage();
+  // One guest-spawn attempt; one boat-spawn attempt on the drive-through.
+  void Check_Character_Active();
+  void Check_Driver();
+  // A guest or boat is active; one already active is not listed twice.
+  void Set_Awake_Customer(Character* guest);
+  void Set_Awake_Driver(Character* driver);
+  // A guest or boat has walked out and waits in its pool; the boat gives up its lane cell.
+  void Set_Wait_Customer(Character* guest);
+  void Set_Wait_Driver(Character* driver);
+  void RestartGame();
+  void ReLoadStringData();
+  void SetMainUI(UIMain* hud);
+  UIMain* GetMainUI() const;
+  // Asks whether to quit the game.
+  void ExitGamePopup();
+  void ExitGame();
+
+  // Re-applies a bought upgrade on a resumed stage: staff and guest capacity so far.
+  void OperationLoad(const std::shared_ptr<Upgrade_Data>& upgrade);
+  // A chef (type 2) or a server (type 1) at `parent`'s position, or at its slot without one.
+  Character* CreateCharacter(int type, engine::Transform* parent);
+
+  // Registries and dispatch
+
+  void Set_Empty_Chair(std::shared_ptr<Chair> chair);
+  std::shared_ptr<Chair> Check_Empty_Chair() const;
+  void Clear_Chair(const std::shared_ptr<Chair>& chair);
+  void Set_WorkBench(std::shared_ptr<WorkBench> bench);
+  std::shared_ptr<WorkBench> WorkBench_Check(const Order& order) const;
+  // Free benches for the dish minus its dish orders; may be negative.
+  int WorkBench_Order_Check(int foodNum) const;
+  void Set_Working_Bench(const engine::Transform* bench, engine::GameObject* worker);
+  void Set_KitchenFood(std::shared_ptr<KitchenFood> plate);
+  void Set_FoodPlate(std::shared_ptr<KitchenFood> plate) { Set_KitchenFood(std::move(plate)); }
+  // The plate with the fewest dishes, the first on a tie; null without plates.
+  std::shared_ptr<KitchenFood> KitchenPlate_Check() const;
+  void Set_Drive_Table(std::shared_ptr<DriveTable> table);
+  const std::shared_ptr<DriveTable>& Get_Dtable() const { return DTable; }
+
+  void Set_Order(std::shared_ptr<Order> order);
+  std::shared_ptr<Order> Check_Order_List();
+  void Set_Food_Order(std::shared_ptr<Order> order);
+  // The next dish order for a chef (2) or a server (3); null when none fits.
+  std::shared_ptr<Order> Check_Food_OrderList(int characterType);
+  bool Check_Order_Remain() const { return !listMainOrders.empty(); }
+  bool Is_First_Order() const { return isFirst_Order; }
+  // False when a dish of that number is on the menu already.
+  bool Set_Cur_Food_List(const std::shared_ptr<Food_Data>& food);
+
+  // A guest's dish and quantity; no dish (logged) on an empty menu.
+  std::pair<std::shared_ptr<Food_Data>, int> GetRndFood();
+  // An index into the menu sorted by dish number.
+  int GetRndFoodNum();
+  // A boat's dishes and quantities, in choice order; never more dishes than the menu has.
+  std::pair<std::vector<std::shared_ptr<Food_Data>>, std::vector<int>> GetRndFoodList();
 
   // Another boat (or a boat that is gone) holds a cell with these coordinates.
   bool IsOtherDriverAtNode(const Node& node, const Character* driver) const;
@@ -59,22 +191,68 @@ class StageManager : public Singleton<StageManager> {
   // Another boat holds one of the two cells after `current` on the path.
   bool IsDriverAheadInPath(const Node& current, const std::vector<Node>& path,
                            const Character* driver) const;
-  // Floor registries the fixtures fill while the scene sets itself up; nothing leaves them.
-  std::vector<std::shared_ptr<Chair>> Chairs;
-  std::vector<std::shared_ptr<KitchenFood>> Plates;
-  // An empty record until the drive-through counter registers.
-  std::shared_ptr<DriveTable> DTable = std::make_shared<DriveTable>();
 
-  void Set_Empty_Chair(std::shared_ptr<Chair> chair);
-  void Set_KitchenFood(std::shared_ptr<KitchenFood> plate);
-  void Set_FoodPlate(std::shared_ptr<KitchenFood> plate) { Set_KitchenFood(std::move(plate)); }
-  void Set_Drive_Table(std::shared_ptr<DriveTable> table);
-  const std::shared_ptr<DriveTable>& Get_Dtable() const { return DTable; }
+  // Where an idle staff member goes to rest: its own spot unless another idle member of its
+  // role is bound there, else the first free slot of its role, else where it is.
+  engine::GameObject* GetEmptyRestTargetPos(Character* character) const;
+
+  void Order_End(Character* guestOrDriver);
+
+  // Stand-ins the player-state operations and the screens call; the floor effects and the
+  // package shop come with the stage and its screens.
+
+  // Redraws the HUD when one is registered.
+  void UpdateMainUI();
+  // The notice at the end of a cloud save.
+  void SaveNoticePopup();
+  // The alert shown when the device has no internet.
+  void InternetConnectAlert();
+  // Redraws the package shop while it is shown.
+  void UpdatePackageUI();
+  // Applies a boost item that has just started.
+  void Start_Efficient(const std::shared_ptr<Efficient>& item);
+  // Tells the player about the gems of a new app version.
+  void OpenUpdateRewardPopup();
+  // Applies a just-bought operation upgrade on the floor. Until the floor grows covers,
+  // the upgrades are kept in the order they were applied.
+  void OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade);
+  // Offline earnings at set-up and at a short resume.
+  void CheckOfflineData();
+  void CheckOfflinePrice();
+  // The notice after a cloud load.
+  void LoadNoticePopup();
+  std::vector<std::shared_ptr<Upgrade_Data>> operatedUpgrades;
+
+  // The stage-open button's step: the closed stage opens.
+  void OpenStage() { SetEnabled(true); }
+  // Whether the manager was set up on a built floor with the player's data.
+  bool IsSetUp() const { return setUp_; }
 
  protected:
   // Scene-local: the base step is left out on purpose.
-  void Awake() override {}
+  void Awake() override;
+  void OnEnable() override;
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
   void OnApplicationPause(bool paused) override;
+
+ private:
+  engine::Routine PeriodicCheck();
+  engine::Routine CleanupResources();
+  // Takes the anchors and templates from the built floor; false when there is none.
+  bool WireFloor();
+  void SetUpFixtures();
+  // The menu sorted by dish number, equal numbers in menu order.
+  std::vector<std::shared_ptr<Food_Data>> SortedMenu() const;
+  // The goal progress in percent, for the order sizes.
+  float Progress() const;
+  int CommonFoodIndex(const std::vector<std::shared_ptr<Food_Data>>& sorted);
+  Character* SpawnFigure(const std::string& templatePath, engine::Transform* parent,
+                         engine::Vector3 position, int figureType);
+  engine::RoutineHandle periodic_;
+  engine::RoutineHandle cleanup_;
+  bool setUp_ = false;
 };
 
 }  // namespace game

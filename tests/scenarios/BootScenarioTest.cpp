@@ -79,6 +79,13 @@ class BootScenario : public ::testing::Test {
     data.user->stageNum = 3;
     data.user->tutorialStep = 20;
     data.user->currentMoney = std::make_shared<CustomNumeric>();
+    // Its first dish learned: a menu of one unlearned dish would be entered as a new stage.
+    auto dish = std::make_shared<Food_Data>();
+    dish->stageNum = 3;
+    dish->foodNum = 13;
+    dish->foodLevel = 1;
+    dish->isLearn = true;
+    data.user->listFoodData->push_back(dish);
     data.user->lastActiveTime = DataManagerHarness::Morning() - TimeSpan::FromHours(1);
     if (termsAccepted) data.user->confirmTime = DateTime(2026, 1, 5);
     data.option = std::make_shared<Option_Data>();
