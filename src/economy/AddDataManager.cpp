@@ -39,6 +39,7 @@ void AddDataManager::Awake() {
   xmlLoader_ = XmlLoader::getInstance();
   InitToyData();
   InitAdData();
+  InitOfflineData();
 }
 
 void AddDataManager::InitToyData() {
@@ -70,6 +71,28 @@ void AddDataManager::InitAdData() {
   auto special = std::make_shared<SpecialRewardData>();
   special->limit_time = kSpecialRewardLimitSeconds;
   listAdData.push_back(special);
+}
+
+void AddDataManager::InitOfflineData() {
+  offlineData.minTime = xmlLoader_->EtcValue<std::int32_t>(StringHandler::Offline, 1, 0);
+  offlineData.maxTime = xmlLoader_->EtcValue<std::int32_t>(StringHandler::Offline, 2, 0);
+  offlineData.priceM = xmlLoader_->EtcValue<std::int32_t>(StringHandler::Offline, 3, 0);
+  offlineData.adPriceM = xmlLoader_->EtcValue<float>(StringHandler::Offline, 4, 0.0f);
+}
+
+const Toy* AddDataManager::GetToyBase(int idx) const {
+  for (const Toy& row : listToyBase) {
+    if (row.idx == idx) return &row;
+  }
+  return nullptr;
+}
+
+std::shared_ptr<Toy_Data> AddDataManager::GetUserToy(Toy_Type type) const {
+  DataManager* data = dataManager_ != nullptr ? dataManager_ : DataManager::getInstance();
+  SaveList<Toy_Data> toys =
+      data->GetUserDataList<Toy_Data>([type](const Toy_Data& toy) { return toy.type == type; });
+  if (!toys || toys->empty()) return nullptr;
+  return toys->front();
 }
 
 }  // namespace game

@@ -6,6 +6,8 @@
 
 #include "core/Singleton.h"
 #include "data/AdData.h"
+#include "data/Toy_Data.h"
+#include "economy/Offline_Data.h"
 #include "economy/Toy.h"
 
 namespace game {
@@ -23,7 +25,15 @@ class AddDataManager : public Singleton<AddDataManager> {
   // The ad base records (not saved), in the order boost, reward, special reward.
   std::vector<std::shared_ptr<AdData>> listAdData;
 
+  // From the etc entry "offline"; zeros when the entry is missing (logged).
+  Offline_Data offlineData;
+
   const std::vector<Toy>& GetToyBaseList() const { return listToyBase; }
+  const Offline_Data& GetOfflineData() const { return offlineData; }
+  // The toy row of that idx (a Toy_Type value); null when the table has none.
+  const Toy* GetToyBase(int idx) const;
+  // The player's toy of that type; null when not owned.
+  std::shared_ptr<Toy_Data> GetUserToy(Toy_Type type) const;
 
   // The first base record of type T that matches, or the first of that type without a
   // condition; none when there is none.
@@ -42,6 +52,7 @@ class AddDataManager : public Singleton<AddDataManager> {
  private:
   void InitToyData();
   void InitAdData();
+  void InitOfflineData();
 
   DataManager* dataManager_ = nullptr;
   XmlLoader* xmlLoader_ = nullptr;

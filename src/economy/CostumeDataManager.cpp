@@ -4,7 +4,9 @@
 #include <string>
 
 #include "data/DataManager.h"
+#include "data/Help_Character.h"
 #include "data/XmlLoader.h"
+#include "engine/World.h"
 
 namespace game {
 
@@ -61,13 +63,16 @@ std::vector<std::shared_ptr<Costume_Ability>> CostumeDataManager::GetCostumeAbil
   return abilities;
 }
 
-std::shared_ptr<Costume_Ability> CostumeDataManager::GetUserAbilityData(CostumeAbilityType type) {
-  DataManager* data = dataManager_ != nullptr ? dataManager_ : DataManager::getInstance();
-  SaveList<Costume> equipped =
-      data->GetUserDataList<Costume>([](const Costume& costume) { return costume.isEquip; });
+DataManager* CostumeDataManager::Data() {
+  return dataManager_ != nullptr ? dataManager_ : DataManager::getInstance();
+}
+
+std::shared_ptr<Costume_Ability> CostumeDataManager::SumAbility(const SaveList<Costume>& costumes,
+                                                                CostumeAbilityType type) const {
   std::shared_ptr<Costume_Ability> sum;
-  if (!equipped) return sum;
-  for (const auto& costume : *equipped) {
+  if (!costumes) return sum;
+  for (const auto& costume : *costumes) {
+    if (!costume) continue;
     for (auto& ability : GetCostumeAbility(costume->costumeNum, costume->grade)) {
       if (ability->grade == 6 || ability->type != type) continue;
       if (sum) {
@@ -78,6 +83,67 @@ std::shared_ptr<Costume_Ability> CostumeDataManager::GetUserAbilityData(CostumeA
     }
   }
   return sum;
+}
+
+std::shared_ptr<Costume_Ability> CostumeDataManager::GetUserAbilityData(CostumeAbilityType type) {
+  return SumAbility(
+      Data()->GetUserDataList<Costume>([](const Costume& costume) { return costume.isEquip; }),
+      type);
+}
+
+SaveList<Costume> CostumeDataManager::WorkingHelpCostumes() {
+  DataManager* data = Data();
+  std::shared_ptr<Help_Character> help = data->GetUserHelpData();
+  if (!help) return nullptr;
+  if (help->endTime < data->GetWorld().GetClock().UtcNow()) return nullptr;
+  return help->costumes;
+}
+
+std::shared_ptr<Costume_Ability> CostumeDataManager::GetGOSAbilityData(CostumeAbilityType type) {
+  return SumAbility(WorkingHelpCostumes(), type);
+}
+
+const Costume_Data* CostumeDataManager::GetCostumeDataByNum(int num, int grade,
+                                                            int subGrade) const {
+  for (const auto& row : listCostumeData) {
+    if (row.costume_num == num && row.grade == grade && row.sub_grade == subGrade) return &row;
+  }
+  return nullptr;
+}
+
+const Costume_Grade* CostumeDataManager::GetCostumeGrade(int grade, int subGrade) const {
+  for (const auto& row : listCostumeGrade) {
+    if (row.grade == grade && row.sub_grade == subGrade) return &row;
+  }
+  return nullptr;
+}
+
+int CostumeDataManager::SumProfit(const SaveList<Costume>& costumes) const {
+  int sum = 0;
+  if (!costumes) return sum;
+  for (const auto& costume : *costumes) {
+    if (!costume) continue;
+    const Costume_Data* row =
+        GetCostumeDataByNum(costume->costumeNum, costume->grade, costume->subGrade);
+    const Costume_Grade* grade =
+        row != nullptr ? GetCostumeGrade(row->grade, row->sub_grade) : nullptr;
+    if (grade == nullptr) {
+      throw std::runtime_error("CostumeData_" + std::to_string(costume->costumeNum) + "_" +
+                               std::to_string(costume->grade) + "_" +
+                               std::to_string(costume->subGrade) + "_IsNull");
+    }
+    sum += grade->def_profit + grade->plus_profit * (costume->level - 1);
+  }
+  return sum;
+}
+
+int CostumeDataManager::GetUserProfitData() {
+  return SumProfit(
+      Data()->GetUserDataList<Costume>([](const Costume& costume) { return costume.isEquip; }));
+}
+
+int CostumeDataManager::GetGOSProfitData() {
+  return SumProfit(WorkingHelpCostumes());
 }
 
 }  // namespace game

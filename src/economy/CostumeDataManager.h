@@ -5,6 +5,7 @@
 
 #include "core/Singleton.h"
 #include "data/Costume.h"
+#include "data/SaveList.h"
 #include "economy/CostumeAbilityType.h"
 #include "economy/Costume_Ability.h"
 #include "economy/Costume_Data.h"
@@ -35,11 +36,30 @@ class CostumeDataManager : public Singleton<CostumeDataManager> {
   // The player's summed ability of one type over the equipped costumes, grade-6 abilities
   // left out; null when no equipped costume grants it (readers count that as 0).
   std::shared_ptr<Costume_Ability> GetUserAbilityData(CostumeAbilityType type);
+  // The same sum over all costumes of the saved help character while it works (its end time
+  // now or later); null without one, after its end or when none of its costumes grants it.
+  std::shared_ptr<Costume_Ability> GetGOSAbilityData(CostumeAbilityType type);
+  // The income bonus in percent of the equipped costumes, and of the working help
+  // character's costumes (0 without one). Throws std::runtime_error for a costume without
+  // its costume or grade row.
+  int GetUserProfitData();
+  int GetGOSProfitData();
+
+  // The costume row of that number, grade and sub-grade, and the grade row; null when none.
+  const Costume_Data* GetCostumeDataByNum(int num, int grade, int subGrade) const;
+  const Costume_Grade* GetCostumeGrade(int grade, int subGrade) const;
 
  protected:
   void Awake() override;
 
  private:
+  DataManager* Data();
+  // The working help character's costumes; none while no help character works.
+  SaveList<Costume> WorkingHelpCostumes();
+  std::shared_ptr<Costume_Ability> SumAbility(const SaveList<Costume>& costumes,
+                                              CostumeAbilityType type) const;
+  int SumProfit(const SaveList<Costume>& costumes) const;
+
   DataManager* dataManager_ = nullptr;
   XmlLoader* xmlLoader_ = nullptr;
 };

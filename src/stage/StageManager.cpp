@@ -788,14 +788,6 @@ void StageManager::Start_Efficient(const std::shared_ptr<Efficient>& /*item*/) {
   // The boost effects on the floor are not built yet.
 }
 
-void StageManager::CheckOfflineData() {
-  // The offline earnings come with the price formulas.
-}
-
-void StageManager::CheckOfflinePrice() {
-  // The offline earnings come with the price formulas.
-}
-
 void StageManager::LoadNoticePopup() {
   CommonPopupBase* box = CommonPopupBase::CheckInstance();
   if (box == nullptr) return;

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "core/CustomNumeric.h"
 #include "core/Singleton.h"
 #include "data/Food_Data.h"
 #include "data/SaveList.h"
@@ -16,10 +17,13 @@
 #include "engine/Routine.h"
 #include "engine/Transform.h"
 #include "stage/Chair.h"
+#include "stage/CharUpData.h"
 #include "stage/DriveTable.h"
+#include "stage/FoodUpData.h"
 #include "stage/KitchenFood.h"
 #include "stage/Order.h"
 #include "stage/WorkBench.h"
+#include "stage/characters/Character_Type.h"
 #include "stage/characters/Node.h"
 
 namespace game {
@@ -33,6 +37,8 @@ class OrderManager;
 class SceneLoad;
 class TutorialManager;
 class UIMain;
+struct Food_Data;
+class Tip;
 
 // The hub of the play scene; it lives with the stage scene. Code outside the stage scene
 // reaches it with CheckInstance, so that nothing happens when no stage is open.
@@ -253,6 +259,53 @@ class StageManager : public Singleton<StageManager> {
   engine::RoutineHandle periodic_;
   engine::RoutineHandle cleanup_;
   bool setUp_ = false;
+
+  // Prices, boosts, speeds and offline earnings
+  //
+  // Money amounts and speeds of the floor, from the menu, the floor's upgrades, the timed
+  // boosts, the toys and the costumes of the player and of the working help character.
+ public:
+  // The floor's upgrade multipliers, kept by the upgrades: per dish (and for the whole
+  // menu), and per staff kind (key 5 chefs, 6 servers).
+  std::vector<std::shared_ptr<FoodUpData>> foodUpgradeData;
+  std::vector<std::shared_ptr<CharUpData>> charUpgradeData;
+  // Set while the balloon event runs.
+  engine::RoutineHandle balloonCoroutine;
+  // One tip per anchor; tips live with the stage scene and are reused.
+  std::vector<engine::Ref<Tip>> tipList;
+
+  // What the offline screen is given; shown is cleared when the screen is closed.
+  struct OfflineEarnings {
+    CustomNumeric amount;
+    int seconds = 0;
+    int limit = 0;
+    bool shown = false;
+  };
+  OfflineEarnings offlineEarnings;
+  // Set when the daily business-trip screen was asked for before the offline earnings.
+  bool businessTripShown = false;
+
+  // The dish's record (a fresh one, not stored, when the floor has none) and the whole-menu
+  // price multiplier.
+  std::pair<std::shared_ptr<FoodUpData>, float> GetFoodUpgradeData(int foodNum) const;
+  float GetTotalBoost() const;
+  float GetCharacterPriceAdd(int characterType) const;
+  // The money one cooked dish pays when a figure of that type cooked it.
+  CustomNumeric GetFoodTotalPrice(const Food_Data& dish, int characterType) const;
+  // Ten minutes of income; none while no workbench is on the floor.
+  std::optional<CustomNumeric> GetAllFoodNormalPrice() const;
+  // One minute of income: the ad money reward.
+  CustomNumeric GetAdRewardCustomNumeric() const;
+  float GetCharacterMoveSpeedByType(int characterType) const;
+  float GetCharacterMakeSpeedByType(int characterType) const;
+  float GetCharacterMakeSkipPro(int characterType) const;
+  float GetCharacterMakePerfectFood(int characterType) const;
+  float GetCharacterAmaizingTipPro() const;
+  // The active figures of that type under Characters, in child order.
+  std::vector<Character*> SelectCharacters(Character_Type type) const;
+  void UpdateCharacterSpeed();
+  void SetTip(engine::Transform* tipPosition, const CustomNumeric& amount, int sortingOrder);
+  void DelOfflinePrice();
 };
 
 }  // namespace game
