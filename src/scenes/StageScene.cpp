@@ -21,6 +21,8 @@
 #include "stage/DriveTh_Table.h"
 #include "stage/Kitchen_Table.h"
 #include "stage/StageManager.h"
+#include "stage/characters/Character.h"
+#include "stage/characters/TargetMove.h"
 #include "ui/CommonPopupBase.h"
 
 namespace game {
@@ -164,7 +166,7 @@ StageSceneInfo::Station BuildStation(World& world, Transform* inter,
   return built;
 }
 
-// An empty object named after its template, at the parent's origin.
+// An object named after its template, with the components it has so far.
 std::function<StageTemplates::Builder> Named(const char* name, bool sorted) {
   return [name, sorted](World& world, Transform* parent) {
     GameObject* go = world.CreateGameObject(name, parent);
@@ -173,15 +175,26 @@ std::function<StageTemplates::Builder> Named(const char* name, bool sorted) {
   };
 }
 
+// A figure: its depth group, its walk and its character of that role.
+std::function<StageTemplates::Builder> Figure(const char* name, Character_Type type) {
+  return [name, type](World& world, Transform* parent) {
+    GameObject* go = world.CreateGameObject(name, parent);
+    go->AddComponent<engine::SortingGroup>();
+    go->AddComponent<TargetMove>();
+    go->AddComponent<Character>()->type = type;
+    return go;
+  };
+}
+
 }  // namespace
 
 void StageTemplates::Register() {
   using engine::Assets;
-  Assets::RegisterTemplate<Builder>(kCustomer, Named("Customer", false));
-  Assets::RegisterTemplate<Builder>(kDriver, Named("Driver", false));
-  Assets::RegisterTemplate<Builder>(kServer, Named("Server", false));
-  Assets::RegisterTemplate<Builder>(kChef, Named("Chef", false));
-  Assets::RegisterTemplate<Builder>(kHelp, Named("Help", false));
+  Assets::RegisterTemplate<Builder>(kCustomer, Figure("Customer", Character_Type::Customer));
+  Assets::RegisterTemplate<Builder>(kDriver, Figure("Driver", Character_Type::Driver));
+  Assets::RegisterTemplate<Builder>(kServer, Figure("Server", Character_Type::Server));
+  Assets::RegisterTemplate<Builder>(kChef, Figure("Chef", Character_Type::Chef));
+  Assets::RegisterTemplate<Builder>(kHelp, Figure("Help", Character_Type::Help));
   Assets::RegisterTemplate<Builder>(kTableCover, Named("Cover", true));
   Assets::RegisterTemplate<Builder>(kStaffCover, Named("Lugg", true));
   Assets::RegisterTemplate<Builder>(kTip, Named("Tip", true));

@@ -508,7 +508,11 @@ void StageManager::Set_KitchenFood(std::shared_ptr<KitchenFood> plate) {
 }
 
 std::shared_ptr<KitchenFood> StageManager::KitchenPlate_Check() const {
-  if (Plates.empty()) return nullptr;
+  if (Plates.empty()) {
+    // A floor with kitchen dishes and no counter is a broken layout; the dish waits.
+    engine::Log::Error("No kitchen plate for a cooked dish");
+    return nullptr;
+  }
   std::shared_ptr<KitchenFood> best = Plates.front();
   for (const auto& plate : Plates) {
     if (plate->orderFood.size() < best->orderFood.size()) best = plate;

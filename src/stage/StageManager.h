@@ -168,7 +168,7 @@ class StageManager : public Singleton<StageManager> {
   void Set_Working_Bench(const engine::Transform* bench, engine::GameObject* worker);
   void Set_KitchenFood(std::shared_ptr<KitchenFood> plate);
   void Set_FoodPlate(std::shared_ptr<KitchenFood> plate) { Set_KitchenFood(std::move(plate)); }
-  // The plate with the fewest dishes, the first on a tie; null without plates.
+  // The plate with the fewest dishes, the first on a tie; null, logged, without plates.
   std::shared_ptr<KitchenFood> KitchenPlate_Check() const;
   void Set_Drive_Table(std::shared_ptr<DriveTable> table);
   const std::shared_ptr<DriveTable>& Get_Dtable() const { return DTable; }

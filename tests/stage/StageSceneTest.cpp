@@ -22,6 +22,9 @@
 #include "stage/FloorChildren.h"
 #include "stage/Kitchen_Table.h"
 #include "stage/StageManager.h"
+#include "stage/characters/Character.h"
+#include "stage/characters/PathSearch.h"
+#include "stage/characters/TargetMove.h"
 #include "ui/CommonPopupBase.h"
 
 using engine::GameObject;
@@ -115,6 +118,27 @@ bool OnFreeCell(const Transform* anchor) {
   static const engine::LayerMask bg = engine::LayerMask::GetMask({"bg"});
   return engine::Physics2D::OverlapCircle(centre, 0.4f, bg) == nullptr;
 }
+
+// The floor's walk grid as the figures bake it, and a straight-step search on it.
+class Walks {
+ public:
+  Walks() {
+    engine::Tilemap::Bounds b = engine::Tilemap::FindByName("Col")->CellBounds();
+    grid_ = game::PathGrid::FromCellBounds({b.min.x, b.min.y}, {b.max.x, b.max.y});
+    grid_.BakeWalls(&game::TargetMove::IsFloorWall);
+  }
+  bool Reach(const Transform* from, const Transform* to) {
+    return !search_.Find(grid_, Cell(from), Cell(to), {}).empty();
+  }
+
+ private:
+  static game::GridCell Cell(const Transform* t) {
+    const engine::Vector3 p = t->Position();
+    return game::PathGrid::CellOf(p.x, p.y);
+  }
+  game::PathGrid grid_;
+  game::PathSearch search_;
+};
 
 }  // namespace
 
@@ -221,6 +245,35 @@ TEST(StageSceneTest, EverySampleStageBuildsAFloorThatFitsItsTables) {
     for (const Transform* slot : info->Chef_Start_Position->Children())
       EXPECT_TRUE(OnFreeCell(slot));
     EXPECT_EQ(info->Characters->GetChild(0)->GetGameObject().Name(), "Main");
+
+    // Everyone can walk to where their work is.
+    Walks walk;
+    const Transform* start = info->Cust_Start_Position.Get();
+    EXPECT_TRUE(walk.Reach(start, info->Cust_End_Position.Get()));
+    const Transform* server = info->Serv_Start_Position->GetChild(0);
+    const Transform* chef = info->Chef_Start_Position->GetChild(0);
+    for (const auto& chair : stage.Chairs) {
+      EXPECT_TRUE(walk.Reach(start, chair->CPosition.Get()));
+      EXPECT_TRUE(walk.Reach(server, chair->OPosition.Get()));
+    }
+    if (drive) {
+      const game::DriveTable& d = *stage.Get_Dtable();
+      EXPECT_TRUE(walk.Reach(start, d.DOPosition.Get()));
+      EXPECT_TRUE(walk.Reach(d.DOPosition.Get(), d.PPosition.Get()));
+      EXPECT_TRUE(walk.Reach(d.PPosition.Get(), info->Cust_End_Position.Get()));
+      EXPECT_TRUE(walk.Reach(server, d.SOPosition.Get()));
+      EXPECT_TRUE(walk.Reach(server, d.DSPosition.Get()));
+    }
+    for (const auto& plate : stage.Plates) {
+      EXPECT_TRUE(walk.Reach(server, plate->PPosition.Get()));
+      EXPECT_TRUE(walk.Reach(chef, plate->EPosition.Get()));
+    }
+    for (const auto& station : info->stations) {
+      for (const auto& bench : station.benches) {
+        EXPECT_TRUE(walk.Reach(chef, bench->GetChild(0)));
+        EXPECT_TRUE(walk.Reach(server, bench->GetChild(0)));
+      }
+    }
   }
 }
 
@@ -317,6 +370,26 @@ TEST(StageSceneTest, TheStageSceneComesWithItsFloorManagersAndTemplates) {
           .value()
           ->GetComponent<engine::SortingGroup>(),
       nullptr);
+  using game::Character_Type;
+  const std::pair<const char*, Character_Type> figures[] = {
+      {StageTemplates::kCustomer, Character_Type::Customer},
+      {StageTemplates::kDriver, Character_Type::Driver},
+      {StageTemplates::kServer, Character_Type::Server},
+      {StageTemplates::kChef, Character_Type::Chef},
+      {StageTemplates::kHelp, Character_Type::Help}};
+  for (auto [path, type] : figures) {
+    SCOPED_TRACE(path);
+    GameObject* figure =
+        *engine::Assets::Instantiate<StageTemplates::Builder>(path, world, info->Characters.Get());
+    auto* character = figure->GetComponent<game::Character>();
+    ASSERT_NE(character, nullptr);
+    EXPECT_EQ(character->type, type);
+    EXPECT_NE(figure->GetComponent<game::TargetMove>(), nullptr);
+  }
+  // The scene and what the templates made run their first frames without complaint.
+  engine::LogCapture log;
+  world.Tick(5);
+  EXPECT_FALSE(log.Contains("", engine::LogLevel::Error));
 }
 
 TEST(StageSceneTest, AStageWithoutAUsableLayoutSaysWhichFileAndStillOpensItsManagers) {
