@@ -35,10 +35,9 @@ class CostumeDataManager;
 class DataManager;
 class OrderManager;
 class SceneLoad;
+class Tip;
 class TutorialManager;
 class UIMain;
-struct Food_Data;
-class Tip;
 
 // The hub of the play scene; it lives with the stage scene. Code outside the stage scene
 // reaches it with CheckInstance, so that nothing happens when no stage is open.
@@ -305,6 +304,9 @@ class StageManager : public Singleton<StageManager> {
   std::vector<Character*> SelectCharacters(Character_Type type) const;
   void UpdateCharacterSpeed();
   void SetTip(engine::Transform* tipPosition, const CustomNumeric& amount, int sortingOrder);
+  // The sale pop-up at that place: a free one under Characters, or a new "Object/money".
+  void SetMoneyEffect(float x, float y, float z, const std::string& price);
+  // CheckOfflineData and CheckOfflinePrice stand with the set-up above.
   void DelOfflinePrice();
 };
 

@@ -17,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/World.h"
 #include "stage/OrderManager.h"
+#include "stage/RewardEffect.h"
 #include "stage/StageManager.h"
 #include "stage/Tip.h"
 #include "stage/characters/Character.h"
@@ -36,7 +37,6 @@ constexpr int kDriver = static_cast<int>(Character_Type::Driver);
 // The speed upgrades' keys: their upgrade types.
 constexpr int kChefSpeedKey = 5;
 constexpr int kServerSpeedKey = 6;
-constexpr int kDriveThroughStage = 6;
 constexpr float kBaseMoveSpeed = 2.0f;
 constexpr float kBoatMoveSpeed = 2.4f;
 constexpr float kPerfectFactor = 5.0f;
@@ -137,9 +137,8 @@ namespace {
 // a cooking time is left out rather than dividing by zero.
 CustomNumeric MenuIncome(const StageManager& stage, float seconds) {
   CustomNumeric sum;
-  OrderManager* orders = OrderManager::CheckInstance();
-  if (orders == nullptr || !orders->currentFoodDataList) return sum;
-  for (const auto& dish : *orders->currentFoodDataList) {
+  if (!stage.foodList) return sum;
+  for (const auto& dish : *stage.foodList) {
     if (!dish) continue;
     if (dish->makeTime <= 0) {
       engine::Log::Error("Dish {} has no cooking time; left out of the income", dish->foodNum);
@@ -155,6 +154,7 @@ CustomNumeric MenuIncome(const StageManager& stage, float seconds) {
 }  // namespace
 
 std::optional<CustomNumeric> StageManager::GetAllFoodNormalPrice() const {
+  if (Benches.empty()) return std::nullopt;
   CustomNumeric sum = MenuIncome(*this, kTenMinutes);
   const int profit = CostumeDataManager::getInstance()->GetUserProfitData();
   sum = sum * (1.0f + 0.01f * static_cast<float>(profit));
@@ -170,9 +170,7 @@ CustomNumeric StageManager::GetAdRewardCustomNumeric() const {
 }
 
 float StageManager::GetCharacterMoveSpeedByType(int characterType) const {
-  DataManager* data = DataManager::getInstance();
-  const float base = characterType == kDriver && data->stage == kDriveThroughStage ? kBoatMoveSpeed
-                                                                                   : kBaseMoveSpeed;
+  const float base = characterType == kDriver && isDriveTh ? kBoatMoveSpeed : kBaseMoveSpeed;
   auto speedUpgrade = [this](int key) {
     for (const auto& record : charUpgradeData) {
       if (record && record->charType == key) return record->speedM;
@@ -296,6 +294,40 @@ void StageManager::SetTip(engine::Transform* tipPosition, const CustomNumeric& a
           engine::Ref<engine::Transform>(&tip->GetTransform());
     }
   }
+}
+
+void StageManager::SetMoneyEffect(float x, float y, float z, const std::string& price) {
+  engine::Transform* parent = Characters.Get();
+  RewardEffect* effect = nullptr;
+  if (parent != nullptr) {
+    std::function<RewardEffect*(engine::Transform&)> findFree =
+        [&findFree](engine::Transform& node) -> RewardEffect* {
+      for (engine::Transform* child : node.Children()) {
+        auto* candidate = child->GetGameObject().GetComponent<RewardEffect>();
+        if (candidate != nullptr && !child->GetGameObject().ActiveSelf()) return candidate;
+        if (RewardEffect* deeper = findFree(*child)) return deeper;
+      }
+      return nullptr;
+    };
+    effect = findFree(*parent);
+  }
+  if (effect != nullptr) {
+    effect->GetGameObject().SetActive(true);
+  } else {
+    auto made = engine::Assets::Instantiate<engine::Ref<engine::GameObject>(engine::World&)>(
+        "Object/money", GetWorld());
+    engine::GameObject* object = made ? made->Get() : nullptr;
+    effect = object != nullptr ? object->GetComponent<RewardEffect>() : nullptr;
+    if (effect == nullptr) {
+      engine::Log::Error("The asset Object/money has no money pop-up");
+      return;
+    }
+    if (parent != nullptr) object->GetTransform().SetParent(parent, true);
+  }
+  effect->GetTransform().SetPosition({x, y, z});
+  effect->SetOrderInLayer(static_cast<int>(-1100.0f * (y - 1.0f)));
+  effect->SetText(price);
+  effect->StartEffect();
 }
 
 void StageManager::CheckOfflineData() {
