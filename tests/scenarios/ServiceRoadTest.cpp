@@ -31,11 +31,16 @@ TEST_F(ServiceRoadTest, HallDishIsTakenCookedAndServedByOneServerAndPaidOnce) {
   const CustomNumeric price = Price(static_cast<int>(Character_Type::Server));
   ASSERT_NE(price.ToString(), CustomNumeric().ToString());
   h.world->GetRandom().Script({0.0});  // a single portion
-  SeatedGuest* guest = SeatGuest(chair);
+  Customer* guest = SeatGuest(chair);
 
-  ASSERT_GT(TickUntil([&] { return guest->left; }), 0);
-  EXPECT_EQ(guest->served, 1);
-  EXPECT_EQ(guest->bubbleFood, dish->foodNum);
+  ASSERT_GT(TickUntil([&] {
+              return guest->current_order && guest->current_order->data == Order::Order_data::End;
+            }),
+            0);
+  EXPECT_EQ(guest->current_order->count, 0);
+  EXPECT_EQ(guest->current_order->food, dish);
+  ASSERT_GT(TickUntil([&] { return !guest->GetGameObject().ActiveSelf(); }), 0);
+  EXPECT_EQ(stage->wCustomers.size(), 1u);  // walked out into the pool
   EXPECT_EQ(data->GetUserDollarData()->ToString(), price.ToString());
   ASSERT_GT(TickUntil([&] {
               return server->state == Character_State::idle && server->GetActionCount() == 0;
@@ -57,12 +62,12 @@ TEST_F(ServiceRoadTest, KitchenDishGoesFromChefOverThePlateToTheServer) {
   const CustomNumeric price = Price(static_cast<int>(Character_Type::Chef));
   ASSERT_NE(price.ToString(), CustomNumeric().ToString());
   h.world->GetRandom().Script({0.0});
-  SeatedGuest* guest = SeatGuest(chair);
+  Customer* guest = SeatGuest(chair);
 
   bool plated = false;
   ASSERT_GT(TickUntil([&] {
               plated = plated || !plate->orderFood.empty();
-              return guest->left;
+              return guest->current_order && guest->current_order->data == Order::Order_data::End;
             }),
             0);
   EXPECT_TRUE(plated);

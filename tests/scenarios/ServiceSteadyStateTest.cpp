@@ -11,26 +11,6 @@
 namespace game::testing {
 namespace {
 
-// A guest that writes every portion it is handed into the run's log with the price the
-// portion carried.
-class LoggingGuest : public SeatedGuest {
- public:
-  std::vector<std::string>* log = nullptr;
-  CustomNumeric* paid = nullptr;
-  std::set<int>* dishes = nullptr;
-
-  void FoodReceive(const std::shared_ptr<Order>& order) override {
-    const CustomNumeric price = order->totalPrice ? *order->totalPrice : CustomNumeric();
-    *paid = *paid + price;
-    if (order->food) dishes->insert(order->food->foodNum);
-    log->push_back(std::to_string(GetWorld().GetClock().FrameCount()) + " " +
-                   GetGameObject().Name() + " dish " +
-                   std::to_string(order->food ? order->food->foodNum : -1) + " " +
-                   price.ToString());
-    SeatedGuest::FoodReceive(order);
-  }
-};
-
 struct RunResult {
   std::vector<std::string> log;
   std::string moneyGained;
@@ -78,30 +58,43 @@ class SteadyFloor : public StaffFloorTest {
     const CustomNumeric start = *data->GetUserDollarData();
     CustomNumeric paid;
     std::map<Staff*, int> idleHolding;
+    struct Carried {
+      std::shared_ptr<Order> order;
+      std::shared_ptr<CustomNumeric> price;
+    };
+    std::map<Staff*, Carried> carried;
+    const engine::Vector3 entrance{13.2f, 10.8f, 0};
 
     const int frames = minutes * 60 * 20;
     for (int f = 1; f <= frames; ++f) {
-      if (f % 20 == 0 && static_cast<int>(stage->aCustomers.size()) < guestCount) {
-        if (auto chair = stage->Check_Empty_Chair()) {
-          engine::GameObject* go = h.world->CreateGameObject("Guest" + std::to_string(r.guests++));
-          go->GetTransform().SetParent(characters);
-          go->GetTransform().SetPosition(chair->CPosition->Position());
-          auto* guest = go->AddComponent<LoggingGuest>();
-          guest->type = Character_Type::Customer;
-          guest->log = &r.log;
-          guest->paid = &paid;
-          guest->dishes = &r.dishes;
-          guest->chair = chair;
-          chair->customer = go;
-          stage->Set_Awake_Customer(guest);
-          auto waiting = std::make_shared<Order>();
-          waiting->data = Order::Order_data::Wait;
-          waiting->customer = go;
-          waiting->table = chair->OPosition;
-          stage->Set_Order(waiting);
+      if (f % 20 == 0 && static_cast<int>(stage->aCustomers.size()) < guestCount &&
+          stage->Check_Empty_Chair()) {
+        if (!stage->wCustomers.empty()) {
+          Character* pooled = stage->wCustomers.front().Get();
+          stage->wCustomers.pop_front();
+          pooled->GetTransform().SetPosition(entrance);
+          pooled->GetGameObject().SetActive(true);
+          stage->Set_Awake_Customer(pooled);
+        } else {
+          AddGuest(entrance);
         }
+        ++r.guests;
       }
       h.world->Tick();
+      // A portion is paid when a server lets go of the dish it carried: at its table.
+      for (Staff* s : staff) {
+        Carried& c = carried[s];
+        if (c.order && s->order != c.order && dynamic_cast<Server*>(s) != nullptr) {
+          const CustomNumeric price = c.price ? *c.price : CustomNumeric();
+          paid = paid + price;
+          r.dishes.insert(c.order->food ? c.order->food->foodNum : -1);
+          r.log.push_back(std::to_string(f) + " " + s->GetGameObject().Name() + " dish " +
+                          std::to_string(c.order->food ? c.order->food->foodNum : -1) + " " +
+                          price.ToString());
+        }
+        c.order = s->food ? s->order : nullptr;
+        c.price = s->totalPrice;
+      }
       r.maxActive = std::max(r.maxActive, static_cast<int>(stage->aCustomers.size()));
       std::set<const engine::Transform*> benches;
       for (Staff* s : staff) {

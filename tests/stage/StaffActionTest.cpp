@@ -45,9 +45,11 @@ TEST_F(StaffActionTest, EveryPortionOfAGuestOrderIsItsOwnDishOrder) {
     h.world->GetRandom().Seed(seed);
     auto chair = AddChair(6, 6);
     Server* server = AddStaff<Server>(7.2f, 6);
-    SeatedGuest* guest = SeatGuest(chair);
-    ASSERT_GT(TickUntil([&] { return guest->current_order != nullptr; }), 0);
-    const int q = guest->bubbleCount;
+    Customer* guest = SeatGuest(chair);
+    ASSERT_GT(
+        TickUntil([&] { return guest->current_order && guest->current_order->data == D::Order; }),
+        0);
+    const int q = guest->current_order->count;
     ASSERT_GE(q, 1);
     ASSERT_EQ(static_cast<int>(stage->listMainOrders.size()), q);
     EXPECT_EQ(stage->listMainOrders.front(), guest->current_order);
@@ -61,6 +63,9 @@ TEST_F(StaffActionTest, EveryPortionOfAGuestOrderIsItsOwnDishOrder) {
     EXPECT_EQ(server->order, nullptr);
     stage->listMainOrders.clear();
     server->GetGameObject().SetActive(false);
+    guest->GetGameObject().SetActive(false);
+    stage->Clear_Chair(chair);
+    stage->Order_End(guest);
   }
 }
 
@@ -118,7 +123,8 @@ TEST_F(StaffActionTest, AFreeServerTakesTheWaitingGuestBeforeAPlatedDish) {
   plated->plate = plate;
   plate->orderFood.push_back(plated);
   stage->Set_Food_Order(plated);
-  SeatedGuest* guest = SeatGuest(AddChair(6, 6));
+  Customer* guest = SeatGuest(AddChair(6, 6));
+  ASSERT_GT(TickUntil([&] { return !stage->Orders.empty(); }), 0);
   Server* server = AddStaff<Server>(9.6f, 2.4f);
   h.world->Tick();
   ASSERT_NE(server->order, nullptr);

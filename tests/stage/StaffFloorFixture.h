@@ -9,48 +9,17 @@
 #include "engine/SpriteRenderer.h"
 #include "stage/OrderFixture.h"
 #include "stage/characters/Chef.h"
+#include "stage/characters/Customer.h"
 #include "stage/characters/FaceTheTable.h"
 #include "stage/characters/FoodExpedition.h"
 #include "stage/characters/FoodPickup.h"
 #include "stage/characters/FoodReceive.h"
-#include "stage/characters/IGuest.h"
 #include "stage/characters/MakeFood.h"
 #include "stage/characters/OrderReceive.h"
 #include "stage/characters/Server.h"
 #include "stage/characters/TargetMove.h"
 
 namespace game::testing {
-
-// A seated guest that keeps what the staff tell it: the order taken and every portion
-// handed over. At its last portion it frees its chair and leaves the active list.
-class SeatedGuest : public Character, public IGuest {
- public:
-  std::shared_ptr<Chair> chair;
-  std::shared_ptr<Order> current_order;
-  std::vector<std::shared_ptr<Order>> current_orders;
-  int bubbleFood = 0;
-  int bubbleCount = 0;
-  int served = 0;
-  bool left = false;
-
-  void SetCurrentOrder(std::shared_ptr<Order> first, int foodNum, int count) override {
-    current_order = std::move(first);
-    bubbleFood = foodNum;
-    bubbleCount = count;
-  }
-  void SetCurrentOrders(std::vector<std::shared_ptr<Order>> entries) override {
-    current_orders = std::move(entries);
-  }
-  void FoodReceive(const std::shared_ptr<Order>& /*order*/) override {
-    ++served;
-    if (current_order && --current_order->count <= 0) {
-      current_order->data = Order::Order_data::End;
-      if (chair) stageMgr->Clear_Chair(chair);
-      stageMgr->Order_End(this);
-      left = true;
-    }
-  }
-};
 
 // The booted sample player on stage 1-1 with a floor built by hand on the plain stage
 // registry: one table of chairs in the hall, benches and plates, staff and guests made on
@@ -66,6 +35,7 @@ class StaffFloorTest : public OrderTest {
     dish->isLearn = true;
     characters = &h.world->CreateGameObject("Characters")->GetTransform();
     stage->Characters = characters;
+    stage->Cust_End_Position = Anchor("Exit", 13.2f, 0);
   }
 
   Food_Info& InfoOf(int foodNum) {
@@ -149,22 +119,17 @@ class StaffFloorTest : public OrderTest {
   template <typename T>
   static constexpr bool kIsChef = std::is_same_v<T, Chef>;
 
-  // A guest already seated at `chair`, with its waiting order placed.
-  SeatedGuest* SeatGuest(const std::shared_ptr<Chair>& chair) {
+  // A guest at `at`: it claims the first free chair itself, walks there and orders.
+  Customer* AddGuest(engine::Vector3 at) {
     engine::GameObject* go = h.world->CreateGameObject("Guest");
     go->GetTransform().SetParent(characters);
-    go->GetTransform().SetPosition(chair->CPosition->Position());
-    auto* guest = go->AddComponent<SeatedGuest>();
-    guest->type = Character_Type::Customer;
-    guest->chair = chair;
-    chair->customer = go;
-    stage->Set_Awake_Customer(guest);
-    auto waiting = std::make_shared<Order>();
-    waiting->data = Order::Order_data::Wait;
-    waiting->customer = go;
-    waiting->table = chair->OPosition;
-    stage->Set_Order(waiting);
+    go->GetTransform().SetPosition(at);
+    auto* guest = go->AddComponent<Customer>();
+    Walkable(go);
     return guest;
+  }
+  Customer* SeatGuest(const std::shared_ptr<Chair>& chair) {
+    return AddGuest(chair->CPosition->Position());
   }
 
   // Ticks until `done` holds, at most `limit` frames; the frames taken, or -1.

@@ -2,7 +2,8 @@
 
 #include "data/DataManager.h"
 #include "stage/Order.h"
-#include "stage/characters/IGuest.h"
+#include "stage/characters/Customer.h"
+#include "stage/characters/Driver.h"
 #include "stage/characters/Server.h"
 
 namespace game {
@@ -16,7 +17,14 @@ engine::Routine FoodReceive::Execute() {
     if (DataManager* data = DataManager::CheckInstance()) data->PlusDollar(*server->totalPrice);
   }
   if (order) {
-    if (IGuest* guest = Staff::GuestOf(order->customer.Get())) guest->FoodReceive(order);
+    if (engine::GameObject* guest = order->customer.Get()) {
+      auto* figure = guest->GetComponent<Character>();
+      if (figure != nullptr && figure->type == Character_Type::Driver) {
+        if (auto* boat = guest->GetComponent<Driver>()) boat->FoodReceive(*order);
+      } else if (auto* seated = guest->GetComponent<Customer>()) {
+        seated->FoodReceive(*order);
+      }
+    }
   }
   engine::GameObject* maker = order ? order->maker.Get() : nullptr;
   Server* owner = maker != nullptr ? maker->GetComponent<Server>() : nullptr;

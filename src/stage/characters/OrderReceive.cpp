@@ -5,7 +5,8 @@
 #include "stage/Order.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
-#include "stage/characters/IGuest.h"
+#include "stage/characters/Customer.h"
+#include "stage/characters/Driver.h"
 #include "stage/characters/Server.h"
 
 namespace game {
@@ -51,7 +52,6 @@ engine::Routine OrderReceive::Execute() {
     engine::GameObject* guestObject = waiting->customer.Get();
     Character* guestFigure =
         guestObject != nullptr ? guestObject->GetComponent<Character>() : nullptr;
-    IGuest* guest = Staff::GuestOf(guestObject);
     if (guestFigure != nullptr && guestFigure->type == Character_Type::Driver) {
       auto [dishes, counts] = stage->GetRndFoodList();
       std::vector<std::shared_ptr<Order>> entries;
@@ -66,11 +66,15 @@ engine::Routine OrderReceive::Execute() {
         entries.push_back(entry);
         for (int i = 0; i < counts[k]; ++i) stage->Set_Food_Order(std::make_shared<Order>(*entry));
       }
-      if (guest != nullptr) guest->SetCurrentOrders(std::move(entries));
+      if (Driver* boat = guestObject->GetComponent<Driver>()) {
+        boat->current_orders = std::move(entries);
+        boat->SetOrderImg();
+      }
     } else {
       auto [dish, quantity] = stage->GetRndFood();
       if (dish) {
         const bool hall = IsHallDish(*dish);
+        Customer* guest = guestObject != nullptr ? guestObject->GetComponent<Customer>() : nullptr;
         for (int i = 0; i < quantity; ++i) {
           auto portion = std::make_shared<Order>(*waiting);
           portion->data = Order::Order_data::Order;
@@ -78,7 +82,10 @@ engine::Routine OrderReceive::Execute() {
           portion->directOrder = hall;
           portion->count = quantity;
           stage->Set_Food_Order(portion);
-          if (i == 0 && guest != nullptr) guest->SetCurrentOrder(portion, dish->foodNum, quantity);
+          if (i == 0 && guest != nullptr) {
+            guest->Set_Current_Order(portion);
+            guest->SetOrderImg(dish->foodNum, quantity);
+          }
         }
       }
     }

@@ -3,7 +3,6 @@
 #include "core/Extensions.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
-#include "stage/characters/IGuest.h"
 #include "stage/characters/TargetMove.h"
 
 namespace game {
@@ -39,14 +38,6 @@ void Staff::Start() {
   }
   _targetMove = GetTargetMove();
   Character::Start();
-}
-
-IGuest* Staff::GuestOf(engine::GameObject* figure) {
-  if (figure == nullptr) return nullptr;
-  for (Character* c : figure->GetComponents<Character>()) {
-    if (auto* guest = dynamic_cast<IGuest*>(c)) return guest;
-  }
-  return nullptr;
 }
 
 bool Staff::HelpTimeIsOver() const {

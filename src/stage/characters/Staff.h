@@ -16,7 +16,6 @@
 
 namespace game {
 
-class IGuest;
 class TargetMove;
 
 // What kitchen and hall staff share: the order in hand, the carried dish with its price
@@ -39,9 +38,6 @@ class Staff : public Character {
   static constexpr float kFoodHeight = 90;
 
   void Del_Food();
-
-  // The guest or boat part of a figure's object, if it has one.
-  static IGuest* GuestOf(engine::GameObject* figure);
 
  protected:
   void Awake() override;
