@@ -58,7 +58,7 @@ TEST_F(StaffActionTest, EveryPortionOfAGuestOrderIsItsOwnDishOrder) {
       EXPECT_EQ(portion->count, q);
       EXPECT_EQ(portion->food, dish);
       EXPECT_FALSE(portion->directOrder);
-      EXPECT_EQ(portion->table.Get(), chair->OPosition.Get());
+      EXPECT_EQ(portion->table.Get(), guest->pur_chair->OPosition.Get());
     }
     EXPECT_EQ(server->order, nullptr);
     stage->listMainOrders.clear();
