@@ -304,6 +304,8 @@ class StageManager : public Singleton<StageManager> {
   std::vector<Character*> SelectCharacters(Character_Type type) const;
   void UpdateCharacterSpeed();
   void SetTip(engine::Transform* tipPosition, const CustomNumeric& amount, int sortingOrder);
+  // The tutorial's tip of one thousand on the first chair.
+  void SetTipTutorial();
   // The sale pop-up at that place: a free one under Characters, or a new "Object/money".
   void SetMoneyEffect(float x, float y, float z, const std::string& price);
   // CheckOfflineData and CheckOfflinePrice stand with the set-up above.

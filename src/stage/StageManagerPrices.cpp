@@ -16,6 +16,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/World.h"
+#include "stage/Interect_Object.h"
 #include "stage/OrderManager.h"
 #include "stage/RewardEffect.h"
 #include "stage/StageManager.h"
@@ -296,6 +297,15 @@ void StageManager::SetTip(engine::Transform* tipPosition, const CustomNumeric& a
   }
 }
 
+void StageManager::SetTipTutorial() {
+  if (Chairs.empty() || !Chairs.front()) {
+    engine::Log::Error("The tutorial tip needs a chair");
+    return;
+  }
+  const Chair& chair = *Chairs.front();
+  SetTip(chair.TPosition.Get(), CustomNumeric(Decimal(1), "a"), chair.TipOrder);
+}
+
 void StageManager::SetMoneyEffect(float x, float y, float z, const std::string& price) {
   engine::Transform* parent = Characters.Get();
   RewardEffect* effect = nullptr;
@@ -344,17 +354,23 @@ void StageManager::CheckOfflineData() {
 
 void StageManager::CheckOfflinePrice() {
   DataManager* data = DataManager::getInstance();
+  // The first station's dish; before the station has looked it up, the stage's first dish.
+  std::shared_ptr<Food_Data> first;
+  if (engine::Transform* stations = InterObject.Get()) {
+    if (auto* station = stations->GetGameObject().GetComponentInChildren<Interect_Object>(true)) {
+      first = station->GetFoodData();
+    }
+  }
   OrderManager* orders = OrderManager::CheckInstance();
-  if (orders != nullptr) {
+  if (!first && orders != nullptr) {
     auto stageDishes = orders->GetStageFoodList();
-    if (!stageDishes.empty()) {
-      std::shared_ptr<Food_Data> first = orders->GetCurrentFoodData(stageDishes.front()->foodNum);
-      const int level = first ? first->foodLevel : 1;
-      if (level != 1) {
-        isFirst_Order = false;
-      } else if (isFirst_Order) {
-        return;
-      }
+    if (!stageDishes.empty()) first = orders->GetCurrentFoodData(stageDishes.front()->foodNum);
+  }
+  if (first) {
+    if (first->foodLevel != 1) {
+      isFirst_Order = false;
+    } else if (isFirst_Order) {
+      return;  // a stage that never sold earns nothing offline
     }
   }
   if (TutorialManager* tutorial = TutorialManager::CheckInstance()) {

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "stage/characters/Customer.h"
 #include "stage/characters/Driver.h"
+#include "stage/characters/TargetMove.h"
 
 namespace game::testing {
 namespace {
@@ -289,6 +290,43 @@ TEST_F(GuestTest, ABoatWithTwoOfOneDishAndOneOfAnotherTipsOnEntriesTimesTheLastP
   EXPECT_EQ(boat->waitOrder, nullptr);
   EXPECT_EQ(boat->drivePosition, nullptr);
   EXPECT_FALSE(boat->isReady);
+}
+
+}  // namespace
+}  // namespace game::testing
+
+namespace game::testing {
+namespace {
+
+TEST_F(GuestTest, SpeedsReachEveryActiveFigureOfItsType) {
+  OwnToy(Toy_Type::Customer_Speed, 1.5f);
+  UpgradeSpeed(5, 0.2f);
+  auto walker = [&](Character_Type type) {
+    engine::GameObject* object = h.world->CreateGameObject("Figure", stage->Characters.Get());
+    auto* move = object->AddComponent<TargetMove>();
+    object->AddComponent<Character>()->type = type;
+    return move;
+  };
+  TargetMove* chef = walker(Character_Type::Chef);
+  TargetMove* server = walker(Character_Type::Server);
+  TargetMove* resting = walker(Character_Type::Chef);
+  resting->GetGameObject().SetActive(false);
+  TargetMove* guest = MakeFigure<Customer>(0)->GetGameObject().AddComponent<TargetMove>();
+
+  EXPECT_EQ(stage->SelectCharacters(Character_Type::Chef).size(), 1u);
+  stage->UpdateCharacterSpeed();
+  EXPECT_FLOAT_EQ(chef->moveSpeed, 2.4f);
+  EXPECT_FLOAT_EQ(server->moveSpeed, 2.0f);
+  EXPECT_FLOAT_EQ(guest->moveSpeed, 3.0f);
+  EXPECT_FLOAT_EQ(resting->moveSpeed, 0.0f);  // inactive figures wait for the next update
+}
+
+TEST_F(GuestTest, TheTutorialTipIsAThousandOnTheFirstChair) {
+  stage->SetTipTutorial();
+  EXPECT_EQ(TipText(chair->TPosition.Get()), "1a");
+  ASSERT_EQ(stage->tipList.size(), 1u);
+  EXPECT_EQ(stage->tipList[0]->GetGameObject().GetComponent<engine::SortingGroup>()->SortingOrder(),
+            -3940);
 }
 
 }  // namespace
