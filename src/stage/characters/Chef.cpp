@@ -1,0 +1,46 @@
+#include "stage/characters/Chef.h"
+
+#include "stage/StageManager.h"
+#include "stage/characters/FoodExpedition.h"
+#include "stage/characters/MakeFood.h"
+#include "stage/characters/TargetMove.h"
+
+namespace game {
+
+void Chef::Update() {
+  Ani_State_Check();
+  Check_Next_Action();
+}
+
+void Chef::Check_Next_Action() {
+  if (state == Character_State::back) {
+    GoToRest();
+    return;
+  }
+  if (state != Character_State::idle && state != Character_State::idleMove) return;
+  if (GetActionCount() > 0) return;
+  if (!order) {
+    if (HelpTimeIsOver() || stageMgr == nullptr) return;
+    order = stageMgr->Check_Food_OrderList(static_cast<int>(Character_Type::Chef));
+    if (!order) return;
+  }
+  BreakOffRest();
+  engine::GameObject* self = &GetGameObject();
+  if (order->data == Order::Order_data::Order && !food && !order->maker) {
+    order->maker = self;
+    stageMgr->Set_Working_Bench(order->workBench.Get(), self);
+    ActionStart<TargetMove>(self, order->workBench.Get(), Character_State::move);
+    ActionStart<MakeFood>(self, order, Character_State::cook);
+  } else if (order->data == Order::Order_data::Expedition && food && order->plate) {
+    ActionStart<TargetMove>(self, order->plate->EPosition.Get(), Character_State::trans);
+    ActionStart<FoodExpedition>(self, order, Character_State::trans);
+  }
+}
+
+void Chef::Set_Food(std::shared_ptr<Food_Data> foodData, const CustomNumeric& foodPrice) {
+  food = std::move(foodData);
+  totalPrice = std::make_shared<CustomNumeric>(foodPrice);
+  if (food) ShowFood(*food, foodPrice, true);
+}
+
+}  // namespace game
