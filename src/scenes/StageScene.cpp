@@ -9,9 +9,11 @@
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
 #include "engine/Log.h"
+#include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/SortingGroup.h"
 #include "engine/SpriteRenderer.h"
+#include "engine/Text.h"
 #include "engine/Tilemap.h"
 #include "scenes/GameScenes.h"
 #include "scenes/StageLayoutError.h"
@@ -22,6 +24,15 @@
 #include "stage/Kitchen_Table.h"
 #include "stage/StageManager.h"
 #include "stage/characters/Character.h"
+#include "stage/characters/Chef.h"
+#include "stage/characters/Customer.h"
+#include "stage/characters/Driver.h"
+#include "stage/characters/FoodExpedition.h"
+#include "stage/characters/FoodPickup.h"
+#include "stage/characters/FoodReceive.h"
+#include "stage/characters/MakeFood.h"
+#include "stage/characters/OrderReceive.h"
+#include "stage/characters/Server.h"
 #include "stage/characters/TargetMove.h"
 #include "ui/CommonPopupBase.h"
 
@@ -189,12 +200,73 @@ std::function<StageTemplates::Builder> Named(const char* name, bool sorted) {
 }
 
 // A figure: its depth group, its walk and its character of that role.
+// Every figure: a sorted root whose first child holds the body picture, as the roles
+// expect to find it.
+GameObject* FigureBody(World& world, Transform* parent, const char* name, Transform** body) {
+  GameObject* go = world.CreateGameObject(name, parent);
+  go->AddComponent<engine::SortingGroup>();
+  GameObject* root = world.CreateGameObject("Root", &go->GetTransform());
+  GameObject* look = world.CreateGameObject("Body", &root->GetTransform());
+  ShowAs(look, std::string("Character/") + name, {0.8f, 1.2f});
+  *body = &look->GetTransform();
+  return go;
+}
+
+// A speech bubble with `slots` places for a dish picture and its count.
+Transform* Bubble(World& world, GameObject* figure, int slots) {
+  GameObject* bubble = world.CreateGameObject("bubble", &figure->GetTransform());
+  for (int i = 0; i < slots; ++i) {
+    GameObject* slot = world.CreateGameObject("slot", &bubble->GetTransform());
+    GameObject* holder = world.CreateGameObject("holder", &slot->GetTransform());
+    holder->AddComponent<engine::SpriteRenderer>();
+    holder->AddComponent<engine::Text>();
+  }
+  return &bubble->GetTransform();
+}
+
 std::function<StageTemplates::Builder> Figure(const char* name, Character_Type type) {
   return [name, type](World& world, Transform* parent) {
-    GameObject* go = world.CreateGameObject(name, parent);
-    go->AddComponent<engine::SortingGroup>();
-    go->AddComponent<TargetMove>();
-    go->AddComponent<Character>()->type = type;
+    Transform* body = nullptr;
+    GameObject* go = FigureBody(world, parent, name, &body);
+    switch (type) {
+      case Character_Type::Customer: {
+        Transform* bubble = Bubble(world, go, 0);
+        go->AddComponent<TargetMove>();
+        go->AddComponent<Customer>()->orderImg = bubble;
+        break;
+      }
+      case Character_Type::Driver: {
+        Transform* bubble = Bubble(world, go, 4);
+        go->AddComponent<TargetMove>();
+        go->AddComponent<Driver>()->orderImg = bubble;
+        break;
+      }
+      case Character_Type::Chef:
+      case Character_Type::Server: {
+        GameObject* dish = world.CreateGameObject("Food_Img", body);
+        dish->AddComponent<engine::SpriteRenderer>();
+        world.CreateGameObject("Sparkle", &dish->GetTransform())
+            ->AddComponent<engine::ParticleSystem>();
+        if (type == Character_Type::Chef) {
+          go->AddComponent<Chef>()->type = type;
+        } else {
+          go->AddComponent<Server>()->type = type;
+        }
+        go->AddComponent<TargetMove>();
+        go->AddComponent<MakeFood>();
+        if (type == Character_Type::Chef) {
+          go->AddComponent<FoodExpedition>();
+        } else {
+          go->AddComponent<OrderReceive>();
+          go->AddComponent<FoodPickup>();
+          go->AddComponent<FoodReceive>();
+        }
+        break;
+      }
+      default:
+        go->AddComponent<TargetMove>();
+        go->AddComponent<Character>()->type = type;
+    }
     return go;
   };
 }

@@ -224,6 +224,11 @@ Character* StageManager::SpawnFigure(const std::string& templatePath, engine::Tr
     figure = go->AddComponent<Character>();
     figure->type = static_cast<Character_Type>(figureType);
   }
+  // A new figure walks at its role's current speed; later changes come through
+  // UpdateCharacterSpeed.
+  if (TargetMove* move = figure->GetTargetMove()) {
+    move->moveSpeed = GetCharacterMoveSpeedByType(figureType);
+  }
   return figure;
 }
 

@@ -11,10 +11,12 @@
 #include "data/DataManagerHarness.h"
 #include "data/LanguageData.h"
 #include "data/SceneLoad.h"
+#include "engine/Assets.h"
 #include "engine/Input.h"
 #include "engine/Ref.h"
 #include "engine/TimeSpan.h"
 #include "scenes/GameScenes.h"
+#include "scenes/StageScene.h"
 #include "scenes/StageSceneInfo.h"
 #include "stage/Interect_Object.h"
 #include "stage/OrderManager.h"
@@ -211,6 +213,12 @@ TEST_F(StageScenario, NoBoatComesWhileAnotherHoldsTheStartCell) {
   ASSERT_TRUE(stage->Enabled());
   ASSERT_TRUE(stage->isDriveTh);
   stage->Customer_Cnt = 3;
+  // Boats that stand still, so the lane cells are moved by hand here; a real boat claims
+  // them itself as it sails.
+  engine::Assets::RegisterTemplate<game::StageTemplates::Builder>(
+      game::StageTemplates::kDriver, [](engine::World& world, engine::Transform* parent) {
+        return world.CreateGameObject("Boat", parent);
+      });
 
   h.world->Advance(1.9);
   EXPECT_TRUE(stage->aDrivers.empty());
