@@ -87,13 +87,51 @@ struct TaskPromiseBase {
   void unhandled_exception() { state->error = std::current_exception(); }
 };
 
+// What a task handle offers whatever its value type: state, completion callbacks and
+// the awaiter steps.
+template <typename T>
+class TaskHandle {
+ public:
+  using State = TaskState<T>;
+
+  TaskHandle() = default;
+  explicit TaskHandle(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+  bool IsValid() const { return state_ != nullptr; }
+  bool IsDone() const { return state_ && state_->done; }
+  bool IsFaulted() const { return IsDone() && state_->error; }
+  std::exception_ptr Error() const { return state_ ? state_->error : nullptr; }
+  // Runs on the main thread when the task ends (at once when it has).
+  void OnCompleted(std::function<void()> callback) const {
+    if (IsDone()) {
+      callback();
+    } else {
+      state_->callbacks.push_back(std::move(callback));
+    }
+  }
+
+  bool await_ready() const { return IsDone(); }
+  void await_suspend(std::coroutine_handle<> h) const { state_->continuations.push_back(h); }
+
+  const std::shared_ptr<State>& GetState() const { return state_; }
+
+ protected:
+  // Throws unless the task finished without an error.
+  void CheckFinished() const {
+    if (!IsDone()) throw std::logic_error("Task not finished");
+    if (state_->error) std::rethrow_exception(state_->error);
+  }
+
+  std::shared_ptr<State> state_;
+};
+
 }  // namespace detail
 
 // An asynchronous flow (sign-in, connect). It starts when called and runs until
 // its first wait; waits resume on the main thread in the frame loop. co_await
 // of a task gives its value or rethrows its error.
 template <typename T = void>
-class Task {
+class Task : public detail::TaskHandle<T> {
  public:
   using State = detail::TaskState<T>;
 
@@ -108,40 +146,18 @@ class Task {
     }
   };
 
-  Task() = default;
-  explicit Task(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  using detail::TaskHandle<T>::TaskHandle;
 
-  bool IsValid() const { return state_ != nullptr; }
-  bool IsDone() const { return state_ && state_->done; }
-  bool IsFaulted() const { return IsDone() && state_->error; }
-  std::exception_ptr Error() const { return state_ ? state_->error : nullptr; }
   // The value of a finished task; rethrows its error.
   T& Result() const {
-    if (!IsDone()) throw std::logic_error("Task not finished");
-    if (state_->error) std::rethrow_exception(state_->error);
-    return *state_->value;
+    this->CheckFinished();
+    return *this->state_->value;
   }
-  // Runs on the main thread when the task ends (at once when it has).
-  void OnCompleted(std::function<void()> callback) const {
-    if (IsDone()) {
-      callback();
-    } else {
-      state_->callbacks.push_back(std::move(callback));
-    }
-  }
-
-  bool await_ready() const { return IsDone(); }
-  void await_suspend(std::coroutine_handle<> h) const { state_->continuations.push_back(h); }
   T await_resume() const { return Result(); }
-
-  const std::shared_ptr<State>& GetState() const { return state_; }
-
- private:
-  std::shared_ptr<State> state_;
 };
 
 template <>
-class Task<void> {
+class Task<void> : public detail::TaskHandle<void> {
  public:
   using State = detail::TaskState<void>;
 
@@ -153,33 +169,10 @@ class Task<void> {
     void return_void() {}
   };
 
-  Task() = default;
-  explicit Task(std::shared_ptr<State> state) : state_(std::move(state)) {}
+  using detail::TaskHandle<void>::TaskHandle;
 
-  bool IsValid() const { return state_ != nullptr; }
-  bool IsDone() const { return state_ && state_->done; }
-  bool IsFaulted() const { return IsDone() && state_->error; }
-  std::exception_ptr Error() const { return state_ ? state_->error : nullptr; }
-  void Result() const {
-    if (!IsDone()) throw std::logic_error("Task not finished");
-    if (state_->error) std::rethrow_exception(state_->error);
-  }
-  void OnCompleted(std::function<void()> callback) const {
-    if (IsDone()) {
-      callback();
-    } else {
-      state_->callbacks.push_back(std::move(callback));
-    }
-  }
-
-  bool await_ready() const { return IsDone(); }
-  void await_suspend(std::coroutine_handle<> h) const { state_->continuations.push_back(h); }
+  void Result() const { CheckFinished(); }
   void await_resume() const { Result(); }
-
-  const std::shared_ptr<State>& GetState() const { return state_; }
-
- private:
-  std::shared_ptr<State> state_;
 };
 
 // A routine waiting on a task is polled once a frame like WaitUntil, and gets
