@@ -21,8 +21,11 @@ class TempDir {
     for (char& c : name) {
       if (c == '/') c = '_';
     }
+    // A count keeps two directories of one test apart.
+    static int made = 0;
     path_ = std::filesystem::temp_directory_path() /
-            ("orvessa-test-" + name + "-" + std::to_string(::getpid()));
+            ("orvessa-test-" + name + "-" + std::to_string(::getpid()) + "-" +
+             std::to_string(made++));
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
