@@ -13,12 +13,7 @@ void Chef::Update() {
 }
 
 void Chef::Check_Next_Action() {
-  if (state == Character_State::back) {
-    GoToRest();
-    return;
-  }
-  if (state != Character_State::idle && state != Character_State::idleMove) return;
-  if (GetActionCount() > 0) return;
+  if (!ReadyForNextAction()) return;
   if (!order) {
     if (HelpTimeIsOver() || stageMgr == nullptr) return;
     order = stageMgr->Check_Food_OrderList(static_cast<int>(Character_Type::Chef));

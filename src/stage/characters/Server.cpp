@@ -34,12 +34,7 @@ void Server::UpdateData() {
 }
 
 void Server::Check_Next_Action() {
-  if (state == Character_State::back) {
-    GoToRest();
-    return;
-  }
-  if (state != Character_State::idle && state != Character_State::idleMove) return;
-  if (GetActionCount() > 0) return;
+  if (!ReadyForNextAction()) return;
   if (!order) {
     if (HelpTimeIsOver() || stageMgr == nullptr) return;
     // A waiting guest always comes before any dish.

@@ -99,4 +99,13 @@ void Staff::BreakOffRest() {
   state = Character_State::idle;
 }
 
+bool Staff::ReadyForNextAction() {
+  if (state == Character_State::back) {
+    GoToRest();
+    return false;
+  }
+  if (state != Character_State::idle && state != Character_State::idleMove) return false;
+  return GetActionCount() == 0;
+}
+
 }  // namespace game

@@ -50,6 +50,9 @@ class Staff : public Character {
   // A job has just ended: walk to a free rest spot, queued before the figure is freed so
   // that the runner still waiting on the job's last pause picks the walk up.
   void GoToRest();
+  // The shared start of both roles' decision step: a figure back from a job goes to rest;
+  // only an idle (or resting-walk) figure with an empty queue looks for work.
+  bool ReadyForNextAction();
   // Stops a walk to a rest spot so that the figure can take the work it found.
   void BreakOffRest();
 
