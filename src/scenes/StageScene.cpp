@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/Animator.h"
 #include "engine/Assets.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
@@ -19,6 +20,7 @@
 #include "scenes/StageLayoutError.h"
 #include "scenes/StageLayoutReader.h"
 #include "stage/Bg_Order.h"
+#include "stage/Cover_Button.h"
 #include "stage/Direct_Table.h"
 #include "stage/DriveTh_Table.h"
 #include "stage/Kitchen_Table.h"
@@ -271,6 +273,49 @@ std::function<StageTemplates::Builder> Figure(const char* name, Character_Type t
   };
 }
 
+// A cover's box animation: it waits closed, and opens once told to.
+std::shared_ptr<const engine::AnimatorController> CoverAnimation(const char* idle, const char* open,
+                                                                 float openSeconds) {
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->name = std::string(open) + "_Controller";
+  controller->parameters = {{Cover_Button::kOpenFlag, false}};
+  controller->states = {{idle, 1.0f, true}, {open, openSeconds, false}};
+  controller->transitions = {{idle, open, {{Cover_Button::kOpenFlag, true}}}};
+  return controller;
+}
+
+// A cover: its box (the staff box animates on a child, the table box on itself), a shadow,
+// particles shown at the opening, and child 3, a rectangle the tutorial can point at. The
+// collider lets a tap reach it.
+std::function<StageTemplates::Builder> CoverTemplate(const char* name, bool staff) {
+  return [name, staff](World& world, Transform* parent) {
+    // A staff cover is a rectangle so that the tutorial can point at the first one.
+    GameObject* go = staff ? world.CreateGameObjectWith<engine::RectTransform>(name, parent)
+                           : world.CreateGameObject(name, parent);
+    go->AddComponent<engine::SortingGroup>();
+    const Vector2 size = staff ? Vector2{1.0f, 1.2f} : Vector2{1.8f, 1.4f};
+    GameObject* box = world.CreateGameObject("Box", &go->GetTransform());
+    ShowAs(box, std::string("Object/") + name, size);
+    GameObject* animated = staff ? box : go;
+    animated->AddComponent<engine::Animator>()->SetController(
+        staff ? CoverAnimation("Carrier_Idle", Cover_Button::kOpenState, 1.0f)
+              : CoverAnimation("Cover_Idle", "Cover_Open_Ani", 0.8f));
+    GameObject* shadow = world.CreateGameObject("Shadow", &go->GetTransform());
+    ShowAs(shadow, "Object/cover_shadow", {size.x, 0.3f});
+    shadow->GetComponent<engine::SpriteRenderer>()->SetSortingOrder(-1);
+    GameObject* particles = world.CreateGameObject("Particle", &go->GetTransform());
+    particles->AddComponent<engine::ParticleSystem>();
+    particles->SetActive(false);
+    GameObject* guide =
+        world.CreateGameObjectWith<engine::RectTransform>("Guide", &go->GetTransform());
+    static_cast<engine::RectTransform&>(guide->GetTransform()).SetSizeDelta(size);
+    go->AddComponent<engine::BoxCollider2D>()->SetSize(size);
+    // Last, so that it finds every sprite above when it wakes.
+    go->AddComponent<Cover_Button>();
+    return go;
+  };
+}
+
 }  // namespace
 
 void StageTemplates::Register() {
@@ -280,8 +325,8 @@ void StageTemplates::Register() {
   Assets::RegisterTemplate<Builder>(kServer, Figure("Server", Character_Type::Server));
   Assets::RegisterTemplate<Builder>(kChef, Figure("Chef", Character_Type::Chef));
   Assets::RegisterTemplate<Builder>(kHelp, Figure("Help", Character_Type::Help));
-  Assets::RegisterTemplate<Builder>(kTableCover, Named("Cover", true));
-  Assets::RegisterTemplate<Builder>(kStaffCover, Named("Lugg", true));
+  Assets::RegisterTemplate<Builder>(kTableCover, CoverTemplate("Cover", false));
+  Assets::RegisterTemplate<Builder>(kStaffCover, CoverTemplate("Lugg", true));
   Assets::RegisterTemplate<Builder>(kTip, Named("Tip", true));
   Assets::RegisterTemplate<Builder>(kMoney, Named("money", true));
 }

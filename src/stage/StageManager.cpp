@@ -18,6 +18,7 @@
 #include "engine/World.h"
 #include "scenes/StageScene.h"
 #include "scenes/StageSceneInfo.h"
+#include "stage/Cover_Button.h"
 #include "stage/Direct_Table.h"
 #include "stage/DriveTh_Table.h"
 #include "stage/Interect_Object.h"
@@ -189,25 +190,6 @@ void StageManager::Load_Stage() {
   CheckOfflineData();
 }
 
-void StageManager::OperationLoad(const std::shared_ptr<Upgrade_Data>& upgrade) {
-  if (!upgrade) return;
-  const int whole = static_cast<int>(std::ceil(upgrade->option));
-  switch (upgrade->upgradeType) {
-    case Upgrade_Type::chefCount:
-      for (int i = 0; i < whole; ++i) CreateCharacter(2, nullptr);
-      break;
-    case Upgrade_Type::servCount:
-      for (int i = 0; i < whole; ++i) CreateCharacter(1, nullptr);
-      break;
-    case Upgrade_Type::custCount:
-      Customer_Cnt += static_cast<int>(upgrade->option);
-      break;
-    default:
-      // Seats, speeds and prices come with the floor's upgrade records.
-      break;
-  }
-}
-
 Character* StageManager::SpawnFigure(const std::string& templatePath, engine::Transform* parent,
                                      engine::Vector3 position, int figureType) {
   auto made =
@@ -229,30 +211,6 @@ Character* StageManager::SpawnFigure(const std::string& templatePath, engine::Tr
   if (TargetMove* move = figure->GetTargetMove()) {
     move->moveSpeed = GetCharacterMoveSpeedByType(figureType);
   }
-  return figure;
-}
-
-Character* StageManager::CreateCharacter(int type, engine::Transform* parent) {
-  const bool chef = type == 2;
-  if (!chef && type != 1) return nullptr;
-  engine::Transform* slots = chef ? Chef_Start_Position.Get() : Serv_Start_Position.Get();
-  std::vector<engine::Ref<Character>>& staff = chef ? chefs : servers;
-  if (slots == nullptr) return nullptr;
-  engine::Vector3 at = slots->Position();
-  if (parent != nullptr) {
-    at = parent->Position();
-  } else if (static_cast<int>(staff.size()) < slots->ChildCount()) {
-    at = slots->GetChild(static_cast<int>(staff.size()))->Position();
-  } else {
-    engine::Log::Warning("Stage: no free {} slot; the new one stands at the slots' parent",
-                         chef ? "chef" : "server");
-  }
-  Character* figure =
-      SpawnFigure(chef ? Chef_Pre : Serv_Pre, slots->Parent(), at,
-                  static_cast<int>(chef ? Character_Type::Chef : Character_Type::Server));
-  if (figure == nullptr) return nullptr;
-  staff.emplace_back(figure);
-  figure->charIdx = static_cast<int>(staff.size());
   return figure;
 }
 
@@ -777,6 +735,8 @@ engine::GameObject* StageManager::GetEmptyRestTargetPos(Character* character) co
   if (slots != nullptr) {
     for (int i = 0; i < slots->ChildCount(); ++i) {
       engine::GameObject* slot = &slots->GetChild(i)->GetGameObject();
+      // Covers wait among the slots until they open; nobody rests on one.
+      if (slot->GetComponent<Cover_Button>() != nullptr) continue;
       if (!isTaken(slot)) return slot;
     }
   }
@@ -805,10 +765,6 @@ void StageManager::LoadNoticePopup() {
       ->MainText(LanguageData::LoadStr("load_ment_2"))
       ->OneButton(LanguageData::LoadStr("check"), CloseBox)
       ->Show();
-}
-
-void StageManager::OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade) {
-  operatedUpgrades.push_back(upgrade);
 }
 
 void StageManager::OpenUpdateRewardPopup() {

@@ -150,11 +150,6 @@ class StageManager : public Singleton<StageManager> {
   void ExitGamePopup();
   void ExitGame();
 
-  // Re-applies a bought upgrade on a resumed stage: staff and guest capacity so far.
-  void OperationLoad(const std::shared_ptr<Upgrade_Data>& upgrade);
-  // A chef (type 2) or a server (type 1) at `parent`'s position, or at its slot without one.
-  Character* CreateCharacter(int type, engine::Transform* parent);
-
   // Registries and dispatch
 
   void Set_Empty_Chair(std::shared_ptr<Chair> chair);
@@ -218,14 +213,47 @@ class StageManager : public Singleton<StageManager> {
   void Start_Efficient(const std::shared_ptr<Efficient>& item);
   // Tells the player about the gems of a new app version.
   void OpenUpdateRewardPopup();
-  // Applies a just-bought operation upgrade on the floor. Until the floor grows covers,
-  // the upgrades are kept in the order they were applied.
-  void OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade);
   // Offline earnings at set-up and at a short resume.
   void CheckOfflineData();
   void CheckOfflinePrice();
   // The notice after a cloud load.
   void LoadNoticePopup();
+
+  // Staff, tables and upgrades on the floor
+  //
+  // A bought upgrade brings its staff and tables behind covers the player taps open; a
+  // resumed stage re-applies every bought upgrade at once, without covers. Speed and price
+  // upgrades go into the multiplier records below.
+
+  // Applies a just-bought operation upgrade.
+  void OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade);
+  // Re-applies a bought upgrade on a resumed stage.
+  void OperationLoad(const std::shared_ptr<Upgrade_Data>& upgrade);
+  // Guest capacity, or covers on the next free staff slots; throws "Doesn't Match UpData "
+  // for any other kind.
+  void Set_New_Character(const std::shared_ptr<Upgrade_Data>& upgrade);
+  // Opens spare chairs at the open tables, then puts a cover on the next closed table for
+  // the rest; a cover still waiting is opened first.
+  void Set_New_Table(float count);
+  // Opens chairs and closed tables at once; throws "RemainCountError" on a negative rest.
+  void Load_Tables(float count);
+  void Update_Customer_Count(int count);
+  // A chef (type 2) or a server (type 1) at `parent`'s position, or at its slot without one.
+  Character* CreateCharacter(int type, engine::Transform* parent);
+  // A tap on a staff cover: every staff cover opens.
+  void CreateCharacterClick();
+  // Opens every cover that waits, staff and table; how many started opening. One call for a
+  // player that does not tap.
+  int OpenAllCovers();
+  // Adds a staff kind's move-speed upgrade (chefSpeed or servSpeed).
+  void CharacterProcess(Upgrade_Type type, float option);
+  // A dish's (or the whole menu's) price or cooking-time factor.
+  void FoodProcess(const std::shared_ptr<Upgrade_Data>& upgrade);
+  // The speed record of a key (5 chefs, 6 servers), made when missing.
+  std::shared_ptr<CharUpData> GetCharUpgradeData(int key);
+  // Redraws a registered plate: its last dish, or nothing.
+  void UpdateKitchenImg(const std::shared_ptr<KitchenFood>& plate);
+  // The upgrades bought on this floor since it was set up, in the order they were applied.
   std::vector<std::shared_ptr<Upgrade_Data>> operatedUpgrades;
 
   // The stage-open button's step: the closed stage opens.
