@@ -144,9 +144,12 @@ engine::Routine Cover_Button::CreateTable() {
   StageManager* stage = StageManager::CheckInstance();
   int opened = 0;
   if (engine::Transform* table = purpose.Get()) {
+    // A table opened meanwhile already registered its chairs; set up twice, it would seat two
+    // guests on each.
+    const bool wasOpen = table->GetGameObject().ActiveSelf();
     table->GetGameObject().SetActive(true);
     if (auto* fixture = table->GetGameObject().GetComponent<Direct_Table>()) {
-      fixture->TableSet();
+      if (!wasOpen) fixture->TableSet();
       opened = fixture->NewChairSet(remainCount);
     }
   }

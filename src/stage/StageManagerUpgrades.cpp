@@ -150,6 +150,7 @@ void StageManager::OperationLoad(const std::shared_ptr<Upgrade_Data>& upgrade) {
 }
 
 void StageManager::Set_New_Character(const std::shared_ptr<Upgrade_Data>& upgrade) {
+  if (!upgrade) return;
   const Upgrade_Type type = upgrade->upgradeType;
   if (type == Upgrade_Type::custCount) {
     Customer_Cnt += static_cast<int>(upgrade->option);
