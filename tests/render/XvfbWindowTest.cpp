@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,8 +30,6 @@
 #include "stage/StageManager.h"
 #include "stage/characters/Character.h"
 
-extern char** environ;
-
 namespace {
 
 using game::testing::DataManagerHarness;
@@ -54,22 +52,36 @@ class Xvfb {
   Xvfb(const std::filesystem::path& binary, const std::filesystem::path& log) : log_(log) {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0) return;
-    // The writing end must survive the exec; only it loses close-on-exec, in the child.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-    posix_spawn_file_actions_addopen(&actions, 1, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_adddup2(&actions, 1, 2);
     std::vector<std::string> args = {binary.string(), "-displayfd", "3",   "-screen", "0",
                                      "1024x1024x24",  "-nolisten",  "tcp", "-noreset"};
     std::vector<char*> argv;
     for (std::string& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
-    int spawned = posix_spawn(&pid_, binary.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
+    const char* logPath = log.c_str();
+    const pid_t parent = ::getpid();
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      // Only async-signal-safe calls until the exec. The server goes when this test's
+      // process goes, even when it crashes before the destructor could stop it.
+      ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+      if (::getppid() != parent) ::_exit(126);
+      int out = ::open(logPath, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      if (out >= 0) {
+        ::dup2(out, 1);
+        ::dup2(out, 2);
+      }
+      // A dup2 copy stays open across the exec; the end that already is fd 3 is kept open
+      // by hand.
+      if (fds[1] == 3) {
+        ::fcntl(3, F_SETFD, 0);
+      } else {
+        ::dup2(fds[1], 3);
+      }
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
     ::close(fds[1]);
-    if (spawned != 0) {
-      pid_ = -1;
+    if (pid_ < 0) {
       ::close(fds[0]);
       return;
     }
