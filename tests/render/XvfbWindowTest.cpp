@@ -276,12 +276,13 @@ TEST(XvfbWindow, TheGameInAWindowShowsGuestsAndStaffOnTheFloor) {
   EXPECT_GT(colours.size(), 8u);
 
   Seen guests = FiguresSeen(shot, stage->aCustomers);
-  std::vector<engine::Ref<game::Character>> staff = stage->servers;
-  staff.insert(staff.end(), stage->chefs.begin(), stage->chefs.end());
-  Seen hired = FiguresSeen(shot, staff);
   EXPECT_GE(guests.onScreen, 2);
-  EXPECT_GE(guests.shown * 2, guests.onScreen) << guests.shown << " of " << guests.onScreen;
   EXPECT_GE(guests.shown, 1);
-  EXPECT_EQ(hired.onScreen, 2);
-  EXPECT_GE(hired.shown, 1) << hired.shown << " of " << hired.onScreen;
+  EXPECT_GE(guests.shown * 2, guests.onScreen) << guests.shown << " of " << guests.onScreen;
+  // The hired server and chef, each in its own colour.
+  for (const auto* role : {&stage->servers, &stage->chefs}) {
+    Seen hired = FiguresSeen(shot, *role);
+    EXPECT_EQ(hired.onScreen, 1);
+    EXPECT_EQ(hired.shown, 1);
+  }
 }
