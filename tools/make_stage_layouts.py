@@ -121,6 +121,18 @@ def drive_counter():
     }
 
 
+def counter_body(position, size):
+    """The wall under a counter's picture: as wide, but with its bottom edge raised.
+
+    Floor pieces sort by the height of their bottoms, and a wall with the counter's own
+    bottom would sort a hair in front of the counter and hide it. Raised by a third of a
+    cell, it still covers the centres of the cells the counter stands on (and no others),
+    so the walk grid stays as it was."""
+    raise_by = 0.3
+    return {"position": pt(position[0], position[1] + raise_by / 2),
+            "size": pt(size[0], size[1] - raise_by)}
+
+
 def kitchen(plates):
     xs = [i - (plates - 1) / 2 for i in range(plates)]
     return {
@@ -157,7 +169,7 @@ def layout(stage_row, foods, upgrades):
 
     walls = [
         # The kitchen counter's body; staff pass at either end.
-        {"position": cell(0, 1), "size": pt(4.8, 1.0)},
+        counter_body(cell(0, 1), pt(4.8, 1.0)),
         # Pillars between the kitchen and the dining room.
         {"position": cell(-5, -1), "size": pt(1.0, 1.0)},
         {"position": cell(5, -1), "size": pt(1.0, 1.0)},
@@ -174,7 +186,7 @@ def layout(stage_row, foods, upgrades):
         out["guestStart"] = cell(-5, -6)
         out["guestExit"] = cell(5, -6)
         out["driveCounter"] = drive_counter()
-        walls.append({"position": cell(0, -5), "size": pt(6.0, 1.0)})
+        walls.append(counter_body(cell(0, -5), pt(4.8, 1.0)))
     else:
         out["guestStart"] = cell(-4, -11)
         out["guestExit"] = cell(4, -11)

@@ -12,6 +12,7 @@
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/Mask.h"
+#include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/SortingGroup.h"
@@ -28,6 +29,12 @@ using engine::Vector2;
 using engine::Vector3;
 
 constexpr float kPi = std::numbers::pi_v<float>;
+// A particle placeholder, in world units: dots of this radius on a ring that grows from
+// kParticleRing by kParticleSpread over one run of the effect.
+constexpr int kParticleDots = 8;
+constexpr float kParticleDot = 0.08f;
+constexpr float kParticleRing = 0.2f;
+constexpr float kParticleSpread = 0.4f;
 
 engine::Color Multiply(engine::Color a, engine::Color b) {
   return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
@@ -228,9 +235,11 @@ struct SortStep {
   auto operator<=>(const SortStep&) const = default;
 };
 
+// A world renderer in the drawing order: a sprite, or a playing particle system.
 struct SpriteEntry {
   std::vector<SortStep> key;
-  engine::SpriteRenderer* renderer;
+  engine::SpriteRenderer* renderer = nullptr;
+  engine::ParticleSystem* particles = nullptr;
 };
 
 class SpriteWalker {
@@ -254,6 +263,17 @@ class SpriteWalker {
         if (!sr->IsActiveAndEnabled() || !sr->GetSprite()) continue;
         SpriteEntry e{groups_, sr};
         e.key.push_back({LayerRank(sr->SortingLayerName()), sr->SortingOrder(), farness, index});
+        entries_.push_back(std::move(e));
+      }
+      for (auto* ps : go.GetComponents<engine::ParticleSystem>()) {
+        if (!ps->IsActiveAndEnabled() || !ps->IsPlaying()) continue;
+        // Its renderer says where it draws; a system without one draws at the defaults,
+        // one whose renderer is switched off not at all.
+        auto* psr = go.GetComponent<engine::ParticleSystemRenderer>();
+        if (psr && !psr->IsActiveAndEnabled()) continue;
+        SpriteEntry e{groups_, nullptr, ps};
+        e.key.push_back({LayerRank(psr ? psr->SortingLayerName() : "Default"),
+                         psr ? psr->SortingOrder() : 0, farness, index});
         entries_.push_back(std::move(e));
       }
     }
@@ -313,6 +333,36 @@ void AddSprite(const engine::SpriteRenderer& sr, const Projection& project, Box 
   out.push_back(std::move(item));
 }
 
+// Particles have no art either: a ring of small dots around the system's place that
+// spreads as the effect plays (and starts over each loop), in a colour that follows from
+// the object's name, so a sparkle reads as a sparkle and not as a sprite.
+void AddParticles(const engine::ParticleSystem& ps, const Projection& project, Box view,
+                  std::vector<DrawItem>& out) {
+  const float duration = static_cast<float>(ps.Duration());
+  float t = 0;
+  if (duration > 0) {
+    t = static_cast<float>(ps.Time()) / duration;
+    t = ps.Loop() ? t - std::floor(t) : std::clamp(t, 0.0f, 1.0f);
+  }
+  const float ring = kParticleRing + kParticleSpread * t;
+  const float turn = t * kPi / kParticleDots;
+  const engine::Color fill = Placeholder::ColorFor(ps.GetGameObject().Name());
+  for (int i = 0; i < kParticleDots; ++i) {
+    float a = turn + static_cast<float>(i) * 2 * kPi / kParticleDots;
+    Vector2 c{ring * std::cos(a), ring * std::sin(a)};
+    DrawItem item;
+    item.shape = Project(ps.GetTransform(), c,
+                         EllipseOutline(c.x - kParticleDot, c.y - kParticleDot, c.x + kParticleDot,
+                                        c.y + kParticleDot),
+                         project, true);
+    if (!Overlaps(Bounds(item.shape), view)) continue;
+    item.fill = fill;
+    item.clip = view;
+    item.source = &ps;
+    out.push_back(std::move(item));
+  }
+}
+
 void CollectSprites(engine::World& world, const RenderSettings& settings, float screenH,
                     std::vector<DrawItem>& out) {
   engine::Camera* camera = engine::Camera::Main();
@@ -325,7 +375,10 @@ void CollectSprites(engine::World& world, const RenderSettings& settings, float 
   engine::Rect px = camera->PixelRect();
   Box view{px.x, screenH - px.y - px.height, px.width, px.height};
   Projection project{camera, screenH};
-  for (auto& e : entries) AddSprite(*e.renderer, project, view, out);
+  for (auto& e : entries) {
+    if (e.renderer) AddSprite(*e.renderer, project, view, out);
+    if (e.particles) AddParticles(*e.particles, project, view, out);
+  }
 }
 
 // ---- UI ----

@@ -12,10 +12,10 @@ class World;
 namespace render {
 
 // Walks a world's tree and lists what one frame shows, back to front, in window pixels:
-// first the world's sprites through the main camera (sorted by sorting group, sorting
-// layer, order, then farther first, then tree order), then the UI graphics in the order
-// the event system hit-tests them in reverse (world-space canvases, then camera canvases,
-// then overlay canvases; by their sorting canvas's order; then tree order). What is seen
+// first the world's sprites and playing particle systems through the main camera (sorted by
+// sorting group, sorting layer, order, then farther first, then tree order), then the UI graphics
+// in the order the event system hit-tests them in reverse (world-space canvases, then camera
+// canvases, then overlay canvases; by their sorting canvas's order; then tree order). What is seen
 // on top is therefore what a tap reaches. Knows nothing of SDL.
 class DrawList {
  public:

@@ -113,6 +113,25 @@ bool Window::Frame() {
   return m.open && !m.world.QuitRequested();
 }
 
+Pixels Window::Screenshot() {
+  Impl& m = *impl_;
+  m.frame->Draw(DrawList::Collect(m.world, m.frame->Settings()));
+  Pixels out;
+  if (SDL_GetRendererOutputSize(m.renderer, &out.width, &out.height) != 0 || out.width <= 0 ||
+      out.height <= 0) {
+    throw std::runtime_error(std::string("window screenshot: ") + SDL_GetError());
+  }
+  out.rgba.resize(static_cast<size_t>(out.width) * static_cast<size_t>(out.height) * 4);
+  // Read before presenting: after a present the back buffer's content is undefined.
+  if (SDL_RenderReadPixels(m.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, out.rgba.data(),
+                           out.width * 4) != 0) {
+    throw std::runtime_error(std::string("window screenshot: ") + SDL_GetError());
+  }
+  SDL_RenderPresent(m.renderer);
+  for (size_t i = 3; i < out.rgba.size(); i += 4) out.rgba[i] = 255;
+  return out;
+}
+
 WindowStats Window::Run() {
   const double frequency = static_cast<double>(SDL_GetPerformanceFrequency());
   auto now = [&] { return static_cast<double>(SDL_GetPerformanceCounter()) / frequency; };

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "render/Pixels.h"
 #include "render/RenderSettings.h"
 
 struct SDL_Window;
@@ -50,6 +51,10 @@ class Window {
   bool Frame();
   // Frames at the options' rate until Frame() is false or maxSeconds passed.
   WindowStats Run();
+  // What the window shows: the world's current state drawn (nothing ticks) and read back
+  // from the window's own renderer, then presented, so the picture is the one on screen.
+  // Throws std::runtime_error when the renderer cannot read its pixels.
+  Pixels Screenshot();
 
   SDL_Window* Handle() const;
 

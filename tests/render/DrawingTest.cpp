@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Mask.h"
+#include "engine/ParticleSystem.h"
 #include "engine/SortingGroup.h"
 #include "engine/Text.h"
 #include "render/RenderFixture.h"
@@ -170,4 +171,65 @@ TEST_F(RenderTest, TextsAreDrawnInTheirColourInsideTheirRectangle) {
   }
   EXPECT_GT(inside, 100);
   EXPECT_EQ(outside, 0);
+}
+
+TEST_F(RenderTest, PlayingParticlesAreDotsThatSpreadAndSortByTheirRenderer) {
+  const render::Pixels::Rgba dot = Rgba(Placeholder::ColorFor("Sparkle"));
+  // The dots' count and how far from the screen's centre the farthest lies, in pixels.
+  auto dots = [&] {
+    render::Pixels p = Render();
+    int n = 0;
+    float reach = 0;
+    for (int y = 0; y < p.height; ++y) {
+      for (int x = 0; x < p.width; ++x) {
+        if (p.At(x, y) != dot) continue;
+        ++n;
+        reach = std::max(reach, std::hypot(x + 0.5f - 100, y + 0.5f - 100));
+      }
+    }
+    return std::pair{n, reach};
+  };
+  auto* sparkle = world.CreateGameObject("Sparkle");
+  auto* ps = sparkle->AddComponent<engine::ParticleSystem>();
+  ps->SetLoop(true);
+  ASSERT_TRUE(ps->IsPlaying());
+  auto [first, firstReach] = dots();
+  EXPECT_GT(first, 20);
+  world.Advance(0.5);
+  auto [later, laterReach] = dots();
+  EXPECT_GT(later, 20);
+  EXPECT_GT(laterReach, firstReach + 2);
+  EXPECT_LT(laterReach, 20);  // near its place: within a unit
+
+  // Under an opaque sprite covering its place, by sorting order and group.
+  auto* cover = AddSprite("Stage/floor", {0, 0, 0}, 0, nullptr, 300);
+  auto* group = world.CreateGameObject("guest");
+  group->AddComponent<engine::SortingGroup>()->SetSortingOrder(5);
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"renderer order above the sprite", [&] { ps->GetRenderer().SetSortingOrder(1); }, true},
+      {"renderer order below it", [&] { ps->GetRenderer().SetSortingOrder(-1); }, false},
+      {"stopped", [&] { ps->Stop(); }, false},
+      {"renderer switched off", [&] { ps->GetRenderer().SetEnabled(false); }, false},
+      {"in a group above the sprite, whatever its own order",
+       [&] {
+         sparkle->GetTransform().SetParent(&group->GetTransform());
+         ps->GetRenderer().SetSortingOrder(-100);
+       },
+       true},
+  };
+  for (const Case& c : cases) {
+    ps->Play();
+    ps->GetRenderer().SetEnabled(true);
+    ps->GetRenderer().SetSortingOrder(0);
+    c.set();
+    EXPECT_EQ(dots().first > 0, c.shown) << c.what;
+  }
+  cover->SetEnabled(false);
+  ps->Stop();
+  EXPECT_EQ(dots().first, 0);
 }
