@@ -269,6 +269,9 @@ void StageManager::Start() {
     startNode = Node(false, GridIndex(p.x), GridIndex(p.y));
   }
   periodic_ = StartCoroutine(PeriodicCheck());
+  GodOfSalesUpdate();
+  CostumeUpdate();
+  BalloonUpdate();
 
   const Stage_Data* stage = dataMgr->GetCurrentStageData();
   if (stage == nullptr) return;
@@ -310,6 +313,8 @@ void StageManager::Check_Character_Active() {
     guest->charIdx = idx;
     // A guest role registers itself when it wakes; a plain figure is listed here.
     Set_Awake_Customer(guest);
+    // A guest arriving during the balloon event comes with its balloon.
+    CharacterBalloonCheck(guest);
     return;
   }
   Character* guest = wCustomers.front().Get();
@@ -317,6 +322,7 @@ void StageManager::Check_Character_Active() {
   guest->GetTransform().SetPosition(start->Position());
   guest->GetGameObject().SetActive(true);
   Set_Awake_Customer(guest);
+  CharacterBalloonCheck(guest);
 }
 
 void StageManager::Check_Driver() {
@@ -791,10 +797,6 @@ void StageManager::UpdateMainUI() {
 
 void StageManager::UpdatePackageUI() {
   // The package shop is not built yet.
-}
-
-void StageManager::Start_Efficient(const std::shared_ptr<Efficient>& /*item*/) {
-  // The boost effects on the floor are not built yet.
 }
 
 void StageManager::LoadNoticePopup() {
