@@ -29,6 +29,7 @@
 #include "stage/characters/Chef.h"
 #include "stage/characters/Customer.h"
 #include "stage/characters/Driver.h"
+#include "stage/characters/FaceTheTable.h"
 #include "stage/characters/FoodExpedition.h"
 #include "stage/characters/FoodPickup.h"
 #include "stage/characters/FoodReceive.h"
@@ -235,6 +236,7 @@ std::function<StageTemplates::Builder> Figure(const char* name, Character_Type t
       case Character_Type::Customer: {
         Transform* bubble = Bubble(world, go, 0);
         go->AddComponent<TargetMove>();
+        go->AddComponent<FaceTheTable>();
         go->AddComponent<Customer>()->orderImg = bubble;
         break;
       }
