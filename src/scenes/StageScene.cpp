@@ -282,6 +282,9 @@ std::function<StageTemplates::Builder> Figure(const char* name, Character_Type t
 GameObject* HelpFigure(World& world, Transform* parent) {
   Transform* body = nullptr;
   GameObject* go = FigureBody(world, parent, "Help", &body);
+  // Built asleep: the stage manager wakes it once it has chosen its role and its place, so
+  // that its visit starts once.
+  go->SetActive(false);
   GameObject* dish = world.CreateGameObject("Food_Img", body);
   dish->AddComponent<engine::SpriteRenderer>();
   world.CreateGameObject("Sparkle", &dish->GetTransform())->AddComponent<engine::ParticleSystem>();

@@ -162,6 +162,17 @@ TEST_F(EventFloorTest, AHelpCharacterComesBackWithinItsCoolTimeInTheRoleItsFloor
   }
 }
 
+TEST_F(EventFloorTest, AVisitAlreadyExtendedAndOverLeavesOnceWithoutTheOffer) {
+  Hire(400, /*count=*/2);
+  stage->GodOfSalesUpdate();
+  ASSERT_TRUE(stage->IsSalesInStage());
+  h.world->Tick(2);
+  EXPECT_FALSE(stage->IsSalesInStage());
+  ASSERT_EQ(stage->bannerRequests.size(), 1u);
+  EXPECT_EQ(stage->bannerRequests[0].titleKey, "god_work_out_3");
+  EXPECT_FALSE(stage->GetHelpCharacter()->warning->ActiveSelf());
+}
+
 TEST_F(EventFloorTest, HiringAnnouncesTheHelpCharacterAndAnExtensionLeavesItWhereItIs) {
   EXPECT_FALSE(stage->IsSalesInStage());
   auto record = Hire(0, 0);
