@@ -41,8 +41,8 @@ void GodOfSales::Awake() {
       }
     }
   }
-  // Both roles ask the visit's time before they take new work; held weakly, as the roles
-  // may outlive this part on a broken figure.
+  // Both roles ask the visit's time before they take new work. Held weakly: a role outlives
+  // this component when the component alone is removed.
   engine::Ref<GodOfSales> self(this);
   for (Staff* role : GetComponents<Staff>()) {
     role->helpRemainTime = [self] {
