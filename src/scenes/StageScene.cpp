@@ -9,6 +9,7 @@
 #include "engine/Assets.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
+#include "engine/Image.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
@@ -26,12 +27,15 @@
 #include "stage/Kitchen_Table.h"
 #include "stage/StageManager.h"
 #include "stage/characters/Character.h"
+#include "stage/characters/CharacterCostume.h"
 #include "stage/characters/Chef.h"
 #include "stage/characters/Customer.h"
 #include "stage/characters/Driver.h"
+#include "stage/characters/FaceTheTable.h"
 #include "stage/characters/FoodExpedition.h"
 #include "stage/characters/FoodPickup.h"
 #include "stage/characters/FoodReceive.h"
+#include "stage/characters/GodOfSales.h"
 #include "stage/characters/MakeFood.h"
 #include "stage/characters/OrderReceive.h"
 #include "stage/characters/Server.h"
@@ -234,6 +238,7 @@ std::function<StageTemplates::Builder> Figure(const char* name, Character_Type t
       case Character_Type::Customer: {
         Transform* bubble = Bubble(world, go, 0);
         go->AddComponent<TargetMove>();
+        go->AddComponent<FaceTheTable>();
         go->AddComponent<Customer>()->orderImg = bubble;
         break;
       }
@@ -316,6 +321,46 @@ std::function<StageTemplates::Builder> CoverTemplate(const char* name, bool staf
   };
 }
 
+// The help character: one figure with both staff roles (the stage manager enables the one
+// its floor needs) and their actions, a wardrobe, and its visit with the gauge, the time-up
+// mark and the extension button over it.
+GameObject* HelpFigure(World& world, Transform* parent) {
+  Transform* body = nullptr;
+  GameObject* go = FigureBody(world, parent, "Help", &body);
+  // Built asleep: the stage manager wakes it once it has chosen its role and its place, so
+  // that its visit starts once.
+  go->SetActive(false);
+  GameObject* dish = world.CreateGameObject("Food_Img", body);
+  dish->AddComponent<engine::SpriteRenderer>();
+  world.CreateGameObject("Sparkle", &dish->GetTransform())->AddComponent<engine::ParticleSystem>();
+  GameObject* frame =
+      world.CreateGameObjectWith<engine::RectTransform>("Gauge", &go->GetTransform());
+  GameObject* fill =
+      world.CreateGameObjectWith<engine::RectTransform>("Fill", &frame->GetTransform());
+  auto* gauge = fill->AddComponent<engine::Image>();
+  gauge->SetType(engine::Image::Type::Filled);
+  GameObject* warning = world.CreateGameObject("Warning", &go->GetTransform());
+  warning->SetActive(false);
+  GameObject* button = world.CreateGameObject("ButtonAdd", &go->GetTransform());
+  button->SetActive(false);
+  // The walk comes before the roles, so that it binds to the role enabled later rather than
+  // to the first one made.
+  go->AddComponent<TargetMove>();
+  go->AddComponent<Chef>()->type = Character_Type::Help;
+  go->AddComponent<Server>()->type = Character_Type::Help;
+  go->AddComponent<MakeFood>();
+  go->AddComponent<FoodExpedition>();
+  go->AddComponent<OrderReceive>();
+  go->AddComponent<FoodPickup>();
+  go->AddComponent<FoodReceive>();
+  go->AddComponent<CharacterCostume>();
+  auto* visit = go->AddComponent<GodOfSales>();
+  visit->gauge = gauge;
+  visit->warning = warning;
+  visit->buttonAdd = button;
+  return go;
+}
+
 }  // namespace
 
 void StageTemplates::Register() {
@@ -324,7 +369,7 @@ void StageTemplates::Register() {
   Assets::RegisterTemplate<Builder>(kDriver, Figure("Driver", Character_Type::Driver));
   Assets::RegisterTemplate<Builder>(kServer, Figure("Server", Character_Type::Server));
   Assets::RegisterTemplate<Builder>(kChef, Figure("Chef", Character_Type::Chef));
-  Assets::RegisterTemplate<Builder>(kHelp, Figure("Help", Character_Type::Help));
+  Assets::RegisterTemplate<Builder>(kHelp, HelpFigure);
   Assets::RegisterTemplate<Builder>(kTableCover, CoverTemplate("Cover", false));
   Assets::RegisterTemplate<Builder>(kStaffCover, CoverTemplate("Lugg", true));
   Assets::RegisterTemplate<Builder>(kTip, Named("Tip", true));

@@ -227,6 +227,9 @@ void StageManager::Start() {
     startNode = Node(false, GridIndex(p.x), GridIndex(p.y));
   }
   periodic_ = StartCoroutine(PeriodicCheck());
+  GodOfSalesUpdate();
+  CostumeUpdate();
+  BalloonUpdate();
 
   const Stage_Data* stage = dataMgr->GetCurrentStageData();
   if (stage == nullptr) return;
@@ -268,6 +271,8 @@ void StageManager::Check_Character_Active() {
     guest->charIdx = idx;
     // A guest role registers itself when it wakes; a plain figure is listed here.
     Set_Awake_Customer(guest);
+    // A guest arriving during the balloon event comes with its balloon.
+    CharacterBalloonCheck(guest);
     return;
   }
   Character* guest = wCustomers.front().Get();
@@ -275,6 +280,7 @@ void StageManager::Check_Character_Active() {
   guest->GetTransform().SetPosition(start->Position());
   guest->GetGameObject().SetActive(true);
   Set_Awake_Customer(guest);
+  CharacterBalloonCheck(guest);
 }
 
 void StageManager::Check_Driver() {
@@ -751,10 +757,6 @@ void StageManager::UpdateMainUI() {
 
 void StageManager::UpdatePackageUI() {
   // The package shop is not built yet.
-}
-
-void StageManager::Start_Efficient(const std::shared_ptr<Efficient>& /*item*/) {
-  // The boost effects on the floor are not built yet.
 }
 
 void StageManager::LoadNoticePopup() {

@@ -13,9 +13,11 @@
 #include "data/SaveList.h"
 #include "data/Upgrade_Data.h"
 #include "engine/GameObject.h"
+#include "engine/ParticleSystem.h"
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/Transform.h"
+#include "engine/Vector2.h"
 #include "stage/Chair.h"
 #include "stage/CharUpData.h"
 #include "stage/DriveTable.h"
@@ -33,6 +35,7 @@ class AddDataManager;
 class Character;
 class CostumeDataManager;
 class DataManager;
+class GodOfSales;
 class OrderManager;
 class SceneLoad;
 class Tip;
@@ -209,8 +212,6 @@ class StageManager : public Singleton<StageManager> {
   void InternetConnectAlert();
   // Redraws the package shop while it is shown.
   void UpdatePackageUI();
-  // Applies a boost item that has just started.
-  void Start_Efficient(const std::shared_ptr<Efficient>& item);
   // Tells the player about the gems of a new app version.
   void OpenUpdateRewardPopup();
   // Offline earnings at set-up and at a short resume.
@@ -338,6 +339,63 @@ class StageManager : public Singleton<StageManager> {
   void SetMoneyEffect(float x, float y, float z, const std::string& price);
   // CheckOfflineData and CheckOfflinePrice stand with the set-up above.
   void DelOfflinePrice();
+
+  // Help character, balloon event and boost items
+  //
+  // The visiting help character, the balloon event (boost item 4) that lifts every figure
+  // on a balloon and speeds it up, the start of the other boost items, and the main
+  // character's costumes.
+ public:
+  // The help character's template; the stage's own when empty.
+  std::string Sales_Pre;
+  // The burst played where the help character leaves; none on a floor without one.
+  engine::Ref<engine::ParticleSystem> salesParticle;
+
+  // A request to the transient banner, in one of its two forms: the boost form (title,
+  // image, sub-text, time) or the help form (one or two lines, image scale and place).
+  struct BannerRequest {
+    std::string titleKey;
+    bool isTwoText = false;
+    std::string imagePath;
+    std::string subKey;  // empty: no sub-text
+    float imageScale = 1.0f;
+    std::optional<engine::Vector2> imagePosition;
+    float remainTime = 0;
+  };
+  // What the banner was asked to show, oldest first, for the banner screen to show.
+  std::vector<BannerRequest> bannerRequests;
+
+  // Brings a hired help character back into a freshly loaded scene.
+  void GodOfSalesUpdate();
+  // A hiring (true) places the help character and announces it; an extension (false)
+  // only restarts its visit where it stands.
+  void StartGodOfSales(bool isStart);
+  bool IsSalesInStage() const;
+  // The help character leaves: a burst where it stands and the leave banner.
+  void SalesEndBanner();
+  // Dresses the main character in the equipped costumes.
+  void CostumeUpdate();
+  void BalloonUpdate();
+  // Starts the balloon event unless it runs; either way every figure is checked again.
+  void StartBalloon(const std::shared_ptr<Efficient>& item);
+  // Gives one figure (or every figure) the balloon state of the event and refreshes the
+  // speeds; a figure spawned or hired during the event comes with its balloon.
+  void CharacterBalloonCheck(Character* character);
+  void CharacterBalloonCheckAll();
+  // Applies a boost item that has just started.
+  void Start_Efficient(const std::shared_ptr<Efficient>& item);
+  // The help character, inactive or not; null when none was made.
+  GodOfSales* GetHelpCharacter() const;
+
+ private:
+  engine::Routine BalloonRoutine(std::shared_ptr<Efficient> item);
+  GodOfSales* CreateHelpCharacter();
+  // Enables the role the floor needs (chef with a kitchen, else server) and puts the
+  // figure in that role's place.
+  void PlaceHelpCharacter(GodOfSales& help);
+  // The figures that are not under Characters: guests and boats under their own parent.
+  std::vector<Character*> GuestParentFigures() const;
+  void UpdateFloorSpeeds();
 };
 
 }  // namespace game

@@ -303,6 +303,8 @@ Character* StageManager::CreateCharacter(int type, engine::Transform* parent) {
     GetCharUpgradeData(kServerSpeedKey);
     if (auto* server = figure->GetGameObject().GetComponent<Server>()) server->UpdateData();
   }
+  // A figure hired during the balloon event floats at once, and every speed is refreshed.
+  CharacterBalloonCheck(figure);
   return figure;
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -16,10 +17,11 @@ class TutorialManager : public Singleton<TutorialManager> {
  public:
   static constexpr std::size_t kTargetCount = 17;
 
-  // Starts the script of a step unless one runs. Until the scripts exist, the requested
-  // steps are only kept, in the order asked.
-  void PlayStep(int currentStep) { playedSteps.push_back(currentStep); }
-  bool IsRunningTutorial() const { return false; }
+  // Closes the offline-earnings screen, then starts the script of a step unless one runs.
+  // Until the scripts exist, a started step is kept, in the order asked, and counts as
+  // running until the saved step moves on from it, as a script's end moves it.
+  void PlayStep(int currentStep);
+  bool IsRunningTutorial() const;
 
   // The highlight slots: objects that screens and world objects point the spotlight at.
   std::array<engine::Ref<engine::Transform>, kTargetCount> targets;
@@ -28,6 +30,12 @@ class TutorialManager : public Singleton<TutorialManager> {
  protected:
   // Scene-local: the base step is left out on purpose.
   void Awake() override {}
+
+ private:
+  // Steps 13 and 14 and those after the last have no script, so nothing runs for them.
+  static bool HasScript(int step) { return step >= 0 && step <= 18 && step != 13 && step != 14; }
+
+  std::optional<int> runningStep_;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/Log.h"
 #include "stage/characters/Customer.h"
 #include "stage/characters/Driver.h"
+#include "stage/characters/FaceTheTable.h"
 #include "stage/characters/TargetMove.h"
 
 namespace game::testing {
@@ -122,6 +123,37 @@ TEST_F(GuestTest, AGuestClaimsTheChairAndOrdersOnce) {
   EXPECT_EQ(guest->current_order->customer.Get(), &guest->GetGameObject());
   ASSERT_EQ(stage->Orders.size(), 1u);
   EXPECT_EQ(stage->Orders.front(), guest->current_order);
+}
+
+TEST_F(GuestTest, ASeatedGuestTurnsToItsTableBeforeItOrders) {
+  struct Case {
+    const char* what;
+    bool anchor;
+    float mirror;  // the body's x scale: −1 faces right
+  };
+  for (const Case c :
+       {Case{"table to the right", true, -1.0f}, Case{"nothing to face", false, 1.0f}}) {
+    SCOPED_TRACE(c.what);
+    auto seat = std::make_shared<Chair>(*chair);
+    seat->FPosition = c.anchor ? Anchor("Face", 4, 3) : nullptr;
+    stage->Chairs.clear();
+    stage->Orders.clear();
+    stage->Set_Empty_Chair(seat);
+    auto* guest = MakeFigure<Customer>(0);
+    auto* face = guest->GetGameObject().AddComponent<FaceTheTable>();
+    engine::Transform* body = guest->GetTransform().GetChild(0);
+    guest->character = &h.world->CreateGameObject("look", body)->GetTransform();
+    guest->GetTransform().SetPosition(seat->CPosition->Position());
+
+    h.world->Tick();  // claims the chair and turns
+    EXPECT_EQ(face->targetTable.Get(), seat->FPosition.Get());
+    EXPECT_FLOAT_EQ(body->LocalScale().x, c.mirror);
+    EXPECT_TRUE(stage->Orders.empty());
+    h.world->Tick(2);
+    ASSERT_EQ(stage->Orders.size(), 1u);
+    EXPECT_EQ(stage->Orders.front(), guest->current_order);
+    guest->GetGameObject().SetActive(false);
+  }
 }
 
 TEST_F(GuestTest, AGuestWithoutAFreeChairWaits) {

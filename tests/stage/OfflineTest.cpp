@@ -2,11 +2,13 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "PriceFixture.h"
 #include "data/RBusinessTrip.h"
 #include "data/XmlLoader.h"
 #include "stage/OrderManager.h"
+#include "tutorial/TutorialManager.h"
 
 namespace game::testing {
 namespace {
@@ -105,6 +107,34 @@ TEST_F(OfflineTest, TheBusinessTripComesFirstUnlessTakenOrEarly) {
   data->stage = 2;
   stage->CheckOfflineData();
   EXPECT_TRUE(stage->offlineEarnings.shown);
+}
+
+TEST_F(OfflineTest, NothingIsPaidWhileATutorialStepRunsAndAStartingStepClosesTheScreen) {
+  SaveDish("100", 6);
+  AwayFor(600);
+  auto* tutorial = h.world->CreateGameObject("TutorialManager")->AddComponent<TutorialManager>();
+  stage->CheckOfflinePrice();
+  ASSERT_TRUE(stage->offlineEarnings.shown);
+
+  User().tutorialStep = 6;
+  tutorial->PlayStep(6);
+  EXPECT_FALSE(stage->offlineEarnings.shown);
+  ASSERT_TRUE(tutorial->IsRunningTutorial());
+  stage->CheckOfflinePrice();  // a short resume during the step
+  EXPECT_FALSE(stage->offlineEarnings.shown);
+
+  // The step's script has saved the next step: the step is over.
+  User().tutorialStep = 7;
+  EXPECT_FALSE(tutorial->IsRunningTutorial());
+  stage->CheckOfflinePrice();
+  EXPECT_TRUE(stage->offlineEarnings.shown);
+
+  // A step asked for while another runs is dropped, but the screen still closes.
+  tutorial->PlayStep(7);
+  stage->offlineEarnings.shown = true;
+  tutorial->PlayStep(8);
+  EXPECT_FALSE(stage->offlineEarnings.shown);
+  EXPECT_EQ(tutorial->playedSteps, (std::vector<int>{6, 7}));
 }
 
 TEST_F(OfflineTest, AStageThatNeverSoldEarnsNothing) {

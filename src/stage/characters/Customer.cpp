@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
+#include "stage/characters/FaceTheTable.h"
 #include "stage/characters/TargetMove.h"
 
 namespace game {
@@ -53,6 +54,11 @@ void Customer::Check_Next_Action() {
     pur_chair = chair;
     chair->customer = engine::Ref<engine::GameObject>(&GetGameObject());
     ActionStart<TargetMove>(&GetGameObject(), chair->CPosition.Get(), Character_State::move);
+    // Seated, the guest turns to its table before it orders; a chair without a table to face
+    // leaves the guest as it arrived.
+    if (chair->FPosition) {
+      ActionStart<FaceTheTable>(&GetGameObject(), chair->FPosition.Get(), Character_State::idle);
+    }
     return;
   }
   if (!current_order) {
