@@ -22,7 +22,9 @@
 #include "stage/Direct_Table.h"
 #include "stage/DriveTh_Table.h"
 #include "stage/Kitchen_Table.h"
+#include "stage/RewardEffect.h"
 #include "stage/StageManager.h"
+#include "stage/Tip.h"
 #include "stage/characters/Character.h"
 #include "stage/characters/Chef.h"
 #include "stage/characters/Customer.h"
@@ -199,6 +201,29 @@ std::function<StageTemplates::Builder> Named(const char* name, bool sorted) {
   };
 }
 
+// The tip and the money pop-up are made by the stage manager's effects, which ask for the
+// template without a parent: a sorted root with the looks and labels their components find.
+engine::Ref<GameObject> BuildTip(World& world) {
+  GameObject* root = world.CreateGameObject("Tip");
+  root->AddComponent<engine::SortingGroup>();
+  ShowAs(world.CreateGameObject("normal", &root->GetTransform()), "Object/tip", {0.6f, 0.4f});
+  GameObject* special = world.CreateGameObject("special", &root->GetTransform());
+  ShowAs(special, "Object/tip_special", {0.6f, 0.4f});
+  special->SetActive(false);
+  GameObject* label = world.CreateGameObject("price", &root->GetTransform());
+  auto* tip = root->AddComponent<Tip>();
+  tip->tipText = label->AddComponent<engine::Text>();
+  return root;
+}
+
+engine::Ref<GameObject> BuildMoney(World& world) {
+  GameObject* root = world.CreateGameObject("money");
+  root->AddComponent<engine::SortingGroup>();
+  world.CreateGameObject("price", &root->GetTransform())->AddComponent<engine::Text>();
+  root->AddComponent<RewardEffect>();
+  return root;
+}
+
 // A figure: its depth group, its walk and its character of that role.
 // Every figure: a sorted root whose first child holds the body picture, as the roles
 // expect to find it.
@@ -282,8 +307,8 @@ void StageTemplates::Register() {
   Assets::RegisterTemplate<Builder>(kHelp, Figure("Help", Character_Type::Help));
   Assets::RegisterTemplate<Builder>(kTableCover, Named("Cover", true));
   Assets::RegisterTemplate<Builder>(kStaffCover, Named("Lugg", true));
-  Assets::RegisterTemplate<Builder>(kTip, Named("Tip", true));
-  Assets::RegisterTemplate<Builder>(kMoney, Named("money", true));
+  Assets::RegisterTemplate<EffectBuilder>(kTip, BuildTip);
+  Assets::RegisterTemplate<EffectBuilder>(kMoney, BuildMoney);
 }
 
 StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {
