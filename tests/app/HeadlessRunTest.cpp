@@ -1,17 +1,22 @@
 #include <fmt/format.h>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/AutoPlayer.h"
 #include "app/HeadlessRun.h"
+#include "app/StartSave.h"
 #include "core/Extensions.h"
 #include "data/DataManager.h"
 #include "data/DataManagerHarness.h"
 #include "engine/TimeSpan.h"
 #include "stage/StageManager.h"
+#include "stage/Tip.h"
 
 namespace game {
 namespace {
@@ -163,6 +168,52 @@ TEST_F(HeadlessRun, OnTheStageTheAutoPlayerBuysTheCheapestOfferAndNothingWhenBro
   EXPECT_EQ(data->GetCurrentDollar(), "0");
   // Money at index 0 is whole once it has been through arithmetic.
   EXPECT_NEAR(Amount(t.spent), Amount(offers[*cheapest].price), 0.5);
+}
+
+TEST_F(HeadlessRun, TheAutoPlayerOpensAClosedStageAndCollectsTips) {
+  HeadlessSession session(Options(0));
+  ASSERT_TRUE(session.Boot());
+  engine::World& world = session.GetWorld();
+  world.Advance(5);
+  StageManager* stage = StageManager::CheckInstance();
+  DataManager* data = DataManager::CheckInstance();
+  ASSERT_TRUE(stage != nullptr && !stage->Chairs.empty());
+  // Out of money, so the round is only the stage and the tip.
+  data->SetUserDollarData(CustomNumeric());
+  stage->SetEnabled(false);
+  const Chair& chair = *stage->Chairs.front();
+  stage->SetTip(chair.TPosition.Get(), Money("25"), chair.TipOrder);
+
+  AutoPlayer probe(world);
+  probe.Act();
+  EXPECT_TRUE(stage->Enabled());
+  EXPECT_EQ(probe.GetTally().tips, 1);
+  EXPECT_EQ(probe.GetTally().tipMoney.ToString(), "25");
+  EXPECT_EQ(data->GetCurrentDollar(), "25");
+  // A collected tip is not collected twice.
+  probe.Act();
+  EXPECT_EQ(probe.GetTally().tips, 1);
+}
+
+TEST_F(HeadlessRun, TheStartSaveNeverReplacesASaveAndABrokenOneIsAClearError) {
+  const std::string unreadable = "not a save";
+  engine::Services::GetData().CreateDirectories(DataManager::kSaveDirectory);
+  engine::Services::GetData().WriteText(DataManager::kSaveFile, unreadable);
+  EXPECT_FALSE(StartSave::WriteIfNoSave(DataManagerHarness::Morning()));
+  EXPECT_EQ(h.SaveFileText(), unreadable);
+
+  engine::testing::TempDir assets;
+  std::filesystem::create_directories(assets.Path() / "saves");
+  std::ofstream(assets.Path() / "saves" / "StartSave.json") << R"({"user": 3})";
+  engine::Assets::SetRoot(assets.Path());
+  std::filesystem::remove(h.dir.Path() / std::string(DataManager::kSaveFile));
+  try {
+    StartSave::WriteIfNoSave(DataManagerHarness::Morning());
+    ADD_FAILURE() << "a broken start save was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_THAT(e.what(), ::testing::StartsWith("start save: saves/StartSave.json is not a save"));
+  }
+  EXPECT_FALSE(engine::Services::GetData().Exists(DataManager::kSaveFile));
 }
 
 }  // namespace
