@@ -10,6 +10,7 @@
 #include "engine/FramePhase.h"
 #include "engine/Screen.h"
 #include "scenes/GameScenes.h"
+#include "stage/KitchenFood.h"
 #include "stage/StageManager.h"
 
 namespace game {
@@ -36,6 +37,13 @@ HeadlessSession::HeadlessSession(HeadlessRunOptions options) : options_(std::mov
 HeadlessSession::~HeadlessSession() {
   guestServed_.Reset();
   dishServed_.Reset();
+  // A dish waiting on a kitchen plate and the plate hold each other, and a world that
+  // ends destroys its objects without their destroy steps: the links are cut here.
+  if (StageManager* stage = StageManager::CheckInstance()) {
+    for (const auto& plate : stage->Plates) {
+      if (plate) plate->orderFood.clear();
+    }
+  }
   world_->RemoveSystem(watchSystem_);
   player_.reset();
   boot_.reset();
