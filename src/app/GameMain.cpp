@@ -34,9 +34,11 @@ int main(int argc, char** argv) {
   std::string screenshot;
   double minutes = 1.0;
   app.add_option("--screenshot", screenshot, "Write a PNG of the game after --minutes, off-screen");
-  CLI::Option* minutesOption = app.add_option(
-      "--minutes", minutes,
-      "Simulated minutes to play headless with the auto-player, or before the screenshot");
+  CLI::Option* minutesOption =
+      app.add_option(
+             "--minutes", minutes,
+             "Simulated minutes to play headless with the auto-player, or before the screenshot")
+          ->check(CLI::Range(0.0, 100000.0));
   CLI11_PARSE(app, argc, argv);
   engine::Services::Init(argc, argv);
   {
