@@ -4,9 +4,12 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
+#include "app/HeadlessRun.h"
 #include "engine/Config.h"
 #include "engine/Screen.h"
 #include "engine/Services.h"
@@ -31,7 +34,11 @@ int main(int argc, char** argv) {
   std::string screenshot;
   double minutes = 1.0;
   app.add_option("--screenshot", screenshot, "Write a PNG of the game after --minutes, off-screen");
-  app.add_option("--minutes", minutes, "Simulated minutes before the screenshot");
+  CLI::Option* minutesOption =
+      app.add_option(
+             "--minutes", minutes,
+             "Simulated minutes to play headless with the auto-player, or before the screenshot")
+          ->check(CLI::Range(0.0, 100000.0));
   CLI11_PARSE(app, argc, argv);
   engine::Services::Init(argc, argv);
   {
@@ -47,32 +54,62 @@ int main(int argc, char** argv) {
   }
   fmt::print("orvessa {}\n", ORVESSA_VERSION);
 
+  auto printLine = [](std::string_view line) {
+    fmt::print("{}\n", line);
+    std::fflush(stdout);
+  };
+  // The minutes run and the screenshot play the stage with the auto-player, from the start
+  // save when the data directory has no save yet.
+  game::HeadlessRunOptions run;
+  run.minutes = minutes;
+  run.print = printLine;
+  if (headless && minutesOption->count() > 0 && screenshot.empty()) {
+    try {
+      game::RunHeadlessMinutes(run);
+    } catch (const std::exception& e) {
+      fmt::print(stderr, "{}\n", e.what());
+      engine::Services::Reset();
+      return 1;
+    }
+    engine::Services::Reset();
+    return 0;
+  }
+  if (!screenshot.empty()) {
+#ifdef ORVESSA_HAS_RENDER
+    try {
+      game::HeadlessSession session(run);
+      engine::World& world = session.GetWorld();
+      world.Advance(minutes * 60);
+      render::RenderToPng(world, screenshot, 540, 960);
+      fmt::print("screenshot written to {}\n", screenshot);
+      fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),
+                 world.GetClock().FrameCount(), world.GetClock().RealTime());
+      session.Quit();
+    } catch (const std::exception& e) {
+      fmt::print(stderr, "{}\n", e.what());
+      engine::Services::Reset();
+      return 1;
+    }
+    engine::Services::Reset();
+    return 0;
+#else
+    fmt::print(stderr,
+               "--screenshot needs the SDL renderer (configure with ORVESSA_WITH_SDL=ON)\n");
+    return 1;
+#endif
+  }
+
   {
     engine::World world;
     world.GetRandom().Seed(static_cast<uint64_t>(world.GetClock().UtcNow().Ticks()));
     game::RegisterGameScenes(world);
     // Without a screen nobody could accept the terms or touch the title.
     std::optional<game::HeadlessPlayer> player;
-    if (headless || !screenshot.empty()) {
-      player.emplace(world, [](std::string_view line) {
-        fmt::print("{}\n", line);
-        std::fflush(stdout);
-      });
-    }
-    // The size a scene is built for: the window's, or the screenshot's.
+    if (headless) player.emplace(world, printLine);
+    // The size a scene is built for.
     engine::Screen::SetResolution(540, 960, false);
     world.LoadScene(std::string(game::kFirstScene));
-    if (!screenshot.empty()) {
-#ifdef ORVESSA_HAS_RENDER
-      world.Advance(minutes * 60);
-      render::RenderToPng(world, screenshot, 540, 960);
-      fmt::print("screenshot written to {}\n", screenshot);
-#else
-      fmt::print(stderr,
-                 "--screenshot needs the SDL renderer (configure with ORVESSA_WITH_SDL=ON)\n");
-      return 1;
-#endif
-    } else if (!headless) {
+    if (!headless) {
 #ifdef ORVESSA_HAS_RENDER
       try {
         render::WindowStats shown =

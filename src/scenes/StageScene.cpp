@@ -25,7 +25,9 @@
 #include "stage/Direct_Table.h"
 #include "stage/DriveTh_Table.h"
 #include "stage/Kitchen_Table.h"
+#include "stage/RewardEffect.h"
 #include "stage/StageManager.h"
+#include "stage/Tip.h"
 #include "stage/characters/Character.h"
 #include "stage/characters/CharacterCostume.h"
 #include "stage/characters/Chef.h"
@@ -196,13 +198,27 @@ StageSceneInfo::Station BuildStation(World& world, Transform* inter,
   return built;
 }
 
-// An object named after its template, with the components it has so far.
-std::function<StageTemplates::Builder> Named(const char* name, bool sorted) {
-  return [name, sorted](World& world, Transform* parent) {
-    GameObject* go = world.CreateGameObject(name, parent);
-    if (sorted) go->AddComponent<engine::SortingGroup>();
-    return go;
-  };
+// The tip and the money pop-up are made by the stage manager's effects, which ask for the
+// template without a parent: a sorted root with the looks and labels their components find.
+engine::Ref<GameObject> BuildTip(World& world) {
+  GameObject* root = world.CreateGameObject("Tip");
+  root->AddComponent<engine::SortingGroup>();
+  ShowAs(world.CreateGameObject("normal", &root->GetTransform()), "Object/tip", {0.6f, 0.4f});
+  GameObject* special = world.CreateGameObject("special", &root->GetTransform());
+  ShowAs(special, "Object/tip_special", {0.6f, 0.4f});
+  special->SetActive(false);
+  GameObject* label = world.CreateGameObject("price", &root->GetTransform());
+  auto* tip = root->AddComponent<Tip>();
+  tip->tipText = label->AddComponent<engine::Text>();
+  return root;
+}
+
+engine::Ref<GameObject> BuildMoney(World& world) {
+  GameObject* root = world.CreateGameObject("money");
+  root->AddComponent<engine::SortingGroup>();
+  world.CreateGameObject("price", &root->GetTransform())->AddComponent<engine::Text>();
+  root->AddComponent<RewardEffect>();
+  return root;
 }
 
 // A figure: its depth group, its walk and its character of that role.
@@ -372,8 +388,8 @@ void StageTemplates::Register() {
   Assets::RegisterTemplate<Builder>(kHelp, HelpFigure);
   Assets::RegisterTemplate<Builder>(kTableCover, CoverTemplate("Cover", false));
   Assets::RegisterTemplate<Builder>(kStaffCover, CoverTemplate("Lugg", true));
-  Assets::RegisterTemplate<Builder>(kTip, Named("Tip", true));
-  Assets::RegisterTemplate<Builder>(kMoney, Named("money", true));
+  Assets::RegisterTemplate<EffectBuilder>(kTip, BuildTip);
+  Assets::RegisterTemplate<EffectBuilder>(kMoney, BuildMoney);
 }
 
 StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "scenes/StageLayout.h"
@@ -12,6 +13,8 @@ namespace game {
 // given parent (none: at the root).
 struct StageTemplates {
   using Builder = engine::GameObject*(engine::World&, engine::Transform* parent);
+  // The tip and the money pop-up, made at the root and placed by their caller.
+  using EffectBuilder = engine::Ref<engine::GameObject>(engine::World&);
 
   static constexpr const char* kCustomer = "Character/Customer";
   static constexpr const char* kDriver = "Character/Driver";

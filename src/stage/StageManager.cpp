@@ -338,6 +338,7 @@ void StageManager::Order_End(Character* guestOrDriver) {
   } else {
     EraseFigure(aCustomers, guestOrDriver);
   }
+  GuestServed.Invoke(guestOrDriver);
 }
 
 void StageManager::Update() {

@@ -12,6 +12,7 @@
 #include "data/Food_Data.h"
 #include "data/SaveList.h"
 #include "data/Upgrade_Data.h"
+#include "engine/Event.h"
 #include "engine/GameObject.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Ref.h"
@@ -200,6 +201,11 @@ class StageManager : public Singleton<StageManager> {
   engine::GameObject* GetEmptyRestTargetPos(Character* character) const;
 
   void Order_End(Character* guestOrDriver);
+
+  // Raised when a guest or a boat has received the last portion of its order.
+  engine::Event<Character*> GuestServed;
+  // Raised when a portion is handed over, with what it paid.
+  engine::Event<const CustomNumeric&> DishServed;
 
   // Stand-ins the player-state operations and the screens call; the floor effects and the
   // package shop come with the stage and its screens.

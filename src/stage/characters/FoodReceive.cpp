@@ -2,6 +2,7 @@
 
 #include "data/DataManager.h"
 #include "stage/Order.h"
+#include "stage/StageManager.h"
 #include "stage/characters/Customer.h"
 #include "stage/characters/Driver.h"
 #include "stage/characters/Server.h"
@@ -17,6 +18,9 @@ engine::Routine FoodReceive::Execute() {
     if (DataManager* data = DataManager::CheckInstance()) data->PlusDollar(*server->totalPrice);
   }
   if (order) {
+    if (StageManager* stage = StageManager::CheckInstance()) {
+      stage->DishServed.Invoke(server->totalPrice ? *server->totalPrice : CustomNumeric());
+    }
     if (engine::GameObject* guest = order->customer.Get()) {
       auto* figure = guest->GetComponent<Character>();
       if (figure != nullptr && figure->type == Character_Type::Driver) {

@@ -1,0 +1,251 @@
+#include "app/AutoPlayer.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <utility>
+
+#include "data/DataManager.h"
+#include "economy/CostumeDataManager.h"
+#include "engine/Analytics.h"
+#include "engine/FramePhase.h"
+#include "engine/GameObject.h"
+#include "engine/Log.h"
+#include "engine/PointerEventData.h"
+#include "engine/Services.h"
+#include "stage/Interect_Object.h"
+#include "stage/OrderManager.h"
+#include "stage/StageManager.h"
+#include "stage/Tip.h"
+
+namespace game {
+namespace {
+
+// A dish level's price as the station asks it: cut by the player's menu-price costume
+// ability, held to 0-100 % as the upgrade price is.
+CustomNumeric LevelPrice(const CustomNumeric& listed) {
+  CostumeDataManager* costumes = CostumeDataManager::getInstance();
+  std::shared_ptr<Costume_Ability> cut =
+      costumes->GetUserAbilityData(CostumeAbilityType::menu_reduce);
+  if (!cut) return listed;
+  const int percent = std::clamp(cut->value, 0, 100);
+  return listed - listed * (static_cast<float>(percent) * 0.01f);
+}
+
+bool IsZero(const CustomNumeric& amount) {
+  return amount.NumericPart().IsZero();
+}
+
+std::string Describe(const AutoPurchase& offer) {
+  const Interect_Object* station = offer.station.Get();
+  const int dish = station != nullptr ? station->foodNum : 0;
+  switch (offer.kind) {
+    case AutoPurchase::Kind::LearnDish:
+      return fmt::format("learned dish {}", dish);
+    case AutoPurchase::Kind::LevelDish:
+      return fmt::format(
+          "levelled dish {} to {}", dish,
+          station != nullptr && station->currentFoodData ? station->currentFoodData->foodLevel : 0);
+    case AutoPurchase::Kind::Upgrade:
+      return fmt::format("bought upgrade {}",
+                         offer.upgrade ? offer.upgrade->upgradeName.value_or("?") : "?");
+  }
+  return "bought";
+}
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::World& world, Printer print)
+    : world_(world), print_(std::move(print)) {
+  nextAct_ = world_.GetClock().RealTime() + kActSeconds;
+  system_ = world_.AddSystem(engine::FramePhase::Input, [this] { Step(); });
+}
+
+AutoPlayer::~AutoPlayer() {
+  world_.RemoveSystem(system_);
+}
+
+void AutoPlayer::Step() {
+  const double now = world_.GetClock().RealTime();
+  if (now < nextAct_) return;
+  nextAct_ = now + kActSeconds;
+  Act();
+}
+
+std::optional<std::size_t> AutoPlayer::ChooseCheapest(const std::vector<AutoPurchase>& offers,
+                                                      const CustomNumeric& money) {
+  std::optional<std::size_t> best;
+  for (std::size_t i = 0; i < offers.size(); ++i) {
+    if (offers[i].price > money) continue;
+    if (!best || offers[i].price < offers[*best].price) best = i;
+  }
+  return best;
+}
+
+std::vector<AutoPurchase> AutoPlayer::Offers() const {
+  std::vector<AutoPurchase> offers;
+  StageManager* stage = StageManager::CheckInstance();
+  OrderManager* orders = OrderManager::CheckInstance();
+  if (stage == nullptr || !stage->IsSetUp() || orders == nullptr) return offers;
+
+  // The station pop-ups stay shut until the stage's first order has been taken.
+  if (!stage->isFirst_Order) {
+    if (engine::Transform* root = stage->InterObject.Get()) {
+      for (Interect_Object* station :
+           root->GetGameObject().GetComponentsInChildren<Interect_Object>()) {
+        const std::shared_ptr<Food_Data>& dish = station->currentFoodData;
+        if (!dish) continue;
+        AutoPurchase offer;
+        offer.station = engine::Ref<Interect_Object>(station);
+        if (!station->isLearn) {
+          if (!dish->upPrice) continue;
+          offer.kind = AutoPurchase::Kind::LearnDish;
+          offer.price = *dish->upPrice;
+        } else {
+          std::shared_ptr<CustomNumeric> next = orders->GetNextFoodData(*dish);
+          if (!next) continue;
+          offer.kind = AutoPurchase::Kind::LevelDish;
+          offer.price = LevelPrice(*next);
+        }
+        offers.push_back(std::move(offer));
+      }
+    }
+  }
+  // The HUD's quick upgrade: the first one not bought, in table order.
+  if (std::shared_ptr<Upgrade_Data> up = orders->GetFirstUpgradeData(); up && up->price) {
+    AutoPurchase offer;
+    offer.kind = AutoPurchase::Kind::Upgrade;
+    offer.price = orders->GetUpgradePrice(*up);
+    offer.upgrade = std::move(up);
+    offers.push_back(std::move(offer));
+  }
+  return offers;
+}
+
+void AutoPlayer::Act() {
+  StageManager* stage = StageManager::CheckInstance();
+  DataManager* data = DataManager::CheckInstance();
+  if (stage == nullptr || !stage->IsSetUp() || data == nullptr) return;
+  // A new stage waits for its open button.
+  if (!stage->Enabled()) {
+    stage->OpenStage();
+    Print("opened the stage");
+  }
+  CollectTips(*stage);
+  const std::vector<AutoPurchase> offers = Offers();
+  if (std::optional<std::size_t> pick = ChooseCheapest(offers, *data->GetUserDollarData())) {
+    Buy(offers[*pick]);
+  }
+}
+
+bool AutoPlayer::Buy(const AutoPurchase& offer) {
+  DataManager* data = DataManager::CheckInstance();
+  if (data == nullptr) return false;
+  const CustomNumeric before = *data->GetUserDollarData();
+  bool bought = false;
+  switch (offer.kind) {
+    case AutoPurchase::Kind::LearnDish:
+      if (Interect_Object* station = offer.station.Get()) bought = LearnDish(*station);
+      if (bought) ++tally_.learned;
+      break;
+    case AutoPurchase::Kind::LevelDish:
+      if (Interect_Object* station = offer.station.Get()) bought = LevelDish(*station);
+      if (bought) ++tally_.levelled;
+      break;
+    case AutoPurchase::Kind::Upgrade:
+      if (OrderManager* orders = OrderManager::CheckInstance()) {
+        bought = orders->UpgradeProcess(offer.upgrade, true);
+      }
+      if (bought) {
+        ++tally_.upgrades;
+        OpenCovers();
+      }
+      break;
+  }
+  if (!bought) return false;
+  const CustomNumeric after = *data->GetUserDollarData();
+  if (after < before) tally_.spent = tally_.spent + (before - after);
+  Print(fmt::format("{} for {}; money {}", Describe(offer), offer.price.ToString(),
+                    after.ToString()));
+  return true;
+}
+
+// The learn button of the station's learn pop-up, then a tap on the bench cover it leaves.
+bool AutoPlayer::LearnDish(Interect_Object& station) {
+  DataManager* data = DataManager::CheckInstance();
+  StageManager* stage = StageManager::CheckInstance();
+  std::shared_ptr<Food_Data> dish = station.currentFoodData;
+  if (data == nullptr || stage == nullptr || !dish || !dish->upPrice || station.isLearn) {
+    return false;
+  }
+  if (*dish->upPrice > *data->GetUserDollarData()) return false;
+  dish->isLearn = true;
+  station.isLearn = true;
+  data->MinusDollar(*dish->upPrice);
+  stage->Set_Cur_Food_List(dish);
+  const int bench = station.workBenchNum++;
+  station.WorkBenchSet(bench);
+  return true;
+}
+
+// One step of the station's hold-to-level button, then a tap on a bench cover it may leave.
+bool AutoPlayer::LevelDish(Interect_Object& station) {
+  DataManager* data = DataManager::CheckInstance();
+  OrderManager* orders = OrderManager::CheckInstance();
+  std::shared_ptr<Food_Data> dish = station.currentFoodData;
+  if (data == nullptr || orders == nullptr || !dish || !station.isLearn) return false;
+  std::shared_ptr<CustomNumeric> next = orders->GetNextFoodData(*dish);
+  // Only the menu entry itself can be raised; anything else would be paid for in vain.
+  if (!next || orders->GetCurrentFoodData(dish->foodNum) != dish) return false;
+  const CustomNumeric price = LevelPrice(*next);
+  if (price > *data->GetUserDollarData()) return false;
+  data->MinusDollar(price);
+  std::shared_ptr<Food_Data> raised = orders->UpgradeFoodData(*dish);
+  if (!raised) return false;
+  station.currentFoodData = raised;
+
+  std::shared_ptr<const Food_Data> row = orders->GetFoodData(raised->foodNum, raised->foodLevel);
+  if (row && row->magProfit == 2) {
+    engine::Analytics& analytics = engine::Services::GetAnalytics();
+    analytics.LogEvent("food_process", fmt::format("{}_{}", raised->foodNum, raised->foodLevel));
+    analytics.LogEvent("food_processAB",
+                       fmt::format("{}_{}_{}", data->AbGroup, raised->foodNum, raised->foodLevel));
+  }
+  if (orders->GetNextFoodData(*raised)) {
+    if (raised->workBenchAdd != 0) {
+      const int bench = station.workBenchNum++;
+      station.WorkBenchSet(bench);
+    }
+  } else {
+    station.isMax = true;
+  }
+  if (raised->rewardType != 0) data->SetUserGemData(raised->rewardQty);
+  return true;
+}
+
+void AutoPlayer::OpenCovers() {
+  // Bought staff and seats wait behind covers until a tap; the player taps them at once.
+  if (StageManager* stage = StageManager::CheckInstance()) {
+    const int opened = stage->OpenAllCovers();
+    if (opened > 0) Print(fmt::format("opened {} cover(s)", opened));
+  }
+}
+
+void AutoPlayer::CollectTips(StageManager& stage) {
+  for (const engine::Ref<Tip>& held : stage.tipList) {
+    Tip* tip = held.Get();
+    if (tip == nullptr || !tip->GetGameObject().ActiveInHierarchy()) continue;
+    if (IsZero(tip->tipPrice)) continue;
+    const CustomNumeric amount = tip->tipPrice;
+    engine::PointerEventData tap;
+    tip->OnPointerClick(tap);
+    ++tally_.tips;
+    tally_.tipMoney = tally_.tipMoney + amount;
+  }
+}
+
+void AutoPlayer::Print(const std::string& what) const {
+  if (print_) print_(fmt::format("[{:7.2f} s] {}", world_.GetClock().RealTime(), what));
+}
+
+}  // namespace game

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "core/CustomNumeric.h"
+#include "data/Upgrade_Data.h"
+#include "engine/Ref.h"
+#include "engine/World.h"
+
+namespace game {
+
+class Interect_Object;
+class StageManager;
+
+// One thing the money can buy on the floor, at the price the player would be asked.
+struct AutoPurchase {
+  enum class Kind { LearnDish, LevelDish, Upgrade };
+  Kind kind = Kind::Upgrade;
+  CustomNumeric price;
+  // The station of a dish to learn or level.
+  engine::Ref<Interect_Object> station;
+  std::shared_ptr<Upgrade_Data> upgrade;
+};
+
+// Stands in for the player's moves on an open stage so that a run without a screen keeps
+// growing: once a simulated second it opens a closed stage, collects the tips on the
+// tables and makes the cheapest purchase the money pays for (learning or levelling a dish
+// at its station, or the next operation upgrade), through the operations a tap would call.
+class AutoPlayer {
+ public:
+  using Printer = std::function<void(std::string_view line)>;
+  static constexpr double kActSeconds = 1.0;
+
+  // What the player's moves came to since the auto-player was made.
+  struct Tally {
+    int learned = 0;
+    int levelled = 0;
+    int upgrades = 0;
+    int tips = 0;
+    CustomNumeric tipMoney;
+    // What the purchases took off the money.
+    CustomNumeric spent;
+  };
+
+  // print may be empty; it is told of every purchase.
+  AutoPlayer(engine::World& world, Printer print = {});
+  ~AutoPlayer();
+  AutoPlayer(const AutoPlayer&) = delete;
+  AutoPlayer& operator=(const AutoPlayer&) = delete;
+
+  // The cheapest offer the money pays for, the first of equal prices; none when none is
+  // affordable.
+  static std::optional<std::size_t> ChooseCheapest(const std::vector<AutoPurchase>& offers,
+                                                   const CustomNumeric& money);
+
+  // What the open stage offers now; empty without one.
+  std::vector<AutoPurchase> Offers() const;
+  // One round of moves; nothing without a set-up stage.
+  void Act();
+  // Buys one offer; false when the game refused it.
+  bool Buy(const AutoPurchase& offer);
+
+  const Tally& GetTally() const { return tally_; }
+
+ private:
+  void Step();
+  void CollectTips(StageManager& stage);
+  bool LearnDish(Interect_Object& station);
+  bool LevelDish(Interect_Object& station);
+  // A bought staff or seat upgrade is waiting under a cover on the floor; the player's
+  // next move is to tap it open.
+  void OpenCovers();
+  void Print(const std::string& what) const;
+
+  engine::World& world_;
+  Printer print_;
+  int system_ = 0;
+  double nextAct_ = 0;
+  Tally tally_;
+};
+
+}  // namespace game

@@ -1,0 +1,145 @@
+#include "app/HeadlessRun.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <utility>
+
+#include "app/StartSave.h"
+#include "data/DataManager.h"
+#include "engine/FramePhase.h"
+#include "engine/Screen.h"
+#include "scenes/GameScenes.h"
+#include "stage/KitchenFood.h"
+#include "stage/StageManager.h"
+
+namespace game {
+
+HeadlessSession::HeadlessSession(HeadlessRunOptions options) : options_(std::move(options)) {
+  world_ = std::make_unique<engine::World>();
+  if (options_.utcNow) world_->GetClock().SetUtcNow(*options_.utcNow);
+  world_->GetRandom().Seed(
+      options_.seed.value_or(static_cast<std::uint64_t>(world_->GetClock().UtcNow().Ticks())));
+  RegisterGameScenes(*world_);
+  // Written before the first scene, whose data manager reads the save when it wakes.
+  if (options_.useStartSave) {
+    startSaveWritten_ = StartSave::WriteIfNoSave(world_->GetClock().UtcNow());
+    if (startSaveWritten_) Print("no save yet: starting from the start save");
+  }
+  auto print = [this](std::string_view line) { Print(line); };
+  boot_.emplace(*world_, print);
+  player_.emplace(*world_, print);
+  watchSystem_ = world_->AddSystem(engine::FramePhase::Input, [this] { WatchStage(); });
+  engine::Screen::SetResolution(540, 960, false);
+  world_->LoadScene(std::string(kFirstScene));
+}
+
+HeadlessSession::~HeadlessSession() {
+  guestServed_.Reset();
+  dishServed_.Reset();
+  // A dish waiting on a kitchen plate and the plate hold each other, and a world that
+  // ends destroys its objects without their destroy steps: the links are cut here.
+  if (StageManager* stage = StageManager::CheckInstance()) {
+    for (const auto& plate : stage->Plates) {
+      if (plate) plate->orderFood.clear();
+    }
+  }
+  world_->RemoveSystem(watchSystem_);
+  player_.reset();
+  boot_.reset();
+  world_.reset();
+}
+
+void HeadlessSession::Print(std::string_view line) const {
+  if (options_.print) options_.print(line);
+}
+
+CustomNumeric HeadlessSession::Money() const {
+  DataManager* data = DataManager::CheckInstance();
+  if (data == nullptr || !data->all_data.user) return {};
+  return *data->GetUserDollarData();
+}
+
+// The stage manager lives with its scene: a new stage brings new events to follow.
+void HeadlessSession::WatchStage() {
+  StageManager* stage = StageManager::CheckInstance();
+  if (stage == watched_) return;
+  watched_ = stage;
+  guestServed_.Reset();
+  dishServed_.Reset();
+  if (stage == nullptr || !stage->IsSetUp()) return;
+  guestServed_ = stage->GuestServed.Add([this](Character*) { ++report_.guests; });
+  dishServed_ = stage->DishServed.Add([this](const CustomNumeric& paid) {
+    ++report_.dishes;
+    dishMoney_ = dishMoney_ + paid;
+  });
+  if (!report_.reachedStage) {
+    report_.reachedStage = true;
+    report_.startMoney = Money();
+  }
+}
+
+bool HeadlessSession::Boot() {
+  const double end = world_->GetClock().RealTime() + kBootSeconds;
+  while (!report_.reachedStage && world_->GetClock().RealTime() < end) world_->Tick();
+  if (!report_.reachedStage) {
+    Print(fmt::format("no stage opened within {} simulated seconds", kBootSeconds));
+    return false;
+  }
+  report_.scene = world_->ActiveSceneName();
+  Print(fmt::format("playing \"{}\" with money {}", report_.scene, report_.startMoney.ToString()));
+  return true;
+}
+
+void HeadlessSession::Play(double minutes) {
+  const int whole = static_cast<int>(std::floor(minutes));
+  for (int m = 1; m <= whole; ++m) {
+    const int guests = report_.guests;
+    const int dishes = report_.dishes;
+    world_->Advance(60.0);
+    Print(fmt::format("minute {}: served {} guests and {} dishes, money {}", m,
+                      report_.guests - guests, report_.dishes - dishes, Money().ToString()));
+  }
+  if (const double rest = minutes - whole; rest > 0) world_->Advance(rest * 60.0);
+}
+
+HeadlessReport HeadlessSession::Report() const {
+  HeadlessReport r = report_;
+  r.moves = player_ ? player_->GetTally() : AutoPlayer::Tally{};
+  r.earned = dishMoney_ + r.moves.tipMoney;
+  r.spent = r.moves.spent;
+  r.endMoney = Money();
+  if (r.scene.empty()) r.scene = world_->ActiveSceneName();
+  return r;
+}
+
+void HeadlessSession::Quit() {
+  if (quit_) return;
+  quit_ = true;
+  world_->Quit();
+}
+
+HeadlessReport RunHeadlessMinutes(HeadlessRunOptions options) {
+  HeadlessRunOptions::Printer print = options.print;
+  const double minutes = options.minutes;
+  HeadlessSession session(std::move(options));
+  if (session.Boot()) session.Play(minutes);
+  HeadlessReport report = session.Report();
+  session.Quit();
+  if (print) {
+    const AutoPlayer::Tally& t = report.moves;
+    print(
+        fmt::format("spent {}: learned {} dishes, levelled dishes {} times, bought {} "
+                    "upgrades; collected {} tips; money {}",
+                    report.spent.ToString(), t.learned, t.levelled, t.upgrades, t.tips,
+                    report.endMoney.ToString()));
+    engine::World& world = session.GetWorld();
+    print(fmt::format("scene \"{}\": {} frames, {:.2f} simulated seconds", world.ActiveSceneName(),
+                      world.GetClock().FrameCount(), world.GetClock().RealTime()));
+    print(fmt::format("served {} guests and {} dishes, earned {}", report.guests, report.dishes,
+                      report.earned.ToString()));
+  }
+  return report;
+}
+
+}  // namespace game

@@ -1,0 +1,220 @@
+#include <fmt/format.h>
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/AutoPlayer.h"
+#include "app/HeadlessRun.h"
+#include "app/StartSave.h"
+#include "core/Extensions.h"
+#include "data/DataManager.h"
+#include "data/DataManagerHarness.h"
+#include "engine/TimeSpan.h"
+#include "stage/StageManager.h"
+#include "stage/Tip.h"
+
+namespace game {
+namespace {
+
+using testing::DataManagerHarness;
+
+double Amount(const CustomNumeric& money) {
+  return CustomNumeric::ToTotalValue(money.NumericPart(), money.AlphaIndex()).ToDouble();
+}
+
+CustomNumeric Money(const char* text) {
+  return Extensions::ToNumeric(text);
+}
+
+// Runs on a fresh data directory with recording services, on the simulated clock.
+class HeadlessRun : public ::testing::Test {
+ protected:
+  HeadlessRunOptions Options(double minutes, engine::TimeSpan later = engine::TimeSpan::Zero) {
+    HeadlessRunOptions o;
+    o.minutes = minutes;
+    o.seed = 7;
+    o.utcNow = DataManagerHarness::Morning() + later;
+    o.print = [this](std::string_view line) { lines.emplace_back(line); };
+    return o;
+  }
+  int Count(std::string_view start) const {
+    int n = 0;
+    for (const auto& l : lines) n += l.rfind(start, 0) == 0 ? 1 : 0;
+    return n;
+  }
+
+  DataManagerHarness h;
+  std::vector<std::string> lines;
+};
+
+TEST_F(HeadlessRun, PlaysFromTheStartSaveSavesAndASecondRunResumes) {
+  const HeadlessReport first = RunHeadlessMinutes(Options(2));
+  ASSERT_TRUE(first.reachedStage);
+  EXPECT_EQ(first.scene, "Stage_1_1");
+  EXPECT_EQ(Count("no save yet: starting from the start save"), 1);
+  EXPECT_GT(first.guests, 0);
+  EXPECT_GE(first.dishes, first.guests);
+  // Every coin is accounted for: what the dishes and tips paid less what the moves cost.
+  EXPECT_GT(Amount(first.earned), 0);
+  EXPECT_NEAR(Amount(first.endMoney),
+              Amount(first.startMoney) + Amount(first.earned) - Amount(first.spent), 0.5);
+  EXPECT_GT(first.moves.learned + first.moves.levelled + first.moves.upgrades, 0);
+  EXPECT_EQ(Count("minute "), 2);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(lines.back(), fmt::format("served {} guests and {} dishes, earned {}", first.guests,
+                                      first.dishes, first.earned.ToString()));
+
+  // Quitting saved the game where it ended.
+  ASSERT_FALSE(h.SaveFileText().empty());
+  const All_Data saved = h.SavedTree();
+  EXPECT_EQ(saved.user->currentMoney->ToString(), first.endMoney.ToString());
+  EXPECT_EQ(saved.user->tutorialStep, 19);
+
+  lines.clear();
+  h.InstallServices();
+  const HeadlessReport second = RunHeadlessMinutes(Options(1, engine::TimeSpan::FromMinutes(10)));
+  ASSERT_TRUE(second.reachedStage);
+  EXPECT_EQ(Count("no save yet"), 0);
+  EXPECT_EQ(second.startMoney.ToString(), first.endMoney.ToString());
+  EXPECT_GT(second.guests, 0);
+}
+
+TEST_F(HeadlessRun, WithoutTheStartSaveANewPlayerStartsAtTheTutorial) {
+  HeadlessRunOptions o = Options(0.2);
+  o.useStartSave = false;
+  const HeadlessReport report = RunHeadlessMinutes(o);
+  ASSERT_TRUE(report.reachedStage);
+  EXPECT_EQ(Count("no save yet"), 0);
+  // A new player: the terms were taken, and the first stage set its money to the first
+  // dish's price.
+  EXPECT_EQ(report.startMoney.ToString(), "10");
+  EXPECT_EQ(h.SavedTree().user->tutorialStep, 0);
+}
+
+TEST(AutoPlayerChoice, TakesTheCheapestAffordableOfferOrNone) {
+  auto offers = [](std::vector<const char*> prices) {
+    std::vector<AutoPurchase> out;
+    for (const char* p : prices) {
+      AutoPurchase o;
+      o.price = Money(p);
+      out.push_back(o);
+    }
+    return out;
+  };
+  struct Case {
+    std::vector<const char*> prices;
+    const char* money;
+    std::optional<std::size_t> chosen;
+  };
+  const Case cases[] = {
+      {{"50", "20", "30"}, "100", 1},
+      // Across suffixes: 1.2a is 1,200.
+      {{"1.2a", "999", "62.5"}, "2a", 2},
+      {{"1.2a", "999"}, "1a", 1},
+      // The cheapest is out of reach only when all are.
+      {{"50", "20", "30"}, "19", std::nullopt},
+      {{"20", "20"}, "20", 0},
+      {{}, "100", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.money);
+    EXPECT_EQ(AutoPlayer::ChooseCheapest(offers(c.prices), Money(c.money)), c.chosen);
+  }
+}
+
+TEST_F(HeadlessRun, OnTheStageTheAutoPlayerBuysTheCheapestOfferAndNothingWhenBroke) {
+  HeadlessSession session(Options(0));
+  ASSERT_TRUE(session.Boot());
+  engine::World& world = session.GetWorld();
+  // The stations open once the first order is taken.
+  world.Advance(15);
+  StageManager* stage = StageManager::CheckInstance();
+  ASSERT_NE(stage, nullptr);
+  ASSERT_FALSE(stage->isFirst_Order);
+  DataManager* data = DataManager::CheckInstance();
+
+  AutoPlayer probe(world);
+  const std::vector<AutoPurchase> offers = probe.Offers();
+  // Dish 1 to level, dish 2 to learn, the next upgrade.
+  ASSERT_EQ(offers.size(), 3u);
+  const std::optional<std::size_t> cheapest = AutoPlayer::ChooseCheapest(offers, Money("1z"));
+  ASSERT_TRUE(cheapest);
+
+  data->SetUserDollarData(CustomNumeric());
+  probe.Act();
+  EXPECT_EQ(probe.GetTally().learned + probe.GetTally().levelled + probe.GetTally().upgrades, 0);
+  EXPECT_EQ(data->GetCurrentDollar(), "0");
+
+  data->SetUserDollarData(offers[*cheapest].price);
+  probe.Act();
+  const AutoPlayer::Tally& t = probe.GetTally();
+  EXPECT_EQ(t.learned + t.levelled + t.upgrades, 1);
+  switch (offers[*cheapest].kind) {
+    case AutoPurchase::Kind::LearnDish:
+      EXPECT_EQ(t.learned, 1);
+      break;
+    case AutoPurchase::Kind::LevelDish:
+      EXPECT_EQ(t.levelled, 1);
+      break;
+    case AutoPurchase::Kind::Upgrade:
+      EXPECT_EQ(t.upgrades, 1);
+      break;
+  }
+  EXPECT_EQ(data->GetCurrentDollar(), "0");
+  // Money at index 0 is whole once it has been through arithmetic.
+  EXPECT_NEAR(Amount(t.spent), Amount(offers[*cheapest].price), 0.5);
+}
+
+TEST_F(HeadlessRun, TheAutoPlayerOpensAClosedStageAndCollectsTips) {
+  HeadlessSession session(Options(0));
+  ASSERT_TRUE(session.Boot());
+  engine::World& world = session.GetWorld();
+  world.Advance(5);
+  StageManager* stage = StageManager::CheckInstance();
+  DataManager* data = DataManager::CheckInstance();
+  ASSERT_TRUE(stage != nullptr && !stage->Chairs.empty());
+  // Out of money, so the round is only the stage and the tip.
+  data->SetUserDollarData(CustomNumeric());
+  stage->SetEnabled(false);
+  const Chair& chair = *stage->Chairs.front();
+  stage->SetTip(chair.TPosition.Get(), Money("25"), chair.TipOrder);
+
+  AutoPlayer probe(world);
+  probe.Act();
+  EXPECT_TRUE(stage->Enabled());
+  EXPECT_EQ(probe.GetTally().tips, 1);
+  EXPECT_EQ(probe.GetTally().tipMoney.ToString(), "25");
+  EXPECT_EQ(data->GetCurrentDollar(), "25");
+  // A collected tip is not collected twice.
+  probe.Act();
+  EXPECT_EQ(probe.GetTally().tips, 1);
+}
+
+TEST_F(HeadlessRun, TheStartSaveNeverReplacesASaveAndABrokenOneIsAClearError) {
+  const std::string unreadable = "not a save";
+  engine::Services::GetData().CreateDirectories(DataManager::kSaveDirectory);
+  engine::Services::GetData().WriteText(DataManager::kSaveFile, unreadable);
+  EXPECT_FALSE(StartSave::WriteIfNoSave(DataManagerHarness::Morning()));
+  EXPECT_EQ(h.SaveFileText(), unreadable);
+
+  engine::testing::TempDir assets;
+  std::filesystem::create_directories(assets.Path() / "saves");
+  std::ofstream(assets.Path() / "saves" / "StartSave.json") << R"({"user": 3})";
+  engine::Assets::SetRoot(assets.Path());
+  std::filesystem::remove(h.dir.Path() / std::string(DataManager::kSaveFile));
+  try {
+    StartSave::WriteIfNoSave(DataManagerHarness::Morning());
+    ADD_FAILURE() << "a broken start save was taken";
+  } catch (const std::runtime_error& e) {
+    EXPECT_THAT(e.what(), ::testing::StartsWith("start save: saves/StartSave.json is not a save"));
+  }
+  EXPECT_FALSE(engine::Services::GetData().Exists(DataManager::kSaveFile));
+}
+
+}  // namespace
+}  // namespace game
