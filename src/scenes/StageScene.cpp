@@ -408,18 +408,17 @@ StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {
 
   BuildGrid(world, layout);
 
-  // The start point's parent is where new guests go.
-  GameObject* guests = world.CreateGameObject("Customers");
-  info->Cust_Start_Position =
-      &Child(world, "Cust_Start_Position", &guests->GetTransform(), layout.guestStart)
-           ->GetTransform();
-  info->Cust_End_Position =
-      &Child(world, "Cust_End_Position", &guests->GetTransform(), layout.guestExit)->GetTransform();
-
-  // The main character is the first child of the figures' parent.
+  // Every figure of the floor lives under one parent, whose first child is the main
+  // character; the guests' start point sits there too, since its parent is where new guests go.
   GameObject* characters = world.CreateGameObject("Characters");
   info->Characters = &characters->GetTransform();
   world.CreateGameObject("Main", &characters->GetTransform());
+  info->Cust_Start_Position =
+      &Child(world, "Cust_Start_Position", &characters->GetTransform(), layout.guestStart)
+           ->GetTransform();
+  info->Cust_End_Position =
+      &Child(world, "Cust_End_Position", &characters->GetTransform(), layout.guestExit)
+           ->GetTransform();
   info->Serv_Start_Position =
       BuildSlots(world, "Serv_Start_Position", &characters->GetTransform(), layout.serverSlots);
   info->Chef_Start_Position =

@@ -399,9 +399,6 @@ class StageManager : public Singleton<StageManager> {
   // Enables the role the floor needs (chef with a kitchen, else server) and puts the
   // figure in that role's place.
   void PlaceHelpCharacter(GodOfSales& help);
-  // The figures that are not under Characters: guests and boats under their own parent.
-  std::vector<Character*> GuestParentFigures() const;
-  void UpdateFloorSpeeds();
 };
 
 }  // namespace game

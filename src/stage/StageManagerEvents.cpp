@@ -108,7 +108,7 @@ void StageManager::GodOfSalesUpdate() {
   if (help == nullptr) help = CreateHelpCharacter();
   if (help == nullptr) return;
   PlaceHelpCharacter(*help);
-  UpdateFloorSpeeds();
+  UpdateCharacterSpeed();
 }
 
 void StageManager::StartGodOfSales(bool isStart) {
@@ -143,7 +143,7 @@ void StageManager::StartGodOfSales(bool isStart) {
   }
   CharacterBalloonCheck(role);
   UpdateMainUI();
-  UpdateFloorSpeeds();
+  UpdateCharacterSpeed();
 }
 
 bool StageManager::IsSalesInStage() const {
@@ -194,7 +194,7 @@ void StageManager::CostumeUpdate() {
       }
     }
   }
-  UpdateFloorSpeeds();
+  UpdateCharacterSpeed();
 }
 
 // Balloon event
@@ -222,28 +222,6 @@ engine::Routine StageManager::BalloonRoutine(std::shared_ptr<Efficient> item) {
   CharacterBalloonCheckAll();
 }
 
-std::vector<Character*> StageManager::GuestParentFigures() const {
-  std::vector<Character*> figures;
-  engine::Transform* start = Cust_Start_Position.Get();
-  engine::Transform* guests = start != nullptr ? start->Parent() : nullptr;
-  if (guests == nullptr || guests == Characters.Get()) return figures;
-  for (engine::Transform* child : guests->Children()) {
-    if (auto* figure = child->GetGameObject().GetComponent<Character>()) figures.push_back(figure);
-  }
-  return figures;
-}
-
-void StageManager::UpdateFloorSpeeds() {
-  UpdateCharacterSpeed();
-  // Guests that stand outside Characters walk at their role's speed too.
-  for (Character* figure : GuestParentFigures()) {
-    if (!figure->GetGameObject().ActiveInHierarchy()) continue;
-    if (TargetMove* walk = figure->GetTargetMove()) {
-      walk->moveSpeed = GetCharacterMoveSpeedByType(static_cast<int>(figure->type));
-    }
-  }
-}
-
 void StageManager::CharacterBalloonCheckAll() {
   const bool on = balloonCoroutine.IsRunning();
   const bool special = IsSpecialBalloon();
@@ -255,15 +233,14 @@ void StageManager::CharacterBalloonCheckAll() {
       }
     }
   }
-  for (Character* figure : GuestParentFigures()) figure->SetBalloonState(on, special);
-  UpdateFloorSpeeds();
+  UpdateCharacterSpeed();
 }
 
 void StageManager::CharacterBalloonCheck(Character* character) {
   if (character == nullptr) return;
   if (TargetMove* walk = character->GetTargetMove()) walk->CheckCurrentLayer();
   character->SetBalloonState(balloonCoroutine.IsRunning(), IsSpecialBalloon());
-  UpdateFloorSpeeds();
+  UpdateCharacterSpeed();
 }
 
 // Boost items
