@@ -77,5 +77,29 @@ TEST_F(ServiceRoadTest, KitchenDishGoesFromChefOverThePlateToTheServer) {
   ExpectFloorClear(chair, {chef, server});
 }
 
+TEST_F(ServiceRoadTest, ASceneEndedWithADishOnAPlateFreesTheDishAndThePlate) {
+  SetHall(false);
+  auto chair = AddChair(6, 6);
+  AddBench(2, 2);
+  auto plate = AddPlate(4.8f, 3.6f);
+  Chef* chef = AddStaff<Chef>(1.2f, 1.2f);
+  Server* server = AddStaff<Server>(9.6f, 2.4f);
+  h.world->GetRandom().Script({0.0});
+  SeatGuest(chair);
+  // The server takes the order and goes off shift: the dish stays on its plate.
+  ASSERT_GT(TickUntil([&] { return chef->state == Character_State::cook; }), 0);
+  server->GetGameObject().SetActive(false);
+  ASSERT_GT(TickUntil([&] { return !plate->orderFood.empty(); }), 0);
+  std::weak_ptr<KitchenFood> plateLeft = plate;
+  std::weak_ptr<Order> dishLeft = plate->orderFood.front();
+  ASSERT_EQ(dishLeft.lock()->plate.lock(), plate);
+  plate.reset();
+  chair.reset();
+
+  h.world.reset();
+  EXPECT_TRUE(plateLeft.expired());
+  EXPECT_TRUE(dishLeft.expired());
+}
+
 }  // namespace
 }  // namespace game::testing
