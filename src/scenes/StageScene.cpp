@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "engine/Animator.h"
+#include "engine/AnimatorController.h"
 #include "engine/Assets.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
@@ -22,7 +24,9 @@
 #include "stage/Direct_Table.h"
 #include "stage/DriveTh_Table.h"
 #include "stage/Kitchen_Table.h"
+#include "stage/RewardEffect.h"
 #include "stage/StageManager.h"
+#include "stage/Tip.h"
 #include "stage/characters/Character.h"
 #include "stage/characters/Chef.h"
 #include "stage/characters/Customer.h"
@@ -271,6 +275,45 @@ std::function<StageTemplates::Builder> Figure(const char* name, Character_Type t
   };
 }
 
+// A one-state animation that plays once for `seconds`; its end hides the pop-up.
+std::shared_ptr<const engine::AnimatorController> PlayOnce(const char* state, float seconds) {
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->name = std::string(state) + "_Controller";
+  controller->states = {{state, seconds, false}};
+  return controller;
+}
+
+// The tip on a table: the ordinary and the special look, the amount, and the collect
+// animation with a label of its own.
+engine::Ref<GameObject> TipAsset(World& world) {
+  GameObject* root = world.CreateGameObject("Tip");
+  root->AddComponent<engine::SortingGroup>();
+  ShowAs(world.CreateGameObject("normal", &root->GetTransform()), "Object/tip", {0.6f, 0.4f});
+  GameObject* special = world.CreateGameObject("special", &root->GetTransform());
+  ShowAs(special, "Object/tip_special", {0.6f, 0.4f});
+  special->SetActive(false);
+  GameObject* label = world.CreateGameObject("price", &root->GetTransform());
+  GameObject* collect = world.CreateGameObject("collect", &root->GetTransform());
+  world.CreateGameObject("price", &collect->GetTransform())->AddComponent<engine::Text>();
+  auto* animator = collect->AddComponent<engine::Animator>();
+  animator->SetController(PlayOnce("Tip_Collect", 0.6f));
+  collect->SetActive(false);
+  Tip* tip = root->AddComponent<Tip>();
+  tip->tipText = label->AddComponent<engine::Text>();
+  tip->animator = animator;
+  return root;
+}
+
+// The sale amount over a guest.
+engine::Ref<GameObject> MoneyAsset(World& world) {
+  GameObject* root = world.CreateGameObject("money");
+  root->AddComponent<engine::SortingGroup>();
+  root->AddComponent<engine::Animator>()->SetController(PlayOnce("Money_Up", 1.0f));
+  world.CreateGameObject("price", &root->GetTransform())->AddComponent<engine::Text>();
+  root->AddComponent<RewardEffect>();
+  return root;
+}
+
 }  // namespace
 
 void StageTemplates::Register() {
@@ -282,8 +325,8 @@ void StageTemplates::Register() {
   Assets::RegisterTemplate<Builder>(kHelp, Figure("Help", Character_Type::Help));
   Assets::RegisterTemplate<Builder>(kTableCover, Named("Cover", true));
   Assets::RegisterTemplate<Builder>(kStaffCover, Named("Lugg", true));
-  Assets::RegisterTemplate<Builder>(kTip, Named("Tip", true));
-  Assets::RegisterTemplate<Builder>(kMoney, Named("money", true));
+  Assets::RegisterTemplate<EffectBuilder>(kTip, TipAsset);
+  Assets::RegisterTemplate<EffectBuilder>(kMoney, MoneyAsset);
 }
 
 StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/GameObject.h"
+#include "engine/Ref.h"
 #include "engine/Transform.h"
 #include "engine/World.h"
 #include "scenes/StageLayout.h"
@@ -22,6 +23,9 @@ struct StageTemplates {
   static constexpr const char* kTableCover = "Object/Cover";
   // The box where a bought staff member will appear.
   static constexpr const char* kStaffCover = "Object/Lugg";
+  // The tip and the sale pop-up are world effects the stage manager places itself: their
+  // builders take no parent (EffectBuilder).
+  using EffectBuilder = engine::Ref<engine::GameObject>(engine::World&);
   static constexpr const char* kTip = "Object/Tip";
   static constexpr const char* kMoney = "Object/money";
 

@@ -21,7 +21,9 @@
 #include "stage/DriveTh_Table.h"
 #include "stage/FloorChildren.h"
 #include "stage/Kitchen_Table.h"
+#include "stage/RewardEffect.h"
 #include "stage/StageManager.h"
+#include "stage/Tip.h"
 #include "stage/characters/Character.h"
 #include "stage/characters/PathSearch.h"
 #include "stage/characters/TargetMove.h"
@@ -355,21 +357,25 @@ TEST(StageSceneTest, TheStageSceneComesWithItsFloorManagersAndTemplates) {
   EXPECT_EQ(info->layout->stage, 1);
   EXPECT_NE(world.FindObjectOfType<StageManager>(), nullptr);
   EXPECT_NE(world.FindObjectOfType<game::CommonPopupBase>(true), nullptr);
-  for (const char* path :
-       {StageTemplates::kCustomer, StageTemplates::kDriver, StageTemplates::kServer,
-        StageTemplates::kChef, StageTemplates::kHelp, StageTemplates::kTableCover,
-        StageTemplates::kStaffCover, StageTemplates::kTip, StageTemplates::kMoney}) {
+  for (const char* path : {StageTemplates::kCustomer, StageTemplates::kDriver,
+                           StageTemplates::kServer, StageTemplates::kChef, StageTemplates::kHelp,
+                           StageTemplates::kTableCover, StageTemplates::kStaffCover}) {
     SCOPED_TRACE(path);
     auto made =
         engine::Assets::Instantiate<StageTemplates::Builder>(path, world, info->effects.Get());
     ASSERT_TRUE(made.has_value());
     EXPECT_EQ((*made)->GetTransform().Parent(), info->effects.Get());
   }
-  EXPECT_NE(
-      engine::Assets::Instantiate<StageTemplates::Builder>(StageTemplates::kTip, world, nullptr)
-          .value()
-          ->GetComponent<engine::SortingGroup>(),
-      nullptr);
+  // The tip and the sale pop-up are what the stage manager places on the floor.
+  auto tip =
+      engine::Assets::Instantiate<StageTemplates::EffectBuilder>(StageTemplates::kTip, world);
+  ASSERT_TRUE(tip.has_value());
+  EXPECT_NE((*tip)->GetComponent<game::Tip>(), nullptr);
+  EXPECT_NE((*tip)->GetComponent<engine::SortingGroup>(), nullptr);
+  auto money =
+      engine::Assets::Instantiate<StageTemplates::EffectBuilder>(StageTemplates::kMoney, world);
+  ASSERT_TRUE(money.has_value());
+  EXPECT_NE((*money)->GetComponent<game::RewardEffect>(), nullptr);
   using game::Character_Type;
   const std::pair<const char*, Character_Type> figures[] = {
       {StageTemplates::kCustomer, Character_Type::Customer},
