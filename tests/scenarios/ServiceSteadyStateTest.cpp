@@ -153,11 +153,12 @@ RunResult RunSampleStage(uint64_t seed, double seconds) {
   return r;
 }
 
-TEST(ServiceSteadyStateTest, TheSampleStageServesForMinutesAndRepeatsWithTheSeed) {
+TEST(ServiceSteadyStateTest, TenMinutesOnASampleStageAddUpAndRepeatWithTheSeed) {
   const RunResult first = RunSampleStage(7, 600);
   const RunResult second = RunSampleStage(7, 600);
   EXPECT_GT(first.log.size(), 50u);
   EXPECT_EQ(first.dishes, (std::set<int>{1, 2}));
+  EXPECT_NE(first.paidSum, CustomNumeric().ToString());
   EXPECT_EQ(first.moneyGained, first.paidSum);
   EXPECT_FALSE(first.benchShared);
   EXPECT_LE(first.maxIdleHolding, 30.0);
