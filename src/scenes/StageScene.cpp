@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/Animator.h"
+#include "engine/AnimatorController.h"
 #include "engine/Assets.h"
 #include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
@@ -198,30 +199,6 @@ StageSceneInfo::Station BuildStation(World& world, Transform* inter,
   return built;
 }
 
-// The tip and the money pop-up are made by the stage manager's effects, which ask for the
-// template without a parent: a sorted root with the looks and labels their components find.
-engine::Ref<GameObject> BuildTip(World& world) {
-  GameObject* root = world.CreateGameObject("Tip");
-  root->AddComponent<engine::SortingGroup>();
-  ShowAs(world.CreateGameObject("normal", &root->GetTransform()), "Object/tip", {0.6f, 0.4f});
-  GameObject* special = world.CreateGameObject("special", &root->GetTransform());
-  ShowAs(special, "Object/tip_special", {0.6f, 0.4f});
-  special->SetActive(false);
-  GameObject* label = world.CreateGameObject("price", &root->GetTransform());
-  auto* tip = root->AddComponent<Tip>();
-  tip->tipText = label->AddComponent<engine::Text>();
-  return root;
-}
-
-engine::Ref<GameObject> BuildMoney(World& world) {
-  GameObject* root = world.CreateGameObject("money");
-  root->AddComponent<engine::SortingGroup>();
-  world.CreateGameObject("price", &root->GetTransform())->AddComponent<engine::Text>();
-  root->AddComponent<RewardEffect>();
-  return root;
-}
-
-// A figure: its depth group, its walk and its character of that role.
 // Every figure: a sorted root whose first child holds the body picture, as the roles
 // expect to find it.
 GameObject* FigureBody(World& world, Transform* parent, const char* name, Transform** body) {
@@ -377,6 +354,45 @@ GameObject* HelpFigure(World& world, Transform* parent) {
   return go;
 }
 
+// A one-state animation that plays once for `seconds`; its end hides the pop-up.
+std::shared_ptr<const engine::AnimatorController> PlayOnce(const char* state, float seconds) {
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->name = std::string(state) + "_Controller";
+  controller->states = {{state, seconds, false}};
+  return controller;
+}
+
+// The tip on a table: the ordinary and the special look, the amount, and the collect
+// animation with a label of its own.
+engine::Ref<GameObject> TipAsset(World& world) {
+  GameObject* root = world.CreateGameObject("Tip");
+  root->AddComponent<engine::SortingGroup>();
+  ShowAs(world.CreateGameObject("normal", &root->GetTransform()), "Object/tip", {0.6f, 0.4f});
+  GameObject* special = world.CreateGameObject("special", &root->GetTransform());
+  ShowAs(special, "Object/tip_special", {0.6f, 0.4f});
+  special->SetActive(false);
+  GameObject* label = world.CreateGameObject("price", &root->GetTransform());
+  GameObject* collect = world.CreateGameObject("collect", &root->GetTransform());
+  world.CreateGameObject("price", &collect->GetTransform())->AddComponent<engine::Text>();
+  auto* animator = collect->AddComponent<engine::Animator>();
+  animator->SetController(PlayOnce("Tip_Collect", 0.6f));
+  collect->SetActive(false);
+  Tip* tip = root->AddComponent<Tip>();
+  tip->tipText = label->AddComponent<engine::Text>();
+  tip->animator = animator;
+  return root;
+}
+
+// The sale amount over a guest.
+engine::Ref<GameObject> MoneyAsset(World& world) {
+  GameObject* root = world.CreateGameObject("money");
+  root->AddComponent<engine::SortingGroup>();
+  root->AddComponent<engine::Animator>()->SetController(PlayOnce("Money_Up", 1.0f));
+  world.CreateGameObject("price", &root->GetTransform())->AddComponent<engine::Text>();
+  root->AddComponent<RewardEffect>();
+  return root;
+}
+
 }  // namespace
 
 void StageTemplates::Register() {
@@ -388,8 +404,8 @@ void StageTemplates::Register() {
   Assets::RegisterTemplate<Builder>(kHelp, HelpFigure);
   Assets::RegisterTemplate<Builder>(kTableCover, CoverTemplate("Cover", false));
   Assets::RegisterTemplate<Builder>(kStaffCover, CoverTemplate("Lugg", true));
-  Assets::RegisterTemplate<EffectBuilder>(kTip, BuildTip);
-  Assets::RegisterTemplate<EffectBuilder>(kMoney, BuildMoney);
+  Assets::RegisterTemplate<EffectBuilder>(kTip, TipAsset);
+  Assets::RegisterTemplate<EffectBuilder>(kMoney, MoneyAsset);
 }
 
 StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {

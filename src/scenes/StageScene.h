@@ -25,6 +25,8 @@ struct StageTemplates {
   static constexpr const char* kTableCover = "Object/Cover";
   // The box where a bought staff member will appear.
   static constexpr const char* kStaffCover = "Object/Lugg";
+  // The tip and the sale pop-up are world effects the stage manager places itself: their
+  // builders take no parent.
   static constexpr const char* kTip = "Object/Tip";
   static constexpr const char* kMoney = "Object/money";
 

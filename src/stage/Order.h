@@ -51,7 +51,10 @@ class Order {
   engine::Ref<engine::GameObject> maker;
   // Where the dish is handed over.
   engine::Ref<engine::Transform> table;
-  std::shared_ptr<KitchenFood> plate;
+  // The plate the cooked dish goes on. The stage owns its plates, and a plate holds the
+  // dishes standing on it; the dish only points back, so that neither keeps the other alive
+  // once the scene is gone.
+  std::weak_ptr<KitchenFood> plate;
   std::shared_ptr<Food_Data> food;
   // Portions still owed to the guest; the guest is served at 0.
   std::int32_t count = 0;

@@ -15,6 +15,7 @@
 #include "engine/Input.h"
 #include "engine/Ref.h"
 #include "engine/TimeSpan.h"
+#include "scenarios/SampleStage.h"
 #include "scenes/GameScenes.h"
 #include "scenes/StageScene.h"
 #include "scenes/StageSceneInfo.h"
@@ -34,50 +35,9 @@ using game::StageManager;
 
 namespace {
 
-// A booted player moved onto a stage of the sample data, and that stage's scene entered the
-// way the scene flow enters it, on the simulated clock.
-class StageScenario : public ::testing::Test {
+class StageScenario : public ::testing::Test, protected game::testing::SampleStage {
  protected:
-  void SetUp() override {
-    data = h.Start();
-    engine::World& world = *h.world;
-    // Only the scenes these runs visit: the title is left out, so the boot's first routine
-    // ends without replacing the stage.
-    for (auto [loc, st] : std::vector<std::pair<int, int>>{{1, 1}, {1, 2}, {1, 4}, {1, 6}}) {
-      world.RegisterScene(fmt::format("Stage_{}_{}", loc, st),
-                          [loc, st](engine::World& w) { game::BuildStageScene(w, loc, st); });
-    }
-    world.RegisterScene("StageLoading", game::BuildLoadingScene);
-  }
-
-  void MoveTo(int location, int stage, int step) {
-    auto& user = *data->all_data.user;
-    user.localNum = location;
-    user.stageNum = stage;
-    user.tutorialStep = step;
-    data->location = location;
-    data->stage = stage;
-  }
-
-  // A saved menu of the stage's first dish, learned or not.
-  void SaveMenu(int stage, int foodNum, bool learned) {
-    auto dish = std::make_shared<Food_Data>();
-    dish->stageNum = stage;
-    dish->foodNum = foodNum;
-    dish->foodLevel = 1;
-    dish->isLearn = learned;
-    data->all_data.user->listFoodData->push_back(dish);
-  }
-
-  StageManager* Enter(bool asNew) {
-    data->xmlLoader->LoadLocateStageData(data->location);
-    SceneLoad* flow = SceneLoad::getInstance();
-    flow->_localStage = *data->GetCurrentStageData();
-    flow->_isStartLoad = asNew;
-    h.world->LoadScene(SceneLoad::StageSceneName(*flow->_localStage));
-    h.world->Tick(1);
-    return StageManager::CheckInstance();
-  }
+  void SetUp() override { Start(); }
 
   std::string FirstStationPrice() const {
     auto* info = h.world->FindObjectOfType<game::StageSceneInfo>();
@@ -87,17 +47,6 @@ class StageScenario : public ::testing::Test {
         ->GetCurrentFoodData(station->foodNum)
         ->upPrice->ToString();
   }
-
-  bool RunUntil(const std::function<bool()>& done, double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) {
-      if (done()) return true;
-      h.world->Tick(1);
-    }
-    return done();
-  }
-
-  game::testing::DataManagerHarness h;
-  DataManager* data = nullptr;
 };
 
 TEST_F(StageScenario, HowEachStageStarts) {
@@ -284,12 +233,7 @@ TEST_F(StageScenario, AResumedStageReopensItsBenchesAndBringsBackItsBoughtStaff)
   SaveMenu(2, 1, true);
   data->all_data.user->listFoodData->front()->foodLevel = 5;
   auto saved = [&](game::Upgrade_Type type, float option, bool bought) {
-    auto up = std::make_shared<game::Upgrade_Data>();
-    up->stageNum = 2;
-    up->upgradeType = type;
-    up->option = option;
-    up->isActive = bought;
-    data->all_data.user->listUpgradeData->push_back(up);
+    SaveUpgrade(2, type, option, bought);
   };
   saved(game::Upgrade_Type::servCount, 1, true);
   saved(game::Upgrade_Type::chefCount, 1.5f, true);

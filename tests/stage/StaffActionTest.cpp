@@ -103,7 +103,7 @@ TEST_F(StaffActionTest, AChefDishGetsTheLeastBusyPlateWhenItsCookingEnds) {
   ASSERT_GT(TickUntil([&] { return chef->state == Character_State::cook; }), 0);
   busy->orderFood.clear();  // the first plate empties while the dish cooks
   ASSERT_GT(TickUntil([&] { return portion->data == D::Expedition; }), 0);
-  EXPECT_EQ(portion->plate, busy);
+  EXPECT_EQ(portion->plate.lock(), busy);
   EXPECT_NE(portion->food, dish);  // the plated dish carries its own record
   EXPECT_EQ(chef->food, dish);
   ASSERT_NE(portion->totalPrice, nullptr);

@@ -38,13 +38,6 @@ class StaffFloorTest : public OrderTest {
     stage->Cust_End_Position = Anchor("Exit", 13.2f, 0);
   }
 
-  // A plated order and its plate hold each other; a floor left with dishes on its plates
-  // would keep both alive past the test.
-  void TearDown() override {
-    for (const auto& plate : stage->Plates) plate->orderFood.clear();
-    OrderTest::TearDown();
-  }
-
   Food_Info& InfoOf(int foodNum) {
     for (Food_Info& info : orders->listFoodInfoData) {
       if (info.food_num == foodNum) return info;

@@ -1,5 +1,6 @@
 #include "stage/characters/Chef.h"
 
+#include "stage/KitchenFood.h"
 #include "stage/StageManager.h"
 #include "stage/characters/FoodExpedition.h"
 #include "stage/characters/MakeFood.h"
@@ -26,8 +27,9 @@ void Chef::Check_Next_Action() {
     stageMgr->Set_Working_Bench(order->workBench.Get(), self);
     ActionStart<TargetMove>(self, order->workBench.Get(), Character_State::move);
     ActionStart<MakeFood>(self, order, Character_State::cook);
-  } else if (order->data == Order::Order_data::Expedition && food && order->plate) {
-    ActionStart<TargetMove>(self, order->plate->EPosition.Get(), Character_State::trans);
+  } else if (std::shared_ptr<KitchenFood> plate = order->plate.lock();
+             order->data == Order::Order_data::Expedition && food && plate) {
+    ActionStart<TargetMove>(self, plate->EPosition.Get(), Character_State::trans);
     ActionStart<FoodExpedition>(self, order, Character_State::trans);
   }
 }

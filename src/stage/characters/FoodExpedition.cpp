@@ -12,7 +12,7 @@ engine::Routine FoodExpedition::Execute() {
   if (chef == nullptr) co_return;
   std::shared_ptr<Order> order = chef->order;
   if (order) {
-    if (order->plate) order->plate->orderFood.push_back(order);
+    if (std::shared_ptr<KitchenFood> plate = order->plate.lock()) plate->orderFood.push_back(order);
     if (StageManager* stage = StageManager::CheckInstance()) stage->Set_Food_Order(order);
   }
   chef->state = Character_State::back;

@@ -15,7 +15,8 @@ engine::Routine FoodPickup::Execute() {
     order->data = Order::Order_data::Pickup;
     server->totalPrice = order->totalPrice;
     order->maker = &GetGameObject();
-    if (order->plate) std::erase(order->plate->orderFood, order);
+    if (std::shared_ptr<KitchenFood> plate = order->plate.lock())
+      std::erase(plate->orderFood, order);
     server->Set_Food();
   }
   server->state = Character_State::idle;

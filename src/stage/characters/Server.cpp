@@ -1,5 +1,6 @@
 #include "stage/characters/Server.h"
 
+#include "stage/KitchenFood.h"
 #include "stage/StageManager.h"
 #include "stage/characters/FoodPickup.h"
 #include "stage/characters/FoodReceive.h"
@@ -63,11 +64,13 @@ void Server::Check_Next_Action() {
       ActionStart<TargetMove>(self, order->table.Get(), Character_State::trans);
       ActionStart<FoodReceive>(self, order, Character_State::trans);
       return;
-    case D::Expedition:
-      if (food || !order->plate) return;
-      ActionStart<TargetMove>(self, order->plate->PPosition.Get(), Character_State::trans);
+    case D::Expedition: {
+      std::shared_ptr<KitchenFood> plate = order->plate.lock();
+      if (food || !plate) return;
+      ActionStart<TargetMove>(self, plate->PPosition.Get(), Character_State::trans);
       ActionStart<FoodPickup>(self, order, Character_State::trans);
       return;
+    }
     default:
       return;
   }

@@ -1,0 +1,236 @@
+// A stage at work on the simulated clock, in simulated seconds per wall second: the sample
+// stage 1-2 with its menu, two servers and a chef, and a large made-up floor of 100 tables
+// and 30 staff on the same menu. Each iteration runs one simulated second in frames of
+// 1/60 s; the floor keeps working from one iteration to the next.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/CustomNumeric.h"
+#include "core/Decimal.h"
+#include "data/DataManager.h"
+#include "data/Food_Data.h"
+#include "data/SceneLoad.h"
+#include "data/Upgrade_Data.h"
+#include "data/XmlLoader.h"
+#include "data/XmlTables.h"
+#include "engine/Assets.h"
+#include "engine/DateTime.h"
+#include "engine/FakeAnalytics.h"
+#include "engine/FakeDevice.h"
+#include "engine/FakeNotifications.h"
+#include "engine/FakeSettings.h"
+#include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/World.h"
+#include "scenes/GameScenes.h"
+#include "scenes/StageLayout.h"
+#include "scenes/StageLayoutReader.h"
+#include "scenes/StageScene.h"
+#include "stage/StageManager.h"
+#include "ui/CommonPopupBase.h"
+#include "ui/PopupGameService.h"
+
+namespace {
+
+using namespace game;
+
+constexpr int kFramesPerSecond = 60;
+
+// The stage 1-2 layout grown to 100 tables of two seats in ten rows, with slots for 20
+// servers and 10 chefs; kitchen and stations stay where they are.
+StageLayout LargeFloor() {
+  StageLayout layout = StageLayoutReader::Load(1, 2);
+  const StageLayout::TableLayout model = layout.tables.front();
+  layout.tables.clear();
+  constexpr float kCell = StageLayout::kCellSize;
+  for (int row = 0; row < 10; ++row) {
+    for (int col = 0; col < 10; ++col) {
+      StageLayout::TableLayout t = model;
+      t.active = true;
+      t.position = {kCell * static_cast<float>(3 * col - 3),
+                    -kCell * static_cast<float>(3 + 3 * row)};
+      t.chairs.resize(2);
+      for (auto& chair : t.chairs) chair.active = true;
+      layout.tables.push_back(t);
+    }
+  }
+  layout.gridMin = {-5, -34};
+  layout.gridMax = {28, 3};
+  layout.guestStart = {-4.8f, -33 * kCell};
+  layout.guestExit = {4.8f, -33 * kCell};
+  layout.serverSlots.clear();
+  for (int i = 0; i < 20; ++i)
+    layout.serverSlots.push_back({kCell * static_cast<float>(i + 6), -kCell});
+  layout.chefSlots.clear();
+  for (int i = 0; i < 10; ++i)
+    layout.chefSlots.push_back({kCell * static_cast<float>(i - 4), 2 * kCell});
+  return layout;
+}
+
+// A player on stage 1-2 with its three dishes learned at level 20 and staff bought, in a
+// data directory of its own, booted the way the first scene boots it.
+class StageRun {
+ public:
+  StageRun(bool large, int servers, int chefs) {
+    dir_ = std::filesystem::temp_directory_path() /
+           ("orvessa-bench-" + std::to_string(::getpid()) + "-" + std::to_string(++made_));
+    std::filesystem::remove_all(dir_);
+    std::filesystem::create_directories(dir_);
+    engine::Services::Reset();
+    engine::Assets::ResetRoot();
+    engine::Services::SetDataDirectory(dir_);
+    engine::Services::SetSettings(std::make_shared<engine::FakeSettings>());
+    engine::Services::SetAnalytics(std::make_shared<engine::FakeAnalytics>());
+    engine::Services::SetNotifications(std::make_shared<engine::FakeNotifications>());
+    engine::Services::SetDevice(std::make_shared<engine::FakeDevice>());
+    // Missing sounds are reported at every order; the figures are what is measured.
+    engine::Log::SetConsoleLevel(engine::LogLevel::Error);
+
+    world_ = std::make_unique<engine::World>();
+    world_->GetClock().SetUtcNow(engine::DateTime(2026, 3, 10, 8, 0, 0, engine::DateTimeKind::Utc));
+    world_->GetRandom().Seed(7);
+    if (large) {
+      const StageLayout layout = LargeFloor();
+      world_->RegisterScene("Stage_1_2", [layout](engine::World& w) {
+        StageTemplates::Register();
+        BuildStageFloor(w, layout);
+        w.CreateGameObject("StageManager")->AddComponent<StageManager>();
+        engine::GameObject* box = w.CreateGameObject("CommonPopupBase");
+        box->SetActive(false);
+        box->AddComponent<CommonPopupBase>();
+      });
+    } else {
+      world_->RegisterScene("Stage_1_2", [](engine::World& w) { BuildStageScene(w, 1, 2); });
+    }
+    world_->RegisterScene("StageLoading", BuildLoadingScene);
+
+    engine::GameObject* popup = world_->CreateGameObject("PopupGameService");
+    popup->AddComponent<PopupGameService>();
+    popup->SetActive(false);
+    world_->CreateGameObject("SceneLoad")->AddComponent<SceneLoad>();
+    engine::GameObject* box = world_->CreateGameObject("CommonPopupBase");
+    box->AddComponent<CommonPopupBase>();
+    box->SetActive(false);
+    engine::GameObject* managers = world_->CreateGameObject("DataManager");
+    managers->AddComponent<XmlLoader>();
+    data_ = managers->AddComponent<DataManager>();
+
+    User_Data& user = *data_->all_data.user;
+    user.localNum = data_->location = 1;
+    user.stageNum = data_->stage = 2;
+    user.tutorialStep = 20;
+    data_->xmlLoader->LoadLocateStageData(1);
+    for (int dish : {1, 2, 3}) SaveDish(dish, 20);
+    SaveUpgrade(Upgrade_Type::servCount, static_cast<float>(servers));
+    SaveUpgrade(Upgrade_Type::chefCount, static_cast<float>(chefs));
+
+    SceneLoad* flow = SceneLoad::getInstance();
+    flow->_localStage = *data_->GetCurrentStageData();
+    flow->_isStartLoad = false;
+    world_->LoadScene(SceneLoad::StageSceneName(*flow->_localStage));
+    world_->Tick(1);
+    stage_ = StageManager::CheckInstance();
+    if (stage_ != nullptr) stage_->Customer_Cnt = static_cast<int>(stage_->Chairs.size());
+  }
+  ~StageRun() {
+    world_.reset();
+    engine::Services::Reset();
+    engine::Assets::ResetRoot();
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  StageRun(const StageRun&) = delete;
+  StageRun& operator=(const StageRun&) = delete;
+
+  bool Ready() const { return stage_ != nullptr && stage_->Enabled(); }
+  std::string Why() const {
+    if (stage_ == nullptr) return "no stage manager";
+    return "the stage did not open";
+  }
+  void Second() { world_->Tick(kFramesPerSecond); }
+  StageManager& Stage() { return *stage_; }
+  DataManager& Data() { return *data_; }
+
+ private:
+  static std::shared_ptr<CustomNumeric> RowMoney(const XmlRow& row, std::string_view number,
+                                                 std::string_view unit) {
+    float mantissa = 0;
+    std::string suffix;
+    XmlTables::GetData(row, number, mantissa);
+    XmlTables::GetData(row, unit, suffix);
+    return std::make_shared<CustomNumeric>(Decimal::FromFloat(mantissa), std::move(suffix));
+  }
+
+  // The saved record of a dish reached at `level`, with that level's row of the menu table.
+  void SaveDish(int foodNum, int level) {
+    auto dish = std::make_shared<Food_Data>();
+    dish->stageNum = 2;
+    dish->foodNum = foodNum;
+    dish->foodLevel = level;
+    dish->isLearn = true;
+    dish->magProfit = 1;
+    for (const XmlRow& row : data_->xmlLoader->FoodDataList) {
+      int st = 0, num = 0, lv = 0;
+      XmlTables::GetData(row, "stage_num", st);
+      XmlTables::GetData(row, "product_num", num);
+      XmlTables::GetData(row, "level", lv);
+      if (st != 2 || num != foodNum || lv != level) continue;
+      XmlTables::GetData(row, "time", dish->makeTime);
+      XmlTables::GetData(row, "work_table", dish->workBenchAdd);
+      dish->sellPrice = RowMoney(row, "price_2", "unit_2");
+      dish->upPrice = RowMoney(row, "need_coin_2", "unit_1");
+    }
+    data_->all_data.user->listFoodData->push_back(dish);
+  }
+
+  void SaveUpgrade(Upgrade_Type type, float option) {
+    auto up = std::make_shared<Upgrade_Data>();
+    up->stageNum = 2;
+    up->upgradeType = type;
+    up->option = option;
+    up->isActive = true;
+    data_->all_data.user->listUpgradeData->push_back(up);
+  }
+
+  static inline int made_ = 0;
+  std::filesystem::path dir_;
+  std::unique_ptr<engine::World> world_;
+  DataManager* data_ = nullptr;
+  StageManager* stage_ = nullptr;
+};
+
+void RunStage(benchmark::State& state, bool large, int servers, int chefs) {
+  StageRun run(large, servers, chefs);
+  if (!run.Ready()) {
+    state.SkipWithError(run.Why().c_str());
+    return;
+  }
+  // A minute of service first, so that the floor is full when measuring starts.
+  for (int i = 0; i < 60; ++i) run.Second();
+  const CustomNumeric before = *run.Data().GetUserDollarData();
+  for (auto _ : state) run.Second();
+  state.counters["sim_s_per_wall_s"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["guests"] = static_cast<double>(run.Stage().aCustomers.size());
+  state.counters["chairs"] = static_cast<double>(run.Stage().Chairs.size());
+  state.SetLabel("earned " + (*run.Data().GetUserDollarData() - before).ToString());
+}
+
+void BM_SampleStage(benchmark::State& state) {
+  RunStage(state, false, 2, 1);
+}
+BENCHMARK(BM_SampleStage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+void BM_LargeFloor(benchmark::State& state) {
+  RunStage(state, true, 20, 10);
+}
+BENCHMARK(BM_LargeFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();

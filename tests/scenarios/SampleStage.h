@@ -1,0 +1,124 @@
+#pragma once
+
+#include <fmt/format.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "core/CustomNumeric.h"
+#include "core/Decimal.h"
+#include "data/DataManager.h"
+#include "data/DataManagerHarness.h"
+#include "data/Food_Data.h"
+#include "data/SceneLoad.h"
+#include "data/Upgrade_Data.h"
+#include "data/XmlLoader.h"
+#include "data/XmlTables.h"
+#include "scenes/GameScenes.h"
+#include "stage/StageManager.h"
+
+namespace game::testing {
+
+// A booted player moved onto a stage of the sample data, and that stage's scene entered the
+// way the scene flow enters it, on the simulated clock. Each instance has a data directory
+// of its own, so two of them never share a save.
+class SampleStage {
+ public:
+  // Boots a new world; the stage scenes of the sample data are registered, the title is
+  // left out, so the boot's first routine ends without replacing the stage.
+  DataManager* Start() {
+    data = h.Start();
+    engine::World& world = *h.world;
+    for (int loc = 1; loc <= 2; ++loc) {
+      for (int st = 1; st <= 7; ++st) {
+        world.RegisterScene(fmt::format("Stage_{}_{}", loc, st),
+                            [loc, st](engine::World& w) { BuildStageScene(w, loc, st); });
+      }
+    }
+    world.RegisterScene("StageLoading", BuildLoadingScene);
+    return data;
+  }
+
+  void MoveTo(int location, int stage, int step) {
+    auto& user = *data->all_data.user;
+    user.localNum = location;
+    user.stageNum = stage;
+    user.tutorialStep = step;
+    data->location = location;
+    data->stage = stage;
+  }
+
+  // A saved menu record of a dish of the stage, learned or not, at a level: with the make
+  // time and prices of the location's menu row for that level when there is one.
+  std::shared_ptr<Food_Data> SaveMenu(int stage, int foodNum, bool learned, int level = 1) {
+    auto dish = std::make_shared<Food_Data>();
+    dish->stageNum = stage;
+    dish->foodNum = foodNum;
+    dish->foodLevel = level;
+    dish->isLearn = learned;
+    dish->magProfit = 1;
+    data->xmlLoader->LoadLocateStageData(data->location);
+    for (const XmlRow& row : data->xmlLoader->FoodDataList) {
+      int rowStage = 0, rowDish = 0, rowLevel = 0;
+      XmlTables::GetData(row, "stage_num", rowStage);
+      XmlTables::GetData(row, "product_num", rowDish);
+      XmlTables::GetData(row, "level", rowLevel);
+      if (rowStage != stage || rowDish != foodNum || rowLevel != level) continue;
+      XmlTables::GetData(row, "time", dish->makeTime);
+      XmlTables::GetData(row, "work_table", dish->workBenchAdd);
+      dish->sellPrice = RowMoney(row, "price_2", "unit_2");
+      dish->upPrice = RowMoney(row, "need_coin_2", "unit_1");
+    }
+    data->all_data.user->listFoodData->push_back(dish);
+    return dish;
+  }
+
+  // A saved operation upgrade of the stage, bought or not.
+  void SaveUpgrade(int stage, Upgrade_Type type, float option, bool bought = true) {
+    auto up = std::make_shared<Upgrade_Data>();
+    up->stageNum = stage;
+    up->upgradeType = type;
+    up->option = option;
+    up->isActive = bought;
+    data->all_data.user->listUpgradeData->push_back(up);
+  }
+
+  // Enters the saved stage as a new or a resumed one; its manager after the first frame.
+  StageManager* Enter(bool asNew) {
+    data->xmlLoader->LoadLocateStageData(data->location);
+    SceneLoad* flow = SceneLoad::getInstance();
+    flow->_localStage = *data->GetCurrentStageData();
+    flow->_isStartLoad = asNew;
+    h.world->LoadScene(SceneLoad::StageSceneName(*flow->_localStage));
+    h.world->Tick(1);
+    return StageManager::CheckInstance();
+  }
+
+  // Frames of the default length until `done` holds or `seconds` have run.
+  bool RunUntil(const std::function<bool()>& done, double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) {
+      if (done()) return true;
+      h.world->Tick(1);
+    }
+    return done();
+  }
+
+  DataManagerHarness h;
+  DataManager* data = nullptr;
+
+ private:
+  static std::shared_ptr<CustomNumeric> RowMoney(const XmlRow& row, std::string_view number,
+                                                 std::string_view unit) {
+    float mantissa = 0;
+    std::string suffix;
+    XmlTables::GetData(row, number, mantissa);
+    XmlTables::GetData(row, unit, suffix);
+    return std::make_shared<CustomNumeric>(Decimal::FromFloat(mantissa), std::move(suffix));
+  }
+};
+
+}  // namespace game::testing
