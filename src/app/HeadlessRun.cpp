@@ -37,13 +37,6 @@ HeadlessSession::HeadlessSession(HeadlessRunOptions options) : options_(std::mov
 HeadlessSession::~HeadlessSession() {
   guestServed_.Reset();
   dishServed_.Reset();
-  // A dish waiting on a kitchen plate and the plate hold each other, and a world that
-  // ends destroys its objects without their destroy steps: the links are cut here.
-  if (StageManager* stage = StageManager::CheckInstance()) {
-    for (const auto& plate : stage->Plates) {
-      if (plate) plate->orderFood.clear();
-    }
-  }
   world_->RemoveSystem(watchSystem_);
   player_.reset();
   boot_.reset();

@@ -12,8 +12,12 @@ engine::Routine FoodExpedition::Execute() {
   if (chef == nullptr) co_return;
   std::shared_ptr<Order> order = chef->order;
   if (order) {
-    if (std::shared_ptr<KitchenFood> plate = order->plate.lock()) plate->orderFood.push_back(order);
-    if (StageManager* stage = StageManager::CheckInstance()) stage->Set_Food_Order(order);
+    std::shared_ptr<KitchenFood> plate = order->plate.lock();
+    if (plate) plate->orderFood.push_back(order);
+    if (StageManager* stage = StageManager::CheckInstance()) {
+      if (plate) stage->UpdateKitchenImg(plate);
+      stage->Set_Food_Order(order);
+    }
   }
   chef->state = Character_State::back;
   engine::GameObject* maker = order ? order->maker.Get() : nullptr;

@@ -4,6 +4,7 @@
 
 #include "stage/KitchenFood.h"
 #include "stage/Order.h"
+#include "stage/StageManager.h"
 #include "stage/characters/Server.h"
 
 namespace game {
@@ -15,8 +16,11 @@ engine::Routine FoodPickup::Execute() {
     order->data = Order::Order_data::Pickup;
     server->totalPrice = order->totalPrice;
     order->maker = &GetGameObject();
-    if (std::shared_ptr<KitchenFood> plate = order->plate.lock())
+    if (std::shared_ptr<KitchenFood> plate = order->plate.lock()) {
       std::erase(plate->orderFood, order);
+      // The plate shows the dish below the one taken, or nothing.
+      if (StageManager* stage = StageManager::CheckInstance()) stage->UpdateKitchenImg(plate);
+    }
     server->Set_Food();
   }
   server->state = Character_State::idle;
