@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "app/HeadlessRun.h"
+#include "app/StartSave.h"
 #include "engine/Config.h"
 #include "engine/Screen.h"
 #include "engine/Services.h"
@@ -108,6 +109,16 @@ int main(int argc, char** argv) {
     if (headless) player.emplace(world, printLine);
     // The size a scene is built for.
     engine::Screen::SetResolution(540, 960, false);
+    if (!headless) {
+      // Until the tutorial and the stations' screens exist, a new player in a window starts
+      // past the tutorial, in a restaurant that already works.
+      try {
+        game::StartSave::WriteIfNoSave(world.GetClock().UtcNow());
+      } catch (const std::exception& e) {
+        fmt::print(stderr, "{}\n", e.what());
+        return 1;
+      }
+    }
     world.LoadScene(std::string(game::kFirstScene));
     if (!headless) {
 #ifdef ORVESSA_HAS_RENDER
