@@ -256,6 +256,8 @@ class StageManager : public Singleton<StageManager> {
   void CharacterProcess(Upgrade_Type type, float option);
   // A dish's (or the whole menu's) price or cooking-time factor.
   void FoodProcess(const std::shared_ptr<Upgrade_Data>& upgrade);
+  // CharacterProcess or FoodProcess for a speed or price upgrade; false for any other kind.
+  bool ApplyRateUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade);
   // The speed record of a key (5 chefs, 6 servers), made when missing.
   std::shared_ptr<CharUpData> GetCharUpgradeData(int key);
   // Redraws a registered plate: its last dish, or nothing.

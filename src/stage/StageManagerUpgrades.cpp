@@ -88,6 +88,23 @@ Cover_Button* MakeCover(engine::World& world, const char* path, engine::Transfor
 
 }  // namespace
 
+// Speed and price upgrades act the same whether just bought or re-applied on load.
+bool StageManager::ApplyRateUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade) {
+  switch (upgrade->upgradeType) {
+    case Upgrade_Type::chefSpeed:
+    case Upgrade_Type::servSpeed:
+      CharacterProcess(upgrade->upgradeType, upgrade->option);
+      return true;
+    case Upgrade_Type::makeSpeed:
+    case Upgrade_Type::multyprice:
+    case Upgrade_Type::allprice:
+      FoodProcess(upgrade);
+      return true;
+    default:
+      return false;
+  }
+}
+
 void StageManager::OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade) {
   if (!upgrade) return;
   operatedUpgrades.push_back(upgrade);
@@ -100,18 +117,11 @@ void StageManager::OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade
     case Upgrade_Type::tbcuCount:
       Set_New_Table(upgrade->option);
       break;
-    case Upgrade_Type::chefSpeed:
-    case Upgrade_Type::servSpeed:
-      CharacterProcess(upgrade->upgradeType, upgrade->option);
-      break;
-    case Upgrade_Type::makeSpeed:
-    case Upgrade_Type::multyprice:
-    case Upgrade_Type::allprice:
-      FoodProcess(upgrade);
-      break;
     default:
-      engine::Log::Warning("Upgrade of unknown kind {} does nothing on the floor",
-                           static_cast<int>(upgrade->upgradeType));
+      if (!ApplyRateUpgrade(upgrade)) {
+        engine::Log::Warning("Upgrade of unknown kind {} does nothing on the floor",
+                             static_cast<int>(upgrade->upgradeType));
+      }
       break;
   }
 }
@@ -133,18 +143,11 @@ void StageManager::OperationLoad(const std::shared_ptr<Upgrade_Data>& upgrade) {
     case Upgrade_Type::tbcuCount:
       Load_Tables(upgrade->option);
       break;
-    case Upgrade_Type::chefSpeed:
-    case Upgrade_Type::servSpeed:
-      CharacterProcess(upgrade->upgradeType, upgrade->option);
-      break;
-    case Upgrade_Type::makeSpeed:
-    case Upgrade_Type::multyprice:
-    case Upgrade_Type::allprice:
-      FoodProcess(upgrade);
-      break;
     default:
-      engine::Log::Warning("Saved upgrade of unknown kind {} does nothing on the floor",
-                           static_cast<int>(upgrade->upgradeType));
+      if (!ApplyRateUpgrade(upgrade)) {
+        engine::Log::Warning("Saved upgrade of unknown kind {} does nothing on the floor",
+                             static_cast<int>(upgrade->upgradeType));
+      }
       break;
   }
 }
