@@ -14,6 +14,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "app/StartSave.h"
 #include "data/DataManager.h"
 #include "engine/DataDirectory.h"
 #include "engine/Services.h"
@@ -104,7 +105,7 @@ class StageInWindow {
     std::filesystem::create_directories(dir_);
     engine::Services::SetDataDirectory(dir_);
     world_.emplace();
-    WriteSave();
+    game::StartSave::WriteIfNoSave(world_->GetClock().UtcNow());
     game::RegisterGameScenes(*world_);
     player_.emplace(*world_, [](std::string_view) {});
     window_ = OpenWindow(*world_, state, 3.0);
@@ -130,35 +131,6 @@ class StageInWindow {
   render::Window* Window() const { return window_.get(); }
 
  private:
-  void WriteSave() {
-    using namespace game;
-    All_Data data;
-    data.user = std::make_shared<User_Data>();
-    data.user->localNum = 1;
-    data.user->stageNum = 1;
-    data.user->tutorialStep = 20;
-    data.user->currentMoney = std::make_shared<CustomNumeric>();
-    auto dish = std::make_shared<Food_Data>();
-    dish->stageNum = 1;
-    dish->foodNum = 1;
-    dish->foodLevel = 1;
-    dish->isLearn = true;
-    data.user->listFoodData->push_back(dish);
-    for (Upgrade_Type type : {Upgrade_Type::chefCount, Upgrade_Type::servCount}) {
-      auto up = std::make_shared<Upgrade_Data>();
-      up->stageNum = 1;
-      up->upgradeType = type;
-      up->option = 1;
-      up->price = std::make_shared<CustomNumeric>();
-      up->isActive = true;
-      data.user->listUpgradeData->push_back(up);
-    }
-    data.user->lastActiveTime = world_->GetClock().UtcNow();
-    data.user->confirmTime = world_->GetClock().UtcNow();
-    data.option = std::make_shared<Option_Data>();
-    engine::Services::GetData().WriteText(DataManager::kSaveFile, DataManager::EncodeSave(data));
-  }
-
   std::filesystem::path dir_;
   std::optional<engine::World> world_;
   std::optional<game::HeadlessPlayer> player_;

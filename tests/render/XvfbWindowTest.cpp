@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/StartSave.h"
 #include "data/DataManagerHarness.h"
 #include "engine/Camera.h"
 #include "engine/Screen.h"
@@ -142,38 +143,6 @@ class ScopedEnv {
   std::vector<std::pair<std::string, std::optional<std::string>>> saved_;
 };
 
-// A player past the tutorial on the first stage with its first dish learned and a chef and
-// a server hired, so the floor has staff as well as guests.
-void WriteHiredStaffSave(DataManagerHarness& h) {
-  using namespace game;
-  All_Data data;
-  data.user = std::make_shared<User_Data>();
-  data.user->localNum = 1;
-  data.user->stageNum = 1;
-  data.user->tutorialStep = 20;
-  data.user->currentMoney = std::make_shared<CustomNumeric>();
-  auto dish = std::make_shared<Food_Data>();
-  dish->stageNum = 1;
-  dish->foodNum = 1;
-  dish->foodLevel = 1;
-  dish->isLearn = true;
-  data.user->listFoodData->push_back(dish);
-  for (Upgrade_Type type : {Upgrade_Type::chefCount, Upgrade_Type::servCount}) {
-    auto up = std::make_shared<Upgrade_Data>();
-    up->stageNum = 1;
-    up->upgradeType = type;
-    up->option = 1;
-    up->price = std::make_shared<CustomNumeric>();
-    up->isActive = true;
-    data.user->listUpgradeData->push_back(up);
-  }
-  // Seen a moment ago: no offline earnings pop-up over the floor.
-  data.user->lastActiveTime = DataManagerHarness::Morning();
-  data.user->confirmTime = engine::DateTime(2026, 1, 5);
-  data.option = std::make_shared<Option_Data>();
-  h.WriteSave(data);
-}
-
 bool Near(render::Pixels::Rgba a, render::Pixels::Rgba b) {
   // GPU and software rasterisers may round a channel differently.
   auto close = [](uint8_t x, uint8_t y) { return std::abs(int{x} - int{y}) <= 3; };
@@ -236,7 +205,9 @@ TEST(XvfbWindow, TheGameInAWindowShowsGuestsAndStaffOnTheFloor) {
   env.Set("DISPLAY", server.Display());
   env.Set("SDL_VIDEODRIVER", "x11");
 
-  WriteHiredStaffSave(h);
+  // The start save: past the tutorial, the first dish learned, a chef and a server hired,
+  // seen a moment ago (no offline pop-up over the floor).
+  ASSERT_TRUE(game::StartSave::WriteIfNoSave(DataManagerHarness::Morning()));
   engine::World& world = h.NewWorld();
   game::RegisterGameScenes(world);
   game::HeadlessPlayer player(world, [](std::string_view) {});
