@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/DataManagerHarness.h"
 #include "engine/Assets.h"
 #include "engine/Camera.h"
 #include "engine/Screen.h"
@@ -17,6 +18,8 @@
 #include "render/Offscreen.h"
 #include "render/Placeholder.h"
 #include "render/PngWriter.h"
+#include "scenes/GameScenes.h"
+#include "scenes/HeadlessPlayer.h"
 #include "scenes/StageLayoutReader.h"
 #include "scenes/StageScene.h"
 #include "scenes/StageSceneInfo.h"
@@ -26,6 +29,7 @@
 #include "stage/Kitchen_Table.h"
 #include "stage/StageManager.h"
 #include "stage/characters/Character.h"
+#include "stage/characters/Customer.h"
 
 namespace {
 
@@ -186,4 +190,40 @@ TEST(StageLookTest, CountersDishesAndSeatedGuestsShowOnEveryStage) {
           << "guest at " << at.x << ", " << at.y;
     }
   }
+}
+
+// The game played on the simulated clock: every guest the stage seated shows over its seat
+// (the figures sort by their feet as they walk and sit), a minute at a time.
+TEST(StageLookTest, GuestsTheGameSeatsShowOverTheirSeats) {
+  game::testing::DataManagerHarness h;
+  engine::World& world = h.NewWorld();
+  world.GetRandom().Seed(7);
+  game::RegisterGameScenes(world);
+  game::HeadlessPlayer player(world, [](std::string_view) {});
+  engine::Screen::SetResolution(540, 960, false);
+  world.LoadScene(std::string(game::kFirstScene));
+  for (int i = 0; i < 60 * 10 && world.ActiveSceneName() != "Stage_1_1"; ++i) world.Tick();
+  ASSERT_EQ(world.ActiveSceneName(), "Stage_1_1");
+  game::StageManager* stage = game::StageManager::CheckInstance();
+  ASSERT_NE(stage, nullptr);
+
+  int seen = 0;
+  for (int minute = 1; minute <= 3; ++minute) {
+    SCOPED_TRACE(fmt::format("minute {}", minute));
+    world.Advance(60.0);
+    render::Pixels p = render::RenderToPixels(world, 540, 960);
+    for (const auto& ref : stage->aCustomers) {
+      auto* guest = dynamic_cast<game::Customer*>(ref.Get());
+      if (guest == nullptr || !guest->GetGameObject().ActiveInHierarchy() || !guest->pur_chair) {
+        continue;
+      }
+      const engine::Vector3 at = guest->GetTransform().Position();
+      const engine::Vector3 seat = guest->pur_chair->CPosition->Position();
+      if ((at - seat).Magnitude() > 1e-3f) continue;  // still on its way
+      ++seen;
+      EXPECT_GT(ShareShown(p, at, {0.6f, 0.6f}, ColourOf(game::StageTemplates::kCustomer)), 0.9f)
+          << "guest at " << at.x << ", " << at.y;
+    }
+  }
+  EXPECT_GE(seen, 3);
 }
