@@ -207,11 +207,15 @@ TEST(StageLookTest, GuestsTheGameSeatsShowOverTheirSeats) {
   game::StageManager* stage = game::StageManager::CheckInstance();
   ASSERT_NE(stage, nullptr);
 
+  const auto out = std::filesystem::path(ORVESSA_TEST_BIN_DIR) / "render-test-out";
+  std::filesystem::create_directories(out);
   int seen = 0;
   for (int minute = 1; minute <= 3; ++minute) {
     SCOPED_TRACE(fmt::format("minute {}", minute));
     world.Advance(60.0);
     render::Pixels p = render::RenderToPixels(world, 540, 960);
+    // Kept for a look by eye.
+    render::PngWriter::Write(out / fmt::format("played-1-1-minute-{}.png", minute), p);
     for (const auto& ref : stage->aCustomers) {
       auto* guest = dynamic_cast<game::Customer*>(ref.Get());
       if (guest == nullptr || !guest->GetGameObject().ActiveInHierarchy() || !guest->pur_chair) {
