@@ -26,6 +26,7 @@
 #include "stage/Direct_Table.h"
 #include "stage/DriveTh_Table.h"
 #include "stage/FloorChildren.h"
+#include "stage/FloorDepth.h"
 #include "stage/Kitchen_Table.h"
 #include "stage/StageManager.h"
 #include "stage/characters/Character.h"
@@ -173,6 +174,9 @@ TEST(StageLookTest, CountersDishesAndSeatedGuestsShowOnEveryStage) {
     for (const engine::SpriteRenderer* counter : floor.driveCounters) {
       // Nothing stands on it but its label.
       EXPECT_GT(ShareShown(p, *counter), 0.6f) << "drive counter";
+      // A boat's tip sorts by its anchor's own height, and must still land on the counter.
+      const float tipY = game::StageManager::getInstance()->DTable->TPosition->Position().y;
+      EXPECT_GT(game::FloorDepth::Order(tipY, -1010) + 100, counter->SortingOrder());
     }
     for (const engine::SpriteRenderer* dish : floor.dishes) {
       // The plate is smaller than the dish: the dish covers it, but for the dish's label.
