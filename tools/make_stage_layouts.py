@@ -115,7 +115,9 @@ def drive_counter():
         "imgs": [{"position": pt(0, 0), "size": pt(4.8, 1.0)}],
         "order": cell(-1, 1),
         "dispenseOrder": cell(1, 1),
-        "tip": pt(0, 0.2),
+        # A boat's tip sorts by the anchor's own height (x -1010), not by the counter's: near
+        # the counter's front edge it draws on top of the counter's picture.
+        "tip": pt(0, -0.4),
         "driveOrder": cell(-2, -1),
         "pickup": cell(2, -1),
     }

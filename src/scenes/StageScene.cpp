@@ -25,6 +25,7 @@
 #include "stage/Cover_Button.h"
 #include "stage/Direct_Table.h"
 #include "stage/DriveTh_Table.h"
+#include "stage/FloorDepth.h"
 #include "stage/Kitchen_Table.h"
 #include "stage/RewardEffect.h"
 #include "stage/StageManager.h"
@@ -148,7 +149,14 @@ void BuildDriveCounter(World& world, Transform* tables, const StageLayout::Drive
   GameObject* go = Child(world, "DriveTable", tables, d.position);
   go->AddComponent<DriveTh_Table>();
   Transform* at = &go->GetTransform();
-  for (const StageLayout::Piece& img : d.imgs) Piece(world, "Img", at, img);
+  // The counter's pictures sort by their bottoms, as a dining table's do, so that the
+  // raised wall under the counter stays behind it.
+  const float y = at->Position().y;
+  for (const StageLayout::Piece& img : d.imgs) {
+    GameObject* piece = Piece(world, "Img", at, img);
+    piece->GetComponent<engine::SpriteRenderer>()->SetSortingOrder(
+        FloorDepth::Order(FloorDepth::BottomOf(y, piece->GetTransform()), -1000));
+  }
   Child(world, DriveTh_Table::kOrder, at, d.order);
   Child(world, DriveTh_Table::kDriveOrder, at, d.driveOrder);
   Child(world, DriveTh_Table::kDispenseOrder, at, d.dispenseOrder);
@@ -159,10 +167,14 @@ void BuildDriveCounter(World& world, Transform* tables, const StageLayout::Drive
 void BuildKitchen(World& world, Transform* kitchen, size_t index,
                   const StageLayout::KitchenLayout& k) {
   GameObject* go = Child(world, fmt::format("Kitchen_{}", index), kitchen, k.position);
-  go->AddComponent<engine::SortingGroup>();
   go->AddComponent<Kitchen_Table>();
   Transform* at = &go->GetTransform();
-  for (const StageLayout::Piece& img : k.imgs) Piece(world, Kitchen_Table::kImg, at, img);
+  // The counter's sorting group is on its picture, a sibling of the plates: on the counter
+  // object itself it would hold the plates inside it, below the picture.
+  for (size_t i = 0; i < k.imgs.size(); ++i) {
+    GameObject* img = Piece(world, Kitchen_Table::kImg, at, k.imgs[i]);
+    if (i == 0) img->AddComponent<engine::SortingGroup>();
+  }
   for (const StageLayout::Spot& spot : k.pickups) {
     Child(world, Kitchen_Table::kPickup, at, spot.position)->SetActive(spot.active);
   }
@@ -208,6 +220,12 @@ GameObject* FigureBody(World& world, Transform* parent, const char* name, Transf
   GameObject* look = world.CreateGameObject("Body", &root->GetTransform());
   ShowAs(look, std::string("Character/") + name, {0.8f, 1.2f});
   *body = &look->GetTransform();
+  // The foot shadow, beside the body, gives the figure its depth. It sits near the bottom of
+  // the body's picture, below the figure's own place, so that a guest on a seat (placed at
+  // the seat's own height) draws in front of the seat and the edge of its table.
+  GameObject* shadow = Child(world, "Order", &root->GetTransform(), {0, -0.55f});
+  ShowAs(shadow, "Object/foot_shadow", {0.6f, 0.2f});
+  shadow->GetComponent<engine::SpriteRenderer>()->SetSortingOrder(-1);
   return go;
 }
 

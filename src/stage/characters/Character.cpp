@@ -27,6 +27,15 @@ void Character::Awake() {
 
 void Character::Start() {
   state = Character_State::idle;
+  // Staff find their shadow when they find their body; a guest or a boat gets its look only
+  // in its own Awake, so its shadow is looked up here, next to wherever that look went.
+  if (!shadowTransform) {
+    engine::Transform* holder = character ? character->Parent() : nullptr;
+    if (holder == nullptr && GetTransform().ChildCount() > 0) holder = GetTransform().GetChild(0);
+    if (holder != nullptr) {
+      if (engine::Transform* shadow = holder->Find("Order")) shadowTransform = shadow;
+    }
+  }
   SetPosition_Order();
 }
 
