@@ -9,6 +9,7 @@ Run from anywhere: python3 tools/make_sample_data.py
 Standard library only.
 """
 
+import json
 import math
 import os
 import xml.sax.saxutils as sx
@@ -592,6 +593,27 @@ def write_language(code, texts):
         f.write("\n".join(lines) + "\n")
 
 
+def write_sprites():
+    """The sprites the game loads by name, with their pixel sizes (assets/Sprites.json).
+
+    The art is not part of the program: the renderer draws each as a placeholder shape of
+    this size, coloured from its path."""
+    sprites = {}
+    for row in food_info_rows():
+        sprites[f"Food/{row['food_name']}"] = [90, 90]
+    sprites["Food/Upgrade"] = [120, 120]
+    for kind in ("normal", "special"):
+        for n in range(1, 5):
+            sprites[f"UI/costume/balloon/{kind}_{n}"] = [60, 80]
+    for loc, stages in LOCATIONS.items():
+        for s in range(1, len(stages) + 1):
+            sprites[f"Map/stage_icon_{loc}_{s}"] = [160, 120]
+    path = os.path.join(ROOT, "..", "Sprites.json")
+    with open(path, "w", encoding="utf-8") as f:
+        lines = [f"  {json.dumps(k)}: [{w}, {h}]" for k, (w, h) in sorted(sprites.items())]
+        f.write('{"sprites": {\n' + ",\n".join(lines) + "\n}}\n")
+
+
 def main():
     os.makedirs(os.path.join(ROOT, "Language"), exist_ok=True)
     write_table("Food_Info", food_info_rows())
@@ -618,6 +640,7 @@ def main():
         write_table(f"Food_Data_{loc}", food_rows(loc))
         write_table(f"Operation_Upgrade_{loc}", upgrade_rows(loc))
     write_etc()
+    write_sprites()
     en = {**english_texts(), **data_texts("en")}
     write_language("en", en)
     fr = {**french_texts(), **data_texts("fr")}

@@ -11,6 +11,8 @@
 #include <system_error>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Log.h"
 #include "engine/Services.h"
 
@@ -22,6 +24,8 @@ struct State {
   std::mutex mutex;
   std::optional<fs::path> root;
   std::map<std::string, std::pair<int, int>, std::less<>> spriteSizes;
+  // The root's sprite list, read on first need.
+  std::optional<std::map<std::string, std::pair<int, int>, std::less<>>> listedSprites;
   std::map<std::string, Material, std::less<>> materials;
   std::map<std::string, std::any, std::less<>> templates;
   std::map<std::string, std::shared_ptr<const Sprite>, std::less<>> loadedSprites;
@@ -88,16 +92,44 @@ std::optional<std::pair<int, int>> PngSize(const fs::path& path) {
   return std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
 }
 
+// The sprites the sample data names, with their pixel sizes, listed in Sprites.json under
+// the root ({"Food/food_1": [90, 90], ...}): the art itself is not part of the program, and
+// the renderer draws each as a placeholder of that size. A broken list is logged and ignored.
+const std::map<std::string, std::pair<int, int>, std::less<>>& ListedSprites(State& s) {
+  if (s.listedSprites) return *s.listedSprites;
+  s.listedSprites.emplace();
+  const fs::path file = RootLocked(s) / "Sprites.json";
+  std::optional<std::string> text = ReadRegularFile(file);
+  if (!text) return *s.listedSprites;
+  try {
+    const nlohmann::json list = nlohmann::json::parse(*text);
+    for (const auto& [path, size] : list.at("sprites").items()) {
+      const int w = size.at(0).get<int>();
+      const int h = size.at(1).get<int>();
+      if (w <= 0 || h <= 0) throw std::runtime_error("size of " + path + " is not positive");
+      s.listedSprites->emplace(path, std::pair<int, int>(w, h));
+    }
+  } catch (const std::exception& e) {
+    s.listedSprites->clear();
+    Log::Warning("Sprite list {} is ignored: {}", file.string(), e.what());
+  }
+  return *s.listedSprites;
+}
+
 }  // namespace
 
 void Assets::SetRoot(fs::path root) {
   std::lock_guard lock(S().mutex);
   S().root = std::move(root);
+  S().listedSprites.reset();
+  S().loadedSprites.clear();
 }
 
 void Assets::ResetRoot() {
   std::lock_guard lock(S().mutex);
   S().root.reset();
+  S().listedSprites.reset();
+  S().loadedSprites.clear();
 }
 
 fs::path Assets::Root() {
@@ -127,6 +159,9 @@ std::shared_ptr<const Sprite> Assets::LoadSprite(std::string_view path) {
     if (fs::is_regular_file(file, ec)) {
       size = PngSize(file);
       if (!size) Log::Warning("Sprite {} is not a readable PNG", path);
+    } else {
+      const auto& listed = ListedSprites(s);
+      if (auto it = listed.find(path); it != listed.end()) size = it->second;
     }
   }
   if (!size) return nullptr;
@@ -212,6 +247,7 @@ void Assets::Reset() {
   std::lock_guard lock(s.mutex);
   s.root.reset();
   s.spriteSizes.clear();
+  s.listedSprites.reset();
   s.materials.clear();
   s.templates.clear();
   s.loadedSprites.clear();

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "ServicesScope.h"
+#include "engine/Log.h"
 
 namespace {
 
@@ -50,6 +51,37 @@ TEST_F(AssetService, SpritesCarryTheirPixelSizeAndAMissingOneIsEmpty) {
   EXPECT_EQ(Assets::LoadSprite("UI/Dia")->width, 64);
   EXPECT_FALSE(Assets::LoadSprite("Food/none"));
   EXPECT_FALSE(Assets::LoadSprite("Food/broken"));
+}
+
+TEST_F(AssetService, TheRootsSpriteListSizesSpritesThatHaveNoPicture) {
+  std::string png("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\0\x03\0\0\0\x02", 24);
+  scope_.Dir().Write("Food/burger.png", png);
+  scope_.Dir().Write("Sprites.json",
+                     R"({"sprites": {"Food/soup": [90, 80], "Food/burger": [50, 50]}})");
+  Assets::RegisterSprite("UI/Dia", 64, 64);
+  ASSERT_TRUE(Assets::LoadSprite("Food/soup"));
+  EXPECT_EQ(Assets::LoadSprite("Food/soup")->width, 90);
+  EXPECT_EQ(Assets::LoadSprite("Food/soup")->height, 80);
+  // A picture file wins over the list, and a sprite the list does not name stays missing.
+  EXPECT_EQ(Assets::LoadSprite("Food/burger")->width, 3);
+  EXPECT_FALSE(Assets::LoadSprite("Food/none"));
+
+  // A broken list is ignored as a whole, with a warning; registered sprites still load.
+  const std::pair<const char*, const char*> broken[] = {
+      {"not json", "{"},
+      {"no sprites key", R"({"other": {}})"},
+      {"size not a pair", R"({"sprites": {"Food/soup": 90}})"},
+      {"size not positive", R"({"sprites": {"Food/soup": [0, 10]}})"},
+  };
+  for (const auto& [why, text] : broken) {
+    SCOPED_TRACE(why);
+    scope_.Dir().Write("Sprites.json", text);
+    engine::LogCapture log;
+    Assets::SetRoot(scope_.Dir().Path());  // a root read afresh
+    EXPECT_FALSE(Assets::LoadSprite("Food/soup"));
+    EXPECT_TRUE(log.Contains("Sprite list"));
+    EXPECT_EQ(Assets::LoadSprite("UI/Dia")->width, 64);
+  }
 }
 
 TEST_F(AssetService, UnloadReleasesOnlyUnheldAssetsAndCompletesOnTheNextFrame) {
