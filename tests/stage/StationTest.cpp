@@ -21,6 +21,7 @@
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
 #include "stage/WorkBench.h"
+#include "tutorial/TutorialManager.h"
 
 namespace game {
 namespace {
@@ -243,6 +244,58 @@ TEST_F(StationTest, TheMarkShowsWhileTheNextStepIsAffordableAndTheStationsAreOpe
   LevelTo(1, 20);
   h.world->Tick(1);
   EXPECT_FALSE(mark->ActiveSelf());
+}
+
+TEST_F(StationTest, TheTutorialIsPointedAtTheFirstCoverAndToldOfTheStationSteps) {
+  TutorialManager* tutorial = TutorialManager::getInstance();
+  auto& user = *data->all_data.user;
+  user.tutorialStep = 0;
+  Learn(1);
+  Cover_Button* cover = Covers(Station(1)).at(0);
+  EXPECT_EQ(tutorial->targets[2].Get(), cover->GetTransform().GetChild(3));
+
+  // Step 1 is played once the mark shows; the cover's tap lets go of the spotlight.
+  user.tutorialStep = 1;
+  stage->isFirst_Order = false;
+  SetMoney("20");
+  h.world->Tick(1);
+  EXPECT_EQ(tutorial->playedSteps, std::vector<int>{1});
+  Station(1).WorkBenchOpen();
+  EXPECT_EQ(tutorial->targets[2].Get(), nullptr);
+
+  // Step 2 waits for a level above 5.
+  user.tutorialStep = 2;
+  LevelTo(1, 5);
+  EXPECT_EQ(tutorial->playedSteps, std::vector<int>{1});
+  LevelTo(1, 6);
+  EXPECT_EQ(tutorial->playedSteps, (std::vector<int>{1, 2}));
+}
+
+TEST_F(StationTest, PopupsOpenOnlyOnceTheStationsAreOpenAndLearningClosesTheLearnPopup) {
+  Interect_Object& station = Station(1);
+  engine::GameObject* learnPopup = h.world->CreateGameObject("learn");
+  engine::GameObject* info = h.world->CreateGameObject("menuInfo");
+  learnPopup->SetActive(false);
+  info->SetActive(false);
+  station.learn = learnPopup;
+  station.menuInfo = info;
+
+  station.OpenPopup();
+  EXPECT_FALSE(learnPopup->ActiveSelf());
+  stage->isFirst_Order = false;
+  station.OpenPopup();
+  EXPECT_TRUE(learnPopup->ActiveSelf());
+  Learn(1);
+  EXPECT_FALSE(learnPopup->ActiveSelf());
+
+  // A learned dish opens its level-up pop-up; without an animator a second open hides it.
+  station.OpenPopup();
+  EXPECT_TRUE(info->ActiveSelf());
+  station.OpenPopup();
+  EXPECT_FALSE(info->ActiveSelf());
+  station.OpenPopup();
+  station.ClosePopup();
+  EXPECT_FALSE(info->ActiveSelf());
 }
 
 }  // namespace
