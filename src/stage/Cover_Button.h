@@ -83,8 +83,6 @@ class Cover_Button : public engine::Behaviour, public engine::PointerClickHandle
     }
   }
 
-  static int StaffDepth(const engine::Transform* slot);
-
   // Starts the staff opening.
   void CreateStart();
   // Starts the table opening; the table and its seats are open when this returns.
@@ -113,6 +111,7 @@ class Cover_Button : public engine::Behaviour, public engine::PointerClickHandle
   void Start() override;
 
  private:
+  static int StaffDepth(const engine::Transform* slot);
   // Adds `depth` to the draw order and moves the cover next to the target.
   void PlaceOver(engine::Transform* target, int depth, buttonType type);
   // Touch off, the bubble hidden, the box told to open.
