@@ -2,17 +2,13 @@
 
 #include <fmt/format.h>
 
-#include <algorithm>
 #include <utility>
 
 #include "data/DataManager.h"
-#include "economy/CostumeDataManager.h"
-#include "engine/Analytics.h"
 #include "engine/FramePhase.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PointerEventData.h"
-#include "engine/Services.h"
 #include "stage/Interect_Object.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
@@ -20,17 +16,6 @@
 
 namespace game {
 namespace {
-
-// A dish level's price as the station asks it: cut by the player's menu-price costume
-// ability, held to 0-100 % as the upgrade price is.
-CustomNumeric LevelPrice(const CustomNumeric& listed) {
-  CostumeDataManager* costumes = CostumeDataManager::getInstance();
-  std::shared_ptr<Costume_Ability> cut =
-      costumes->GetUserAbilityData(CostumeAbilityType::menu_reduce);
-  if (!cut) return listed;
-  const int percent = std::clamp(cut->value, 0, 100);
-  return listed - listed * (static_cast<float>(percent) * 0.01f);
-}
 
 bool IsZero(const CustomNumeric& amount) {
   return amount.NumericPart().IsZero();
@@ -93,20 +78,14 @@ std::vector<AutoPurchase> AutoPlayer::Offers() const {
     if (engine::Transform* root = stage->InterObject.Get()) {
       for (Interect_Object* station :
            root->GetGameObject().GetComponentsInChildren<Interect_Object>()) {
-        const std::shared_ptr<Food_Data>& dish = station->currentFoodData;
-        if (!dish) continue;
+        // The price the station's own mark tests against.
+        std::optional<CustomNumeric> price = station->NextPrice();
+        if (!price) continue;
         AutoPurchase offer;
         offer.station = engine::Ref<Interect_Object>(station);
-        if (!station->isLearn) {
-          if (!dish->upPrice) continue;
-          offer.kind = AutoPurchase::Kind::LearnDish;
-          offer.price = *dish->upPrice;
-        } else {
-          std::shared_ptr<CustomNumeric> next = orders->GetNextFoodData(*dish);
-          if (!next) continue;
-          offer.kind = AutoPurchase::Kind::LevelDish;
-          offer.price = LevelPrice(*next);
-        }
+        offer.kind =
+            station->isLearn ? AutoPurchase::Kind::LevelDish : AutoPurchase::Kind::LearnDish;
+        offer.price = *price;
         offers.push_back(std::move(offer));
       }
     }
@@ -145,11 +124,11 @@ bool AutoPlayer::Buy(const AutoPurchase& offer) {
   bool bought = false;
   switch (offer.kind) {
     case AutoPurchase::Kind::LearnDish:
-      if (Interect_Object* station = offer.station.Get()) bought = LearnDish(*station);
+      if (Interect_Object* station = offer.station.Get()) bought = UpgradeStation(*station);
       if (bought) ++tally_.learned;
       break;
     case AutoPurchase::Kind::LevelDish:
-      if (Interect_Object* station = offer.station.Get()) bought = LevelDish(*station);
+      if (Interect_Object* station = offer.station.Get()) bought = UpgradeStation(*station);
       if (bought) ++tally_.levelled;
       break;
     case AutoPurchase::Kind::Upgrade:
@@ -170,61 +149,17 @@ bool AutoPlayer::Buy(const AutoPurchase& offer) {
   return true;
 }
 
-// The learn button of the station's learn pop-up, then a tap on the bench cover it leaves.
-bool AutoPlayer::LearnDish(Interect_Object& station) {
-  DataManager* data = DataManager::CheckInstance();
-  StageManager* stage = StageManager::CheckInstance();
-  std::shared_ptr<Food_Data> dish = station.currentFoodData;
-  if (data == nullptr || stage == nullptr || !dish || !dish->upPrice || station.isLearn) {
-    return false;
-  }
-  if (*dish->upPrice > *data->GetUserDollarData()) return false;
-  dish->isLearn = true;
-  station.isLearn = true;
-  data->MinusDollar(*dish->upPrice);
-  stage->Set_Cur_Food_List(dish);
-  const int bench = station.workBenchNum++;
-  station.WorkBenchSet(bench);
-  return true;
-}
-
-// One step of the station's hold-to-level button, then a tap on a bench cover it may leave.
-bool AutoPlayer::LevelDish(Interect_Object& station) {
-  DataManager* data = DataManager::CheckInstance();
-  OrderManager* orders = OrderManager::CheckInstance();
-  std::shared_ptr<Food_Data> dish = station.currentFoodData;
-  if (data == nullptr || orders == nullptr || !dish || !station.isLearn) return false;
-  std::shared_ptr<CustomNumeric> next = orders->GetNextFoodData(*dish);
-  // Only the menu entry itself can be raised; anything else would be paid for in vain.
-  if (!next || orders->GetCurrentFoodData(dish->foodNum) != dish) return false;
-  const CustomNumeric price = LevelPrice(*next);
-  if (price > *data->GetUserDollarData()) return false;
-  data->MinusDollar(price);
-  std::shared_ptr<Food_Data> raised = orders->UpgradeFoodData(*dish);
-  if (!raised) return false;
-  station.currentFoodData = raised;
-
-  std::shared_ptr<const Food_Data> row = orders->GetFoodData(raised->foodNum, raised->foodLevel);
-  if (row && row->magProfit == 2) {
-    engine::Analytics& analytics = engine::Services::GetAnalytics();
-    analytics.LogEvent("food_process", fmt::format("{}_{}", raised->foodNum, raised->foodLevel));
-    analytics.LogEvent("food_processAB",
-                       fmt::format("{}_{}_{}", data->AbGroup, raised->foodNum, raised->foodLevel));
-  }
-  if (orders->GetNextFoodData(*raised)) {
-    if (raised->workBenchAdd != 0) {
-      const int bench = station.workBenchNum++;
-      station.WorkBenchSet(bench);
-    }
-  } else {
-    station.isMax = true;
-  }
-  if (raised->rewardType != 0) data->SetUserGemData(raised->rewardQty);
+// The station's learn button, or one step of its hold-to-level button, then a tap on any
+// bench cover it leaves.
+bool AutoPlayer::UpgradeStation(Interect_Object& station) {
+  if (!station.UpgradeWorkBench()) return false;
+  OpenCovers();
   return true;
 }
 
 void AutoPlayer::OpenCovers() {
-  // Bought staff and seats wait behind covers until a tap; the player taps them at once.
+  // Bought staff, seats and benches wait behind covers until a tap; the player taps them at
+  // once.
   if (StageManager* stage = StageManager::CheckInstance()) {
     const int opened = stage->OpenAllCovers();
     if (opened > 0) Print(fmt::format("opened {} cover(s)", opened));

@@ -71,10 +71,9 @@ class AutoPlayer {
  private:
   void Step();
   void CollectTips(StageManager& stage);
-  bool LearnDish(Interect_Object& station);
-  bool LevelDish(Interect_Object& station);
-  // A bought staff or seat upgrade is waiting under a cover on the floor; the player's
-  // next move is to tap it open.
+  bool UpgradeStation(Interect_Object& station);
+  // What a purchase won waits under a cover on the floor; the player's next move is to tap
+  // it open.
   void OpenCovers();
   void Print(const std::string& what) const;
 

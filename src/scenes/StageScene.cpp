@@ -300,16 +300,15 @@ std::shared_ptr<const engine::AnimatorController> CoverAnimation(const char* idl
   return controller;
 }
 
-// A cover: its box (the staff box animates on a child, the table box on itself), a shadow,
-// particles shown at the opening, and child 3, a rectangle the tutorial can point at. The
-// collider lets a tap reach it.
-std::function<StageTemplates::Builder> CoverTemplate(const char* name, bool staff) {
-  return [name, staff](World& world, Transform* parent) {
+// A cover: its box (the staff box animates on a child, the table and bench boxes on
+// themselves), a shadow, particles shown at the opening, and child 3, a rectangle the tutorial
+// can point at. The collider lets a tap reach it.
+std::function<StageTemplates::Builder> CoverTemplate(const char* name, bool staff, Vector2 size) {
+  return [name, staff, size](World& world, Transform* parent) {
     // A staff cover is a rectangle so that the tutorial can point at the first one.
     GameObject* go = staff ? world.CreateGameObjectWith<engine::RectTransform>(name, parent)
                            : world.CreateGameObject(name, parent);
     go->AddComponent<engine::SortingGroup>();
-    const Vector2 size = staff ? Vector2{1.0f, 1.2f} : Vector2{1.8f, 1.4f};
     GameObject* box = world.CreateGameObject("Box", &go->GetTransform());
     ShowAs(box, std::string("Object/") + name, size);
     GameObject* animated = staff ? box : go;
@@ -420,8 +419,12 @@ void StageTemplates::Register() {
   Assets::RegisterTemplate<Builder>(kServer, Figure("Server", Character_Type::Server));
   Assets::RegisterTemplate<Builder>(kChef, Figure("Chef", Character_Type::Chef));
   Assets::RegisterTemplate<Builder>(kHelp, HelpFigure);
-  Assets::RegisterTemplate<Builder>(kTableCover, CoverTemplate("Cover", false));
-  Assets::RegisterTemplate<Builder>(kStaffCover, CoverTemplate("Lugg", true));
+  Assets::RegisterTemplate<Builder>(kTableCover, CoverTemplate("Cover", false, {1.8f, 1.4f}));
+  Assets::RegisterTemplate<Builder>(kStaffCover, CoverTemplate("Lugg", true, {1.0f, 1.2f}));
+  // A bench box fits its bench, so that neighbouring benches stay tappable.
+  Assets::RegisterTemplate<Builder>(kBenchCover, CoverTemplate("cover_new", false, {1.0f, 1.0f}));
+  Assets::RegisterTemplate<Builder>(kBenchGemCover,
+                                    CoverTemplate("cover_new_gem", false, {1.0f, 1.0f}));
   Assets::RegisterTemplate<EffectBuilder>(kTip, TipAsset);
   Assets::RegisterTemplate<EffectBuilder>(kMoney, MoneyAsset);
 }

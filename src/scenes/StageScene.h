@@ -25,6 +25,9 @@ struct StageTemplates {
   static constexpr const char* kTableCover = "Object/Cover";
   // The box where a bought staff member will appear.
   static constexpr const char* kStaffCover = "Object/Lugg";
+  // The boxes over a menu station's new bench, plain and with the new dish's gem offer.
+  static constexpr const char* kBenchCover = "Object/cover_new";
+  static constexpr const char* kBenchGemCover = "Object/cover_new_gem";
   // The tip and the sale pop-up are world effects the stage manager places itself: their
   // builders take no parent.
   static constexpr const char* kTip = "Object/Tip";

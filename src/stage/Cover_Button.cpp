@@ -4,10 +4,15 @@
 
 #include "data/DataManager.h"
 #include "data/SoundManager.h"
+#include "data/Stage_Data.h"
 #include "engine/Animator.h"
+#include "engine/Assets.h"
+#include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/World.h"
+#include "scenes/StageScene.h"
 #include "stage/Direct_Table.h"
+#include "stage/Interect_Object.h"
 #include "stage/StageManager.h"
 #include "tutorial/TutorialManager.h"
 
@@ -46,10 +51,28 @@ int Cover_Button::SortingOrder() const {
   return group != nullptr ? group->SortingOrder() : 0;
 }
 
-void Cover_Button::PlaceOver(engine::Transform* target, float depthPerY, buttonType type) {
+Cover_Button* Cover_Button::FromTemplate(engine::World& world, const char* path,
+                                         engine::Transform* parent) {
+  auto made = engine::Assets::Instantiate<StageTemplates::Builder>(path, world, parent);
+  engine::GameObject* go = made ? *made : nullptr;
+  if (go == nullptr) {
+    engine::Log::Error("Stage: no template {}", path);
+    return nullptr;
+  }
+  Cover_Button* cover = go->GetComponent<Cover_Button>();
+  // A template without the cover still opens when tapped.
+  if (cover == nullptr) cover = go->AddComponent<Cover_Button>();
+  return cover;
+}
+
+int Cover_Button::StaffDepth(const engine::Transform* slot) {
+  return slot != nullptr ? Trunc(-999.0f * slot->Position().y) : 0;
+}
+
+void Cover_Button::PlaceOver(engine::Transform* target, int depth, buttonType type) {
   if (target == nullptr) return;
   if (auto* group = GetGameObject().GetComponent<engine::SortingGroup>()) {
-    group->SetSortingOrder(group->SortingOrder() + Trunc(depthPerY * target->Position().y));
+    group->SetSortingOrder(group->SortingOrder() + depth);
   }
   bType = type;
   GetTransform().SetParent(target->Parent(), false);
@@ -58,7 +81,13 @@ void Cover_Button::PlaceOver(engine::Transform* target, float depthPerY, buttonT
 void Cover_Button::SetTable(engine::Transform* table, std::int32_t count) {
   purpose = table;
   remainCount = count;
-  PlaceOver(table, -1000.0f, buttonType::table);
+  PlaceOver(table, table != nullptr ? Trunc(-1000.0f * table->Position().y) : 0, buttonType::table);
+}
+
+void Cover_Button::SetOpenTarget(engine::Transform* target, bool dia) {
+  // A bench cover draws over the bench's own furniture.
+  const int depth = target != nullptr ? 100 - Trunc(1000.0f * (target->Position().y - 1)) : 0;
+  PlaceOver(target, depth, dia ? buttonType::workBenchGem : buttonType::workBench);
 }
 
 void Cover_Button::OnPointerClick(engine::PointerEventData& /*eventData*/) {
@@ -80,9 +109,18 @@ void Cover_Button::OnPointerClick(engine::PointerEventData& /*eventData*/) {
       PreTableSet();
       return;
     case buttonType::workBench:
-    case buttonType::workBenchGem:
-      // Bench covers are opened by their station.
+    case buttonType::workBenchGem: {
+      engine::Transform* group = GetTransform().Parent();
+      auto* station = group != nullptr
+                          ? group->GetGameObject().GetComponentInChildren<Interect_Object>()
+                          : nullptr;
+      if (station != nullptr) {
+        station->WorkBenchOpen();
+      } else {
+        engine::Log::Error("Bench cover: no station under its parent");
+      }
       return;
+    }
   }
 }
 
@@ -94,6 +132,11 @@ void Cover_Button::CreateStart() {
 void Cover_Button::PreTableSet() {
   if (!isTouchEnabled || bType != buttonType::table) return;
   opening_ = StartCoroutine(CreateTable());
+}
+
+void Cover_Button::StartRemove() {
+  if (!isTouchEnabled || !IsBenchCover()) return;
+  opening_ = StartCoroutine(Remove());
 }
 
 void Cover_Button::BeginOpening() {
@@ -108,6 +151,23 @@ void Cover_Button::ShowParticles(bool drawAbove) {
   if (drawAbove) particles->GetRenderer().SetSortingOrder(SortingOrder() + 20);
   particles->GetGameObject().SetActive(true);
   particles->Play();
+}
+
+engine::Routine Cover_Button::Remove() {
+  BeginOpening();
+  DataManager* data = DataManager::CheckInstance();
+  TutorialManager* tutorial = TutorialManager::CheckInstance();
+  const Stage_Data* stage = data != nullptr ? data->GetCurrentStageData() : nullptr;
+  if (tutorial != nullptr && stage != nullptr && stage->stage_num == 2 &&
+      data->GetTutorialStep() == kTutorialGuideStep) {
+    if (data->AbGroup == "A") {
+      tutorial->targets[kTutorialGuideSlot] = nullptr;
+    } else {
+      tutorial->PlayStep(kTutorialGuideStep);
+    }
+  }
+  ShowParticles(false);
+  co_await Fade(kBenchFadeSpeed);
 }
 
 engine::Routine Cover_Button::CreateCharacter() {

@@ -14,15 +14,17 @@
 #include "engine/SortingGroup.h"
 #include "engine/SpriteRenderer.h"
 #include "engine/Transform.h"
+#include "engine/World.h"
 
 namespace game {
 
 class Chef;
 class Server;
 
-// A box over something the player has already paid for: a staff member on its slot or a
-// closed table with seats to open. A tap plays the opening, makes what is behind it, and
-// fades the box away. Covers are not saved: a scene set-up rebuilds their content directly.
+// A box over something the player has already paid for: a menu station's new bench, a staff
+// member on its slot or a closed table with seats to open. A tap plays the opening, makes what is
+// behind it, and fades the box away. Covers are not saved: a scene set-up rebuilds their content
+// directly.
 class Cover_Button : public engine::Behaviour, public engine::PointerClickHandler {
  public:
   // The server and chef values are also the character kinds the stage manager creates.
@@ -37,6 +39,7 @@ class Cover_Button : public engine::Behaviour, public engine::PointerClickHandle
   // The staff cover's box animation state that makes the character half-way through.
   static constexpr const char* kOpenState = "Carrier_Open_Ani";
   static constexpr const char* kOpenFlag = "Open";
+  static constexpr float kBenchFadeSpeed = 1.5f;
   static constexpr float kStaffFadeSpeed = 1.5f;
   static constexpr float kTableFadeSpeed = 1.0f;
   // Highlight slot of the cover's guide child at step 4 of group A.
@@ -60,16 +63,23 @@ class Cover_Button : public engine::Behaviour, public engine::PointerClickHandle
 
   void SetAction(std::function<void()> callData) { buttonAction += std::move(callData); }
 
+  // A new cover from a stage template under `parent`; null (logged) without the template.
+  static Cover_Button* FromTemplate(engine::World& world, const char* path,
+                                    engine::Transform* parent);
+
+  // Binds a bench cover to its bench slot; with dia it is the gem-offer kind.
+  void SetOpenTarget(engine::Transform* target, bool dia);
+
   void SetTable(engine::Transform* table, std::int32_t count);
   // Binds a staff cover to its slot; T is Server or Chef.
   template <typename T>
   void SetCharacter(engine::Transform* slot) {
     if constexpr (std::is_same_v<T, Server>) {
-      PlaceOver(slot, -999.0f, buttonType::server);
+      PlaceOver(slot, StaffDepth(slot), buttonType::server);
     } else if constexpr (std::is_same_v<T, Chef>) {
-      PlaceOver(slot, -999.0f, buttonType::chef);
+      PlaceOver(slot, StaffDepth(slot), buttonType::chef);
     } else {
-      PlaceOver(slot, -999.0f, bType);
+      PlaceOver(slot, StaffDepth(slot), bType);
     }
   }
 
@@ -79,6 +89,9 @@ class Cover_Button : public engine::Behaviour, public engine::PointerClickHandle
   void PreTableSet();
 
   bool IsStaffCover() const { return bType == buttonType::server || bType == buttonType::chef; }
+  bool IsBenchCover() const {
+    return bType == buttonType::workBench || bType == buttonType::workBenchGem;
+  }
   // Still waiting for its tap.
   bool IsWaiting() const { return isTouchEnabled; }
   // A staff cover that has not made its character yet, opening or not: its slot is taken.
@@ -86,6 +99,10 @@ class Cover_Button : public engine::Behaviour, public engine::PointerClickHandle
 
   void OnPointerClick(engine::PointerEventData& eventData) override;
 
+  // Starts the bench cover's removal; its station has opened the bench already.
+  void StartRemove();
+
+  engine::Routine Remove();
   engine::Routine CreateCharacter();
   engine::Routine CreateTable();
 
@@ -94,7 +111,9 @@ class Cover_Button : public engine::Behaviour, public engine::PointerClickHandle
   void Start() override;
 
  private:
-  void PlaceOver(engine::Transform* target, float depthPerY, buttonType type);
+  static int StaffDepth(const engine::Transform* slot);
+  // Adds `depth` to the draw order and moves the cover next to the target.
+  void PlaceOver(engine::Transform* target, int depth, buttonType type);
   // Touch off, the bubble hidden, the box told to open.
   void BeginOpening();
   void ShowParticles(bool drawAbove);

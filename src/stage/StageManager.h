@@ -249,8 +249,8 @@ class StageManager : public Singleton<StageManager> {
   Character* CreateCharacter(int type, engine::Transform* parent);
   // A tap on a staff cover: every staff cover opens.
   void CreateCharacterClick();
-  // Opens every cover that waits, staff and table; how many started opening. One call for a
-  // player that does not tap.
+  // Opens every cover that waits, staff, table and bench; how many started opening. One call
+  // for a player that does not tap.
   int OpenAllCovers();
   // Adds a staff kind's move-speed upgrade (chefSpeed or servSpeed).
   void CharacterProcess(Upgrade_Type type, float option);

@@ -20,6 +20,7 @@
 #include "stage/Cover_Button.h"
 #include "stage/Direct_Table.h"
 #include "stage/Food_Info.h"
+#include "stage/Interect_Object.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
 #include "stage/characters/Character.h"
@@ -338,6 +339,13 @@ int StageManager::OpenAllCovers() {
         cover->PreTableSet();
         ++opened;
       }
+    }
+  }
+  // A bench cover opens through its station, as its tap does.
+  if (engine::Transform* stations = InterObject.Get()) {
+    for (Interect_Object* station :
+         stations->GetGameObject().GetComponentsInChildren<Interect_Object>()) {
+      opened += station->WorkBenchOpen();
     }
   }
   return opened;

@@ -15,6 +15,7 @@
 #include "data/DataManager.h"
 #include "data/DataManagerHarness.h"
 #include "engine/TimeSpan.h"
+#include "stage/Interect_Object.h"
 #include "stage/StageManager.h"
 #include "stage/Tip.h"
 
@@ -166,8 +167,51 @@ TEST_F(HeadlessRun, OnTheStageTheAutoPlayerBuysTheCheapestOfferAndNothingWhenBro
       break;
   }
   EXPECT_EQ(data->GetCurrentDollar(), "0");
+  // What the purchase won is open at once: no bench waits under a cover.
+  for (Interect_Object* station :
+       stage->InterObject->GetGameObject().GetComponentsInChildren<Interect_Object>()) {
+    EXPECT_TRUE(station->WaitingCovers().empty()) << station->foodNum;
+  }
   // Money at index 0 is whole once it has been through arithmetic.
   EXPECT_NEAR(Amount(t.spent), Amount(offers[*cheapest].price), 0.5);
+}
+
+TEST_F(HeadlessRun, TheAutoPlayerLearnsThroughTheStationAndTapsTheBenchOpen) {
+  HeadlessSession session(Options(0));
+  ASSERT_TRUE(session.Boot());
+  engine::World& world = session.GetWorld();
+  world.Advance(15);
+  StageManager* stage = StageManager::CheckInstance();
+  DataManager* data = DataManager::CheckInstance();
+  ASSERT_TRUE(stage != nullptr && !stage->isFirst_Order);
+
+  AutoPlayer probe(world);
+  std::optional<AutoPurchase> learn;
+  for (const AutoPurchase& o : probe.Offers()) {
+    if (o.kind == AutoPurchase::Kind::LearnDish) learn = o;
+  }
+  ASSERT_TRUE(learn);
+  Interect_Object* station = learn->station.Get();
+  ASSERT_NE(station, nullptr);
+  // The offer's price is the one the station's mark tests.
+  EXPECT_EQ(learn->price.ToString(), station->NextPrice()->ToString());
+  const auto benches = [&] {
+    int n = 0;
+    for (const auto& b : stage->Benches) n += b->order->food->foodNum == station->foodNum;
+    return n;
+  };
+  ASSERT_EQ(benches(), 0);
+
+  data->SetUserDollarData(learn->price);
+  ASSERT_TRUE(probe.Buy(*learn));
+  EXPECT_TRUE(station->isLearn);
+  EXPECT_EQ(benches(), 1);
+  EXPECT_TRUE(station->WaitingCovers().empty());
+  EXPECT_EQ(data->GetCurrentDollar(), "0");
+  EXPECT_EQ(probe.GetTally().learned, 1);
+  // Nothing left to pay with: the station refuses, and the tally stays.
+  EXPECT_FALSE(probe.Buy(*learn));
+  EXPECT_EQ(probe.GetTally().learned, 1);
 }
 
 TEST_F(HeadlessRun, TheAutoPlayerOpensAClosedStageAndCollectsTips) {
