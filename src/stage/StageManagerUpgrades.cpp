@@ -74,19 +74,6 @@ std::vector<engine::Transform*> StaffSlots(const engine::Transform& group) {
   return slots;
 }
 
-Cover_Button* MakeCover(engine::World& world, const char* path, engine::Transform* parent) {
-  auto made = engine::Assets::Instantiate<StageTemplates::Builder>(path, world, parent);
-  engine::GameObject* go = made ? *made : nullptr;
-  if (go == nullptr) {
-    engine::Log::Error("Stage: no template {}", path);
-    return nullptr;
-  }
-  Cover_Button* cover = go->GetComponent<Cover_Button>();
-  // A template without the cover still opens when tapped.
-  if (cover == nullptr) cover = go->AddComponent<Cover_Button>();
-  return cover;
-}
-
 }  // namespace
 
 // Speed and price upgrades act the same whether just bought or re-applied on load.
@@ -185,7 +172,8 @@ void StageManager::Set_New_Character(const std::shared_ptr<Upgrade_Data>& upgrad
   const std::vector<engine::Transform*> slots = StaffSlots(*group);
   DataManager* data = DataManager::CheckInstance();
   for (int i = 0; i < n; ++i) {
-    Cover_Button* cover = MakeCover(GetWorld(), StageTemplates::kStaffCover, group->Parent());
+    Cover_Button* cover =
+        Cover_Button::FromTemplate(GetWorld(), StageTemplates::kStaffCover, group->Parent());
     if (cover == nullptr) return;
     const int index = c + v + i;
     engine::Transform* slot = nullptr;
@@ -238,7 +226,8 @@ void StageManager::Set_New_Table(float count) {
       }
       continue;
     }
-    Cover_Button* cover = MakeCover(GetWorld(), StageTemplates::kTableCover, child->Parent());
+    Cover_Button* cover =
+        Cover_Button::FromTemplate(GetWorld(), StageTemplates::kTableCover, child->Parent());
     if (cover == nullptr) return;
     cover->SetTable(child, a);
     cover->GetTransform().SetPosition(child->Position());
