@@ -64,20 +64,25 @@ int main(int argc, char** argv) {
   game::HeadlessRunOptions run;
   run.minutes = minutes;
   run.print = printLine;
-  if (headless && minutesOption->count() > 0 && screenshot.empty()) {
+  // A run that ends the program: its error is printed, and the stored settings are written
+  // either way.
+  auto runToEnd = [](const auto& body) {
+    int code = 0;
     try {
-      game::RunHeadlessMinutes(run);
+      body();
     } catch (const std::exception& e) {
       fmt::print(stderr, "{}\n", e.what());
-      engine::Services::Reset();
-      return 1;
+      code = 1;
     }
     engine::Services::Reset();
-    return 0;
+    return code;
+  };
+  if (headless && minutesOption->count() > 0 && screenshot.empty()) {
+    return runToEnd([&] { game::RunHeadlessMinutes(run); });
   }
   if (!screenshot.empty()) {
 #ifdef ORVESSA_HAS_RENDER
-    try {
+    return runToEnd([&] {
       game::HeadlessSession session(run);
       engine::World& world = session.GetWorld();
       world.Advance(minutes * 60);
@@ -86,13 +91,7 @@ int main(int argc, char** argv) {
       fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),
                  world.GetClock().FrameCount(), world.GetClock().RealTime());
       session.Quit();
-    } catch (const std::exception& e) {
-      fmt::print(stderr, "{}\n", e.what());
-      engine::Services::Reset();
-      return 1;
-    }
-    engine::Services::Reset();
-    return 0;
+    });
 #else
     fmt::print(stderr,
                "--screenshot needs the SDL renderer (configure with ORVESSA_WITH_SDL=ON)\n");
