@@ -31,6 +31,7 @@
 #include "scenes/StageLayout.h"
 #include "scenes/StageLayoutReader.h"
 #include "scenes/StageScene.h"
+#include "stage/OrderManager.h"
 #include "stage/StageManager.h"
 #include "ui/CommonPopupBase.h"
 #include "ui/PopupGameService.h"
@@ -157,35 +158,21 @@ class StageRun {
   DataManager& Data() { return *data_; }
 
  private:
-  static std::shared_ptr<CustomNumeric> RowMoney(const XmlRow& row, std::string_view number,
-                                                 std::string_view unit) {
-    float mantissa = 0;
-    std::string suffix;
-    XmlTables::GetData(row, number, mantissa);
-    XmlTables::GetData(row, unit, suffix);
-    return std::make_shared<CustomNumeric>(Decimal::FromFloat(mantissa), std::move(suffix));
-  }
-
   // The saved record of a dish reached at `level`, with that level's row of the menu table.
   void SaveDish(int foodNum, int level) {
-    auto dish = std::make_shared<Food_Data>();
-    dish->stageNum = 2;
-    dish->foodNum = foodNum;
-    dish->foodLevel = level;
-    dish->isLearn = true;
-    dish->magProfit = 1;
-    for (const XmlRow& row : data_->xmlLoader->FoodDataList) {
+    const XmlRowList& rows = data_->xmlLoader->FoodDataList;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
       int st = 0, num = 0, lv = 0;
-      XmlTables::GetData(row, "stage_num", st);
-      XmlTables::GetData(row, "product_num", num);
-      XmlTables::GetData(row, "level", lv);
+      XmlTables::GetData(rows[i], "stage_num", st);
+      XmlTables::GetData(rows[i], "product_num", num);
+      XmlTables::GetData(rows[i], "level", lv);
       if (st != 2 || num != foodNum || lv != level) continue;
-      XmlTables::GetData(row, "time", dish->makeTime);
-      XmlTables::GetData(row, "work_table", dish->workBenchAdd);
-      dish->sellPrice = RowMoney(row, "price_2", "unit_2");
-      dish->upPrice = RowMoney(row, "need_coin_2", "unit_1");
+      std::shared_ptr<Food_Data> dish = OrderManager::FoodDataFromRow(rows[i], i);
+      dish->isLearn = true;
+      dish->magProfit = 1;
+      data_->all_data.user->listFoodData->push_back(dish);
+      return;
     }
-    data_->all_data.user->listFoodData->push_back(dish);
   }
 
   void SaveUpgrade(Upgrade_Type type, float option) {

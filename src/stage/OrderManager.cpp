@@ -53,28 +53,32 @@ void OrderManager::Awake() {
   InitUpgradeData();
 }
 
-void OrderManager::InitFoodData() {
+std::shared_ptr<Food_Data> OrderManager::FoodDataFromRow(const XmlRow& row, std::size_t index) {
   constexpr std::string_view table = "Menu table";
+  auto food = std::make_shared<Food_Data>();
+  food->stageNum = Column<std::int32_t>(row, "stage_num", table, index);
+  food->foodNum = Column<std::int32_t>(row, "product_num", table, index);
+  food->upPrice = Money(row, "need_coin_2", "unit_1", table, index);
+  food->foodLevel = Column<std::int32_t>(row, "level", table, index);
+  food->sellPrice = Money(row, "price_2", "unit_2", table, index);
+  food->makeTime = Column<std::int32_t>(row, "time", table, index);
+  food->rewardType = Column<std::int32_t>(row, "a_reward_type", table, index);
+  food->rewardQty = Column<std::int32_t>(row, "a_quantity", table, index);
+  food->nRewardType = Column<std::int32_t>(row, "n_reward_type", table, index);
+  food->nRewardQty = Column<std::int32_t>(row, "n_quantitiy", table, index);
+  food->magProfit = Column<std::int32_t>(row, "mag_profit", table, index);
+  food->workBenchAdd = Column<std::int32_t>(row, "work_table", table, index);
+  return food;
+}
+
+void OrderManager::InitFoodData() {
   listFoodData.clear();
   const XmlRowList& rows = xmlData->FoodDataList;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const XmlRow& row = rows[i];
     int stageNum = 0;
     if (!XmlTables::GetData(row, "stage_num", stageNum) || stageNum != stage_) continue;
-    auto food = std::make_shared<Food_Data>();
-    food->stageNum = stageNum;
-    food->foodNum = Column<std::int32_t>(row, "product_num", table, i);
-    food->upPrice = Money(row, "need_coin_2", "unit_1", table, i);
-    food->foodLevel = Column<std::int32_t>(row, "level", table, i);
-    food->sellPrice = Money(row, "price_2", "unit_2", table, i);
-    food->makeTime = Column<std::int32_t>(row, "time", table, i);
-    food->rewardType = Column<std::int32_t>(row, "a_reward_type", table, i);
-    food->rewardQty = Column<std::int32_t>(row, "a_quantity", table, i);
-    food->nRewardType = Column<std::int32_t>(row, "n_reward_type", table, i);
-    food->nRewardQty = Column<std::int32_t>(row, "n_quantitiy", table, i);
-    food->magProfit = Column<std::int32_t>(row, "mag_profit", table, i);
-    food->workBenchAdd = Column<std::int32_t>(row, "work_table", table, i);
-    listFoodData.push_back(std::move(food));
+    listFoodData.push_back(FoodDataFromRow(row, i));
   }
 
   SaveList<Food_Data> saved = dataMgr->GetUserDataList<Food_Data>();

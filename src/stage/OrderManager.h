@@ -39,6 +39,9 @@ class OrderManager : public Singleton<OrderManager> {
 
   // Set-up steps, run in this order when the manager wakes.
   void InitFoodData();
+  // The menu record of one row of the menu table (`index` names the row in errors); throws
+  // when a column is missing or of another type.
+  static std::shared_ptr<Food_Data> FoodDataFromRow(const XmlRow& row, std::size_t index);
   void InitFoodInfoData();
   void InitStarGrade();
   void InitUpgradeData();

@@ -19,6 +19,7 @@
 #include "data/XmlLoader.h"
 #include "data/XmlTables.h"
 #include "scenes/GameScenes.h"
+#include "stage/OrderManager.h"
 #include "stage/StageManager.h"
 
 namespace game::testing {
@@ -59,20 +60,20 @@ class SampleStage {
     dish->stageNum = stage;
     dish->foodNum = foodNum;
     dish->foodLevel = level;
-    dish->isLearn = learned;
-    dish->magProfit = 1;
     data->xmlLoader->LoadLocateStageData(data->location);
-    for (const XmlRow& row : data->xmlLoader->FoodDataList) {
+    const XmlRowList& rows = data->xmlLoader->FoodDataList;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
       int rowStage = 0, rowDish = 0, rowLevel = 0;
-      XmlTables::GetData(row, "stage_num", rowStage);
-      XmlTables::GetData(row, "product_num", rowDish);
-      XmlTables::GetData(row, "level", rowLevel);
-      if (rowStage != stage || rowDish != foodNum || rowLevel != level) continue;
-      XmlTables::GetData(row, "time", dish->makeTime);
-      XmlTables::GetData(row, "work_table", dish->workBenchAdd);
-      dish->sellPrice = RowMoney(row, "price_2", "unit_2");
-      dish->upPrice = RowMoney(row, "need_coin_2", "unit_1");
+      XmlTables::GetData(rows[i], "stage_num", rowStage);
+      XmlTables::GetData(rows[i], "product_num", rowDish);
+      XmlTables::GetData(rows[i], "level", rowLevel);
+      if (rowStage == stage && rowDish == foodNum && rowLevel == level) {
+        dish = OrderManager::FoodDataFromRow(rows[i], i);
+      }
     }
+    dish->isLearn = learned;
+    // The saved price is the row's own: no earlier doubling multiplies it.
+    dish->magProfit = 1;
     data->all_data.user->listFoodData->push_back(dish);
     return dish;
   }
@@ -109,16 +110,6 @@ class SampleStage {
 
   DataManagerHarness h;
   DataManager* data = nullptr;
-
- private:
-  static std::shared_ptr<CustomNumeric> RowMoney(const XmlRow& row, std::string_view number,
-                                                 std::string_view unit) {
-    float mantissa = 0;
-    std::string suffix;
-    XmlTables::GetData(row, number, mantissa);
-    XmlTables::GetData(row, unit, suffix);
-    return std::make_shared<CustomNumeric>(Decimal::FromFloat(mantissa), std::move(suffix));
-  }
 };
 
 }  // namespace game::testing
