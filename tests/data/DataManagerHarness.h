@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -10,12 +11,14 @@
 #include "data/XmlLoader.h"
 #include "engine/Assets.h"
 #include "engine/AtomicFile.h"
+#include "engine/Camera.h"
 #include "engine/DataDirectory.h"
 #include "engine/DateTime.h"
 #include "engine/FakeAnalytics.h"
 #include "engine/FakeDevice.h"
 #include "engine/FakeNotifications.h"
 #include "engine/FakeSettings.h"
+#include "engine/InputDriver.h"
 #include "engine/Services.h"
 #include "engine/TempDir.h"
 #include "engine/World.h"
@@ -110,6 +113,21 @@ class DataManagerHarness {
   std::string SavedJson() const { return SaveJson::ToJson(SavedTree()); }
   void WriteSave(const All_Data& data) const {
     engine::Services::GetData().WriteText(DataManager::kSaveFile, DataManager::EncodeSave(data));
+  }
+
+  // Frames of the default length until `done` holds or `seconds` have run.
+  bool RunUntil(const std::function<bool()>& done, double seconds) {
+    for (double t = 0; t < seconds; t += 1.0 / 60) {
+      if (done()) return true;
+      world->Tick(1);
+    }
+    return done();
+  }
+
+  // A tap on the screen where a world object stands, through the event system.
+  void TapOn(const engine::Transform& at) const {
+    engine::Vector3 p = engine::Camera::Main()->WorldToScreenPoint(at.Position());
+    engine::InputDriver(*world).Tap({p.x, p.y});
   }
 
   engine::testing::TempDir dir;

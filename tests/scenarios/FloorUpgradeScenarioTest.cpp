@@ -71,17 +71,10 @@ class FloorUpgradeScenario : public ::testing::Test {
     return out;
   }
 
-  void TapOn(const engine::Transform& at) {
-    engine::Vector3 p = engine::Camera::Main()->WorldToScreenPoint(at.Position());
-    engine::InputDriver(*h.world).Tap({p.x, p.y});
-  }
+  void TapOn(const engine::Transform& at) { h.TapOn(at); }
 
   bool RunUntil(const std::function<bool()>& done, double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) {
-      if (done()) return true;
-      h.world->Tick(1);
-    }
-    return done();
+    return h.RunUntil(done, seconds);
   }
 
   static std::vector<engine::Vector3> Places(const std::vector<engine::Ref<game::Character>>& v) {

@@ -99,13 +99,8 @@ class SampleStage {
     return StageManager::CheckInstance();
   }
 
-  // Frames of the default length until `done` holds or `seconds` have run.
   bool RunUntil(const std::function<bool()>& done, double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) {
-      if (done()) return true;
-      h.world->Tick(1);
-    }
-    return done();
+    return h.RunUntil(done, seconds);
   }
 
   DataManagerHarness h;

@@ -285,11 +285,7 @@ class FloorEventScenario : public ::testing::Test {
   }
 
   bool RunUntil(const std::function<bool()>& done, double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) {
-      if (done()) return true;
-      h.world->Tick(1);
-    }
-    return done();
+    return h.RunUntil(done, seconds);
   }
 
   engine::DateTime Now() const { return h.world->GetClock().UtcNow(); }

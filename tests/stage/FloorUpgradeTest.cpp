@@ -80,18 +80,10 @@ class FloorUpgradeTest : public ::testing::Test {
     return out;
   }
 
-  // A tap on the screen where the object stands, through the event system.
-  void TapOn(const engine::Transform& at) {
-    engine::Vector3 p = engine::Camera::Main()->WorldToScreenPoint(at.Position());
-    engine::InputDriver(*h.world).Tap({p.x, p.y});
-  }
+  void TapOn(const engine::Transform& at) { h.TapOn(at); }
 
   bool RunUntil(const std::function<bool()>& done, double seconds) {
-    for (double t = 0; t < seconds; t += 1.0 / 60) {
-      if (done()) return true;
-      h.world->Tick(1);
-    }
-    return done();
+    return h.RunUntil(done, seconds);
   }
 
   testing::DataManagerHarness h;

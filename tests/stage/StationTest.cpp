@@ -79,10 +79,7 @@ class StationTest : public ::testing::Test {
       ASSERT_TRUE(Station(dish).UpgradeWorkBench());
     }
   }
-  void TapOn(const engine::Transform& at) {
-    engine::Vector3 p = engine::Camera::Main()->WorldToScreenPoint(at.Position());
-    engine::InputDriver(*h.world).Tap({p.x, p.y});
-  }
+  void TapOn(const engine::Transform& at) { h.TapOn(at); }
 
   testing::DataManagerHarness h;
   DataManager* data = nullptr;
