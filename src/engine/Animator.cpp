@@ -43,10 +43,6 @@ double Snap(double v) {
 
 }  // namespace
 
-uint64_t Animator::NextSequence() {
-  return NextComponentSequence();
-}
-
 int Animator::StringToHash(std::string_view name) {
   uint32_t h = 2166136261u;
   for (unsigned char c : name) {

@@ -8,6 +8,7 @@
 
 #include "engine/AnimatorController.h"
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 
 namespace engine {
 
@@ -33,8 +34,6 @@ struct AnimatorStateInfo {
 // over from the default state with default parameters. One layer (0).
 class Animator : public Behaviour {
  public:
-  Animator() : sequence_(NextSequence()) {}
-
   static int StringToHash(std::string_view name);
 
   void SetController(std::shared_ptr<const AnimatorController> controller);
@@ -61,14 +60,13 @@ class Animator : public Behaviour {
   // One evaluation with the given scaled seconds; the frame loop calls it.
   void Evaluate(double deltaTime);
 
-  uint64_t Sequence() const { return sequence_; }
+  uint64_t Sequence() const { return sequence_.Value(); }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  static uint64_t NextSequence();
   const AnimatorState* Find(std::string_view name) const;
   void Enter(const AnimatorState* state, float normalizedTime);
   void ResetToDefault();
@@ -79,7 +77,7 @@ class Animator : public Behaviour {
   int ParameterIndex(int hash) const;
   double NormalizedOf(double seconds) const;
 
-  uint64_t sequence_;
+  CreationOrder sequence_;
   std::shared_ptr<const AnimatorController> controller_;
   std::vector<int> paramHashes_;
   std::vector<bool> params_;

@@ -18,10 +18,6 @@ ComponentRegistry<Camera>& Cameras(World& world) {
 
 }  // namespace
 
-uint64_t Camera::NextSequence() {
-  return NextComponentSequence();
-}
-
 void Camera::OnEnable() {
   Cameras(GetWorld()).Add(this);
 }

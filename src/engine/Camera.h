@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/LayerMask.h"
 #include "engine/Rect.h"
 #include "engine/Vector2.h"
@@ -16,8 +17,6 @@ namespace engine {
 // the camera. The camera's rotation is not taken into account.
 class Camera : public Behaviour {
  public:
-  Camera() : sequence_(NextSequence()) {}
-
   bool Orthographic() const { return orthographic_; }
   void SetOrthographic(bool on) { orthographic_ = on; }
   float OrthographicSize() const { return orthographicSize_; }
@@ -60,18 +59,17 @@ class Camera : public Behaviour {
   // Live cameras of the current world in drawing order (depth, then creation).
   static std::vector<Camera*> AllCameras();
 
-  uint64_t Sequence() const { return sequence_; }
+  uint64_t Sequence() const { return sequence_.Value(); }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  static uint64_t NextSequence();
   // Half-extents of the view at a distance in front of the camera.
   Vector2 HalfExtents(float distance) const;
 
-  uint64_t sequence_;
+  CreationOrder sequence_;
   bool orthographic_ = true;
   float orthographicSize_ = 5;
   float fieldOfView_ = 60;

@@ -23,10 +23,6 @@ struct CanvasFitter {
 
 }  // namespace
 
-uint64_t Canvas::NextSequence() {
-  return NextComponentSequence();
-}
-
 void Canvas::OnEnable() {
   GetWorld().Extension<CanvasFitter>();
   GetWorld().Extension<ComponentRegistry<Canvas>>().Add(this);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Ref.h"
 
 namespace engine {
@@ -19,8 +20,6 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 // order, overlay canvases above all others.
 class Canvas : public Behaviour {
  public:
-  Canvas() : sequence_(NextSequence()) {}
-
   RenderMode GetRenderMode() const { return renderMode_; }
   void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
   Camera* WorldCamera() const;
@@ -51,15 +50,14 @@ class Canvas : public Behaviour {
   // Fits a root screen-space canvas to the screen; the event system does it every frame.
   void Refresh();
 
-  uint64_t Sequence() const { return sequence_; }
+  uint64_t Sequence() const { return sequence_.Value(); }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  static uint64_t NextSequence();
-  uint64_t sequence_;
+  CreationOrder sequence_;
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera_;
   float planeDistance_ = 100;

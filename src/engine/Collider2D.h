@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Vector2.h"
 
 namespace engine {
@@ -11,8 +12,6 @@ namespace engine {
 // enabled on an active object take part.
 class Collider2D : public Behaviour {
  public:
-  Collider2D() : sequence_(NextSequence()) {}
-
   Vector2 Offset() const { return offset_; }
   void SetOffset(Vector2 offset) { offset_ = offset; }
   bool IsTrigger() const { return isTrigger_; }
@@ -25,15 +24,14 @@ class Collider2D : public Behaviour {
   // negative when it misses within maxDistance. 0 when the origin lies inside.
   virtual float Raycast(Vector2 origin, Vector2 direction, float maxDistance) const = 0;
 
-  uint64_t Sequence() const { return sequence_; }
+  uint64_t Sequence() const { return sequence_.Value(); }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  static uint64_t NextSequence();
-  uint64_t sequence_;
+  CreationOrder sequence_;
   Vector2 offset_;
   bool isTrigger_ = false;
 };

@@ -35,4 +35,13 @@ inline uint64_t NextComponentSequence() {
   return ++next;
 }
 
+// A component's place in creation order, taken when it is made; its registry sorts by it.
+class CreationOrder {
+ public:
+  uint64_t Value() const { return value_; }
+
+ private:
+  uint64_t value_ = NextComponentSequence();
+};
+
 }  // namespace engine

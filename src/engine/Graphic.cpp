@@ -19,10 +19,6 @@ bool Live(const Component* c) {
 
 }  // namespace
 
-uint64_t Graphic::NextSequence() {
-  return NextComponentSequence();
-}
-
 void Graphic::OnEnable() {
   GetWorld().Extension<ComponentRegistry<Graphic>>().Add(this);
   SetMaterialDirty();

@@ -6,6 +6,7 @@
 
 #include "engine/Behaviour.h"
 #include "engine/Color.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Material.h"
 #include "engine/Vector2.h"
 
@@ -20,8 +21,6 @@ class RectTransform;
 // without one it neither draws nor takes touches.
 class Graphic : public Behaviour {
  public:
-  Graphic() : sequence_(NextSequence()) {}
-
   Color GetColor() const { return color_; }
   void SetColor(Color c) { color_ = c; }
 
@@ -55,15 +54,14 @@ class Graphic : public Behaviour {
   // Live masks above the object (not its own), up to the root sorting canvas.
   int StencilDepth() const;
 
-  uint64_t Sequence() const { return sequence_; }
+  uint64_t Sequence() const { return sequence_.Value(); }
 
  protected:
   void OnEnable() override;
   void OnDisable() override;
 
  private:
-  static uint64_t NextSequence();
-  uint64_t sequence_;
+  CreationOrder sequence_;
   Color color_;
   std::shared_ptr<const Material> material_;
   std::shared_ptr<const Material> forRendering_;

@@ -38,9 +38,6 @@ Vector2 Rotate(Vector2 v, float degrees) {
 
 // ---- colliders ----
 
-uint64_t Collider2D::NextSequence() {
-  return NextComponentSequence();
-}
 void Collider2D::OnEnable() {
   Colliders(GetWorld()).Add(this);
 }
