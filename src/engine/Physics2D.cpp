@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "engine/BoxCollider2D.h"
 #include "engine/CircleCollider2D.h"
@@ -27,13 +26,6 @@ bool Takes(const LayerMask& mask, const Collider2D* c) {
   return mask.Contains(c->GetGameObject().Layer());
 }
 
-Vector2 Rotate(Vector2 v, float degrees) {
-  if (degrees == 0) return v;
-  float r = degrees * std::numbers::pi_v<float> / 180.0f;
-  float c = std::cos(r), s = std::sin(r);
-  return {c * v.x - s * v.y, s * v.x + c * v.y};
-}
-
 }  // namespace
 
 // ---- colliders ----
@@ -54,7 +46,7 @@ Vector2 BoxCollider2D::ToLocal(Vector2 world) const {
   const Transform& t = GetTransform();
   Vector2 center = t.TransformPoint(Offset());
   // Scale is folded into the half extents, so only the turn is undone here.
-  return Rotate(world - center, -t.Rotation());
+  return (world - center).Rotated(-t.Rotation());
 }
 
 bool BoxCollider2D::OverlapPoint(Vector2 point) const {
@@ -70,7 +62,7 @@ bool BoxCollider2D::OverlapCircle(Vector2 center, float radius) const {
 
 float BoxCollider2D::Raycast(Vector2 origin, Vector2 direction, float maxDistance) const {
   float turn = -GetTransform().Rotation();
-  Vector2 o = ToLocal(origin), d = Rotate(direction, turn), h = HalfExtents();
+  Vector2 o = ToLocal(origin), d = direction.Rotated(turn), h = HalfExtents();
   float tMin = 0, tMax = maxDistance;
   const float oa[2] = {o.x, o.y}, da[2] = {d.x, d.y}, ha[2] = {h.x, h.y};
   for (int axis = 0; axis < 2; ++axis) {

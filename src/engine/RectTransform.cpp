@@ -1,22 +1,10 @@
 #include "engine/RectTransform.h"
 
 #include <cmath>
-#include <numbers>
 
 #include "engine/Camera.h"
 
 namespace engine {
-
-namespace {
-
-Vector2 Turn(Vector2 v, float degrees) {
-  if (degrees == 0) return v;
-  float r = degrees * std::numbers::pi_v<float> / 180.0f;
-  float c = std::cos(r), s = std::sin(r);
-  return {c * v.x - s * v.y, s * v.x + c * v.y};
-}
-
-}  // namespace
 
 Rect RectTransform::ParentRect() const {
   auto* parent = dynamic_cast<const RectTransform*>(Parent());
@@ -91,7 +79,7 @@ void RectTransform::SetPivot(Vector2 pivot, bool keepInPlace) {
   auto corner = [this] {
     Vector3 s = LocalScale();
     Vector2 min = GetRect().Min();
-    return Vector2(LocalPosition()) + Turn({min.x * s.x, min.y * s.y}, LocalRotation());
+    return Vector2(LocalPosition()) + Vector2{min.x * s.x, min.y * s.y}.Rotated(LocalRotation());
   };
   Vector2 before = corner();
   Relayout([&] { pivot_ = pivot; });

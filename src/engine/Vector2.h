@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <numbers>
 
 #include "engine/Vector3.h"
 
@@ -34,6 +35,13 @@ struct Vector2 {
   constexpr float SqrMagnitude() const { return x * x + y * y; }
   static float Distance(Vector2 a, Vector2 b) { return (a - b).Magnitude(); }
   static constexpr Vector2 Lerp(Vector2 a, Vector2 b, float t) { return a + (b - a) * t; }
+  // Turned counter-clockwise about the origin by `degrees`.
+  Vector2 Rotated(float degrees) const {
+    if (degrees == 0) return *this;
+    const float r = degrees * std::numbers::pi_v<float> / 180.0f;
+    const float c = std::cos(r), s = std::sin(r);
+    return {c * x - s * y, s * x + c * y};
+  }
 };
 
 // Cell coordinates of a tile map.
