@@ -28,7 +28,7 @@
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "scenes/GameScenes.h"
-#include "scenes/StageLayout.h"
+#include "stage/StageLayout.h"
 #include "scenes/StageLayoutReader.h"
 #include "scenes/StageScene.h"
 #include "stage/OrderManager.h"
@@ -98,7 +98,7 @@ class StageRun {
     if (large) {
       const StageLayout layout = LargeFloor();
       world_->RegisterScene("Stage_1_2", [layout](engine::World& w) {
-        StageTemplates::Register();
+        RegisterStageTemplates();
         BuildStageFloor(w, layout);
         w.CreateGameObject("StageManager")->AddComponent<StageManager>();
         engine::GameObject* box = w.CreateGameObject("CommonPopupBase");

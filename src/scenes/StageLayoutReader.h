@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "scenes/StageLayout.h"
+#include "stage/StageLayout.h"
 
 namespace game {
 

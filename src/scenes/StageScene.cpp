@@ -412,21 +412,29 @@ engine::Ref<GameObject> MoneyAsset(World& world) {
 
 }  // namespace
 
-void StageTemplates::Register() {
+void RegisterStageTemplates() {
   using engine::Assets;
-  Assets::RegisterTemplate<Builder>(kCustomer, Figure("Customer", Character_Type::Customer));
-  Assets::RegisterTemplate<Builder>(kDriver, Figure("Driver", Character_Type::Driver));
-  Assets::RegisterTemplate<Builder>(kServer, Figure("Server", Character_Type::Server));
-  Assets::RegisterTemplate<Builder>(kChef, Figure("Chef", Character_Type::Chef));
-  Assets::RegisterTemplate<Builder>(kHelp, HelpFigure);
-  Assets::RegisterTemplate<Builder>(kTableCover, CoverTemplate("Cover", false, {1.8f, 1.4f}));
-  Assets::RegisterTemplate<Builder>(kStaffCover, CoverTemplate("Lugg", true, {1.0f, 1.2f}));
+  using Builder = StageTemplates::Builder;
+  using EffectBuilder = StageTemplates::EffectBuilder;
+  Assets::RegisterTemplate<Builder>(StageTemplates::kCustomer,
+                                    Figure("Customer", Character_Type::Customer));
+  Assets::RegisterTemplate<Builder>(StageTemplates::kDriver,
+                                    Figure("Driver", Character_Type::Driver));
+  Assets::RegisterTemplate<Builder>(StageTemplates::kServer,
+                                    Figure("Server", Character_Type::Server));
+  Assets::RegisterTemplate<Builder>(StageTemplates::kChef, Figure("Chef", Character_Type::Chef));
+  Assets::RegisterTemplate<Builder>(StageTemplates::kHelp, HelpFigure);
+  Assets::RegisterTemplate<Builder>(StageTemplates::kTableCover,
+                                    CoverTemplate("Cover", false, {1.8f, 1.4f}));
+  Assets::RegisterTemplate<Builder>(StageTemplates::kStaffCover,
+                                    CoverTemplate("Lugg", true, {1.0f, 1.2f}));
   // A bench box fits its bench, so that neighbouring benches stay tappable.
-  Assets::RegisterTemplate<Builder>(kBenchCover, CoverTemplate("cover_new", false, {1.0f, 1.0f}));
-  Assets::RegisterTemplate<Builder>(kBenchGemCover,
+  Assets::RegisterTemplate<Builder>(StageTemplates::kBenchCover,
+                                    CoverTemplate("cover_new", false, {1.0f, 1.0f}));
+  Assets::RegisterTemplate<Builder>(StageTemplates::kBenchGemCover,
                                     CoverTemplate("cover_new_gem", false, {1.0f, 1.0f}));
-  Assets::RegisterTemplate<EffectBuilder>(kTip, TipAsset);
-  Assets::RegisterTemplate<EffectBuilder>(kMoney, MoneyAsset);
+  Assets::RegisterTemplate<EffectBuilder>(StageTemplates::kTip, TipAsset);
+  Assets::RegisterTemplate<EffectBuilder>(StageTemplates::kMoney, MoneyAsset);
 }
 
 StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {
@@ -487,7 +495,7 @@ StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {
 }
 
 void BuildStageScene(World& world, int location, int stage) {
-  StageTemplates::Register();
+  RegisterStageTemplates();
   try {
     BuildStageFloor(world, StageLayoutReader::Load(location, stage));
   } catch (const StageLayoutError& e) {

@@ -1,40 +1,14 @@
 #pragma once
 
-#include "engine/GameObject.h"
-#include "engine/Ref.h"
-#include "engine/Transform.h"
 #include "engine/World.h"
-#include "scenes/StageLayout.h"
-#include "scenes/StageSceneInfo.h"
+#include "stage/StageLayout.h"
+#include "stage/StageSceneInfo.h"
+#include "stage/StageTemplates.h"
 
 namespace game {
 
-// The stage scene's object templates, by asset path. Each builds a new object under the
-// given parent (none: at the root).
-struct StageTemplates {
-  using Builder = engine::GameObject*(engine::World&, engine::Transform* parent);
-  // The tip and the money pop-up, made at the root and placed by their caller.
-  using EffectBuilder = engine::Ref<engine::GameObject>(engine::World&);
-
-  static constexpr const char* kCustomer = "Character/Customer";
-  static constexpr const char* kDriver = "Character/Driver";
-  static constexpr const char* kServer = "Character/Server";
-  static constexpr const char* kChef = "Character/Chef";
-  static constexpr const char* kHelp = "Character/Help";
-  // The box over a table a bought upgrade will open.
-  static constexpr const char* kTableCover = "Object/Cover";
-  // The box where a bought staff member will appear.
-  static constexpr const char* kStaffCover = "Object/Lugg";
-  // The boxes over a menu station's new bench, plain and with the new dish's gem offer.
-  static constexpr const char* kBenchCover = "Object/cover_new";
-  static constexpr const char* kBenchGemCover = "Object/cover_new_gem";
-  // The tip and the sale pop-up are world effects the stage manager places itself: their
-  // builders take no parent.
-  static constexpr const char* kTip = "Object/Tip";
-  static constexpr const char* kMoney = "Object/money";
-
-  static void Register();
-};
+// Registers what each of the stage's templates (StageTemplates) builds.
+void RegisterStageTemplates();
 
 // Builds the floor of a stage from its layout into the current scene: camera, walk grid
 // ("Col") and walls (layer "bg"), guests' start and exit, staff slots, tables or the

@@ -10,10 +10,10 @@
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/World.h"
-#include "scenes/StageScene.h"
 #include "stage/Direct_Table.h"
 #include "stage/Interect_Object.h"
 #include "stage/StageManager.h"
+#include "stage/StageTemplates.h"
 #include "tutorial/TutorialManager.h"
 
 namespace game {

@@ -18,12 +18,12 @@
 #include "engine/RectTransform.h"
 #include "engine/Services.h"
 #include "engine/SpriteRenderer.h"
-#include "scenes/StageScene.h"
 #include "stage/Cover_Button.h"
 #include "stage/Food_Info.h"
 #include "stage/Order.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
+#include "stage/StageTemplates.h"
 #include "stage/WorkBench.h"
 #include "tutorial/TutorialManager.h"
 

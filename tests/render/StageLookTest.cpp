@@ -22,7 +22,7 @@
 #include "scenes/HeadlessPlayer.h"
 #include "scenes/StageLayoutReader.h"
 #include "scenes/StageScene.h"
-#include "scenes/StageSceneInfo.h"
+#include "stage/StageSceneInfo.h"
 #include "stage/Direct_Table.h"
 #include "stage/DriveTh_Table.h"
 #include "stage/FloorChildren.h"
@@ -149,7 +149,7 @@ TEST(StageLookTest, CountersDishesAndSeatedGuestsShowOnEveryStage) {
   ASSERT_GE(stages.size(), 7u);
   const auto out = std::filesystem::path(ORVESSA_TEST_BIN_DIR) / "render-test-out";
   std::filesystem::create_directories(out);
-  game::StageTemplates::Register();
+  game::RegisterStageTemplates();
   for (const StageId& s : stages) {
     SCOPED_TRACE(game::StageLayoutReader::AssetPath(s.location, s.stage));
     engine::World world;

@@ -12,7 +12,7 @@
 #include "engine/Camera.h"
 #include "engine/InputDriver.h"
 #include "scenes/GameScenes.h"
-#include "scenes/StageSceneInfo.h"
+#include "stage/StageSceneInfo.h"
 #include "stage/Cover_Button.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"

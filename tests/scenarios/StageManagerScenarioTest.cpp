@@ -18,7 +18,7 @@
 #include "scenarios/SampleStage.h"
 #include "scenes/GameScenes.h"
 #include "scenes/StageScene.h"
-#include "scenes/StageSceneInfo.h"
+#include "stage/StageSceneInfo.h"
 #include "stage/Interect_Object.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"

@@ -33,7 +33,7 @@ class EventFloorTest : public PriceTest {
  public:
   void SetUp() override {
     PriceTest::SetUp();
-    StageTemplates::Register();
+    RegisterStageTemplates();
     characters = h.world->CreateGameObject("Characters");
     stage->Characters = &characters->GetTransform();
     h.world->CreateGameObject("Main", &characters->GetTransform());
@@ -237,7 +237,7 @@ class FloorEventScenario : public ::testing::Test {
         BuildStageScene(w, 1, 2);
         return;
       }
-      StageTemplates::Register();
+      RegisterStageTemplates();
       StageLayout layout = StageLayoutReader::Load(1, 2);
       layout.kitchens.clear();
       BuildStageFloor(w, layout);

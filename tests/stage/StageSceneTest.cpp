@@ -336,7 +336,7 @@ TEST(StageSceneTest, ACoverWaitingAmongTheTablesIsNotTakenForATable) {
   engine::World world;
   StageSceneInfo* info =
       game::BuildStageFloor(world, StageLayoutReader::LoadAsset("stages/Stage_Test.json"));
-  StageTemplates::Register();
+  game::RegisterStageTemplates();
   auto cover = engine::Assets::Instantiate<StageTemplates::Builder>(StageTemplates::kTableCover,
                                                                     world, info->Tables.Get());
   ASSERT_TRUE(cover.has_value());

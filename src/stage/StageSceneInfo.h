@@ -6,7 +6,7 @@
 #include "engine/Behaviour.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
-#include "scenes/StageLayout.h"
+#include "stage/StageLayout.h"
 
 namespace game {
 
