@@ -593,6 +593,33 @@ def write_language(code, texts):
         f.write("\n".join(lines) + "\n")
 
 
+# Costume pictures of the figures: sizes per slot, and which looks have a back or front part.
+COSTUME_SPRITE_SIZES = {1: [340, 200], 2: [200, 250], 3: [120, 250]}
+HAT_BACK_SIZE = [340, 300]  # a brim or a tail that shows around the hat
+TUNIC_FRONT_SIZE = [100, 250]  # an apron or a row of buttons down the middle
+TUNIC_BACK_SIZE = [250, 250]  # a cape behind the body
+CAPED_TUNICS = {11, 17}  # the royal cape and the robe
+
+
+def costume_sprites():
+    """Every costume look's picture, "Object/Costume/" + its img name; hats of odd sets have a
+    "_Back" part (the others fall back to the main picture), every tunic a "_Front" part, and
+    the caped tunics a "_Back" part too."""
+    sprites = {}
+    for row in costume_info_rows():
+        num = row["costume_num"]
+        slot = (num - 1) % 3 + 1
+        base = f"Object/Costume/{row['img']}"
+        sprites[base] = COSTUME_SPRITE_SIZES[slot]
+        if slot == 1 and row["cos_set_num"] % 2 == 1:
+            sprites[base + "_Back"] = HAT_BACK_SIZE
+        if slot == 2:
+            sprites[base + "_Front"] = TUNIC_FRONT_SIZE
+            if num in CAPED_TUNICS:
+                sprites[base + "_Back"] = TUNIC_BACK_SIZE
+    return sprites
+
+
 def write_sprites():
     """The sprites the game loads by name, with their pixel sizes (assets/Sprites.json).
 
@@ -608,6 +635,7 @@ def write_sprites():
     for loc, stages in LOCATIONS.items():
         for s in range(1, len(stages) + 1):
             sprites[f"Map/stage_icon_{loc}_{s}"] = [160, 120]
+    sprites.update(costume_sprites())
     path = os.path.join(ROOT, "..", "Sprites.json")
     with open(path, "w", encoding="utf-8") as f:
         lines = [f"  {json.dumps(k)}: [{w}, {h}]" for k, (w, h) in sorted(sprites.items())]

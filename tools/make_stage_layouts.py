@@ -197,6 +197,8 @@ def layout(stage_row, foods, upgrades):
     out["stations"] = stations(foods, stage, dishes)
     out["serverSlots"] = [cell(-4 + i, -1) for i in range(servers)]
     out["chefSlots"] = [cell(-4 + i * 2 if i < 2 else 2 + (i - 2) * 2, 2) for i in range(chefs)]
+    # The main character stands at the right end of the servers' row, clear of every slot.
+    out["main"] = cell(3, -1)
     out["camera"] = {"size": 9.6, "y": -4.2, "clampMin": -9.6, "clampMax": 1.2,
                      "fixedPosY": -4.8, "orthoSize": 13}
     return location, stage, out

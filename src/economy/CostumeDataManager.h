@@ -1,6 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "core/Singleton.h"
@@ -9,6 +12,8 @@
 #include "economy/CostumeAbilityType.h"
 #include "economy/Costume_Ability.h"
 #include "economy/Costume_Data.h"
+#include "economy/ShoppingBagData.h"
+#include "engine/Color.h"
 
 namespace game {
 
@@ -16,27 +21,52 @@ class DataManager;
 class XmlLoader;
 
 // The persistent manager of the costume tables and of everything the game asks about
-// costumes. So far it holds the costume and grade rows and grants costumes.
+// costumes: look-ups, looks, abilities and their sums, the income bonus, the recommendation
+// mark, grade colours, granting, synthesis, the direct grade-up and the level prices. It keeps
+// no state beyond the tables: every answer is computed from the save when asked.
 class CostumeDataManager : public Singleton<CostumeDataManager> {
  public:
-  std::vector<Costume_Data> listCostumeData;
-  std::vector<Costume_Grade> listCostumeGrade;
+  using Abilities = std::vector<std::shared_ptr<Costume_Ability>>;
 
+  // The tables, in table order; callers must not change the rows.
+  std::vector<ShoppingBagData> listShoppingBag;
+  std::vector<Costume_Data> listCostumeData;
+  std::vector<Costume_Info> listCostumeInfo;
+  std::vector<Costume_Grade> listCostumeGrade;
+  std::vector<Costume_Synthesize> listCostumeSynthesize;
+  std::vector<Item_Data> listItemData;
+  std::vector<Item_Box_Data> listItemBox;
+
+  // Table look-ups: the first match in table order, null when none.
+  const Costume_Data* GetCostumeDataByIdx(int idx) const;
+  const Costume_Data* GetCostumeDataByNum(int num, int grade, int subGrade) const;
+  const Costume_Grade* GetCostumeGrade(int grade, int subGrade) const;
   // idx of the grade row with that grade and sub-grade; 0 when there is none.
   int GetCostumeGradeIdx(int grade, int subGrade) const;
-  // A new, unsaved costume of the costume row with that idx, at level 1. Throws
-  // std::runtime_error when no row has that idx.
-  std::shared_ptr<Costume> GetCostumeByIdx(int idx) const;
-  // Adds that costume to the save; an idx without a row grants nothing and throws.
-  void GiveCostume(int idx);
+  // (grade, sub-grade) of the grade row with that idx; (1, 0) when there is none.
+  std::pair<int, int> GetGradeDataByGradeIdx(int gradeIdx) const;
+  // The grade rows that match, in table order.
+  std::vector<const Costume_Grade*> GetCostumeGradeData(
+      const std::function<bool(const Costume_Grade&)>& condition) const;
+  // The look of costume `num` at `grade`: the last info row of that number whose change grade
+  // is at most `grade`; an empty record when none is.
+  Costume_Info GetCostumeInfo(int num, int grade) const;
 
-  // The abilities of costume `num` at `grade`: one per costume row of that number up to
-  // that grade that adds one, in table order.
-  std::vector<std::shared_ptr<Costume_Ability>> GetCostumeAbility(int num, int grade) const;
+  // The abilities of costume `num` at `grade`: one per costume row of that number up to that
+  // grade (any sub-grade) that adds one, in table order.
+  Abilities GetCostumeAbility(int num, int grade) const;
+  // The ability the costume gains on reaching exactly `grade`; null when that grade adds none.
+  std::shared_ptr<Costume_Ability> GetNextCostumeAbility(int num, int grade) const;
+
   // The player's summed ability of one type over the equipped costumes, grade-6 abilities
   // left out; null when no equipped costume grants it (readers count that as 0).
   std::shared_ptr<Costume_Ability> GetUserAbilityData(CostumeAbilityType type);
-  // The same sum over all costumes of the saved help character while it works (its end time
+  // The ability lists: every grade-6 ability on its own where it is met, then one summed
+  // entry per other type in the order the types were first met. Over the equipped costumes,
+  // or over any list.
+  Abilities GetUserAbilityData();
+  Abilities GetListAbilityData(const SaveList<Costume>& myCostumes) const;
+  // The type sum over all costumes of the saved help character while it works (its end time
   // now or later); null without one, after its end or when none of its costumes grants it.
   std::shared_ptr<Costume_Ability> GetGOSAbilityData(CostumeAbilityType type);
   // The income bonus in percent of the equipped costumes, and of the working help
@@ -45,20 +75,71 @@ class CostumeDataManager : public Singleton<CostumeDataManager> {
   int GetUserProfitData();
   int GetGOSProfitData();
 
-  // The costume row of that number, grade and sub-grade, and the grade row; null when none.
-  const Costume_Data* GetCostumeDataByNum(int num, int grade, int subGrade) const;
-  const Costume_Grade* GetCostumeGrade(int grade, int subGrade) const;
+  // True when the costume beats what is worn in its slot (grade, then sub-grade, then level),
+  // or when the slot is bare and the costume is not itself worn.
+  bool IsRecommendCostume(const Costume& costume);
+  // Opaque colours of grades 1 to 6; transparent black for any other grade.
+  static engine::Color32 GetColorByGrade(int grade);
+
+  // A new, unsaved costume of the costume row with that idx, at level 1. Throws
+  // std::runtime_error when no row has that idx.
+  std::shared_ptr<Costume> GetCostumeByIdx(int idx) const;
+  // Adds that costume to the save and renews every synthesizable mark; an idx without a row
+  // grants nothing and throws.
+  void GiveCostume(int idx);
+  // Clears every owned costume's check mark.
+  void CheckReset();
+
+  // Synthesis and grade-up.
+
+  // The costume's rule: the first rule for its grade and sub-grade; null when none.
+  const Costume_Synthesize* GetSynthesizeData(const Costume& costume) const;
+  // Whether the save holds enough material for the costume's rule (the costume itself counts
+  // when it is material).
+  bool IsSynthesizableCostume(const Costume& costume);
+  // Renews the synthesizable mark of each listed costume.
+  void UpdateCostumeData(const SaveList<Costume>& costumes);
+  // Merges the picks (the first is the base) into one new level-1 costume of the rule's goal,
+  // saved and not worn, and removes the picks from the save. A pick that does not fit the
+  // base's rule (count, grade, sub-grade, slot, number), a pick not in the save or picked
+  // twice, or a base without a rule refuses the whole synthesis: null, nothing changed.
+  std::shared_ptr<Costume> SynthesizeCostume(const SaveList<Costume>& costumeList);
+  // Gems to go from currentGrade to preGrade directly: the prices of every grade row of a
+  // grade in [currentGrade, preGrade); 0 when preGrade is not above currentGrade.
+  int GetDirectUpPrice(int currentGrade, int preGrade) const;
+  // Pays the direct grade-up and replaces the saved costume by a level-1 costume of that
+  // grade, sub-grade 0, the same number, slot and worn state. Refused (null, nothing changed)
+  // when the gems are short, when nextGrade has no grade row or when the costume is not saved.
+  std::shared_ptr<Costume> UpgradeCostume(const std::shared_ptr<Costume>& costume, int nextGrade);
+
+  // Levels, paid in gems. Throw std::runtime_error for a costume without its grade row.
+
+  // Gems for the next level (level_up_gem x level); none at the grade's top level.
+  std::optional<int> GetLevelUpPrice(const Costume& costume) const;
+  // Gems the levels above 1 cost: level_up_gem x (1 + ... + (level - 1)).
+  int GetRefundPrice(const Costume& costume) const;
+  // Pays one level; false, with nothing changed, at the top level or when the gems are short.
+  bool LevelUpCostume(Costume& costume);
+  // Pays the levels back (GetRefundPrice, 0 at level 1), sets level 1 and logs the refund.
+  // False, with nothing changed, when the gems would overflow.
+  bool RefundCostume(Costume& costume);
 
  protected:
   void Awake() override;
 
  private:
   DataManager* Data();
+  SaveList<Costume> Equipped();
   // The working help character's costumes; none while no help character works.
   SaveList<Costume> WorkingHelpCostumes();
+  const Costume_Grade& GradeRowOf(const Costume& costume) const;
   std::shared_ptr<Costume_Ability> SumAbility(const SaveList<Costume>& costumes,
                                               CostumeAbilityType type) const;
   int SumProfit(const SaveList<Costume>& costumes) const;
+  // Takes the records out of the saved list by identity, saves the new one and renews the
+  // marks of every owned costume.
+  void ReplaceInSave(const std::vector<const Costume*>& removed, std::shared_ptr<Costume> added);
+  void UpdateAllCostumes();
 
   DataManager* dataManager_ = nullptr;
   XmlLoader* xmlLoader_ = nullptr;

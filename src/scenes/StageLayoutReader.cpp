@@ -285,7 +285,7 @@ StageLayout StageLayoutReader::Parse(std::string_view text, const std::string& f
   }
   Field root(doc, "", file);
   root.Object({"location", "stage", "driveThrough", "grid", "walls", "guestStart", "guestExit",
-               "tables", "driveCounter", "kitchens", "stations", "serverSlots", "chefSlots",
+               "tables", "driveCounter", "kitchens", "stations", "serverSlots", "chefSlots", "main",
                "camera"});
 
   StageLayout layout;
@@ -329,6 +329,10 @@ StageLayout StageLayoutReader::Parse(std::string_view text, const std::string& f
   ReadStations(layout, root);
   layout.serverSlots = ReadSlots(layout, root["serverSlots"]);
   layout.chefSlots = ReadSlots(layout, root["chefSlots"]);
+  if (root.Has("main")) {
+    layout.mainSpot = root["main"].Point();
+    CheckOnGrid(layout, root["main"], layout.mainSpot);
+  }
   // Chefs cook for the kitchen plates; a floor with chef slots and no counter would strand
   // every kitchen dish.
   if (!layout.chefSlots.empty() && layout.kitchens.empty()) {

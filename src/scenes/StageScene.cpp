@@ -229,6 +229,43 @@ GameObject* FigureBody(World& world, Transform* parent, const char* name, Transf
   return go;
 }
 
+// The costume layers of a figure that wears costumes, under its body so that they turn with
+// it. A layer's picture fills the costume box of 170 x 125 sprite pixels, which the holder's
+// scale brings to the body's size. The back parts draw behind the body; the others in front,
+// in the order made: tunic, its front, the accessory, the hat.
+void CostumeLayers(World& world, Transform* body, CharacterCostume& wardrobe) {
+  constexpr float kHolderScale = 0.5f;
+  GameObject* holder = world.CreateGameObject("Costume", body);
+  holder->GetTransform().SetLocalScale({kHolderScale, kHolderScale, 1});
+  // In the holder's units: the hat on the head, the tunic on the chest, the accessory in the
+  // hand.
+  const Vector2 head{0, 1.2f}, chest{0, -0.3f}, hand{1.0f, -0.3f};
+  auto layer = [&](const char* name, Vector2 at, int order) {
+    GameObject* go =
+        world.CreateGameObjectWith<engine::RectTransform>(name, &holder->GetTransform());
+    go->GetTransform().SetLocalPosition(At(at));
+    auto* renderer = go->AddComponent<engine::SpriteRenderer>();
+    renderer->SetSortingOrder(order);
+    return engine::Ref<engine::SpriteRenderer>(renderer);
+  };
+  wardrobe.costumeSpHatBack = layer("HatBack", head, -1);
+  wardrobe.costumeSpTunicBack = layer("TunicBack", chest, -1);
+  wardrobe.costumeSpTunic = layer("Tunic", chest, 0);
+  wardrobe.costumeSpTunicFront = layer("TunicFront", chest, 0);
+  wardrobe.costumeSpAcc = layer("Acc", hand, 0);
+  wardrobe.costumeSpHat = layer("Hat", head, 0);
+}
+
+// The restaurant's main character: it stands at its spot in the player's costumes.
+GameObject* MainFigure(World& world, Transform* parent, Vector2 spot) {
+  Transform* body = nullptr;
+  GameObject* go = FigureBody(world, parent, "Main", &body);
+  go->GetTransform().SetLocalPosition(At(spot));
+  CostumeLayers(world, body, *go->AddComponent<CharacterCostume>());
+  go->AddComponent<Character>()->type = Character_Type::Main;
+  return go;
+}
+
 // A speech bubble with `slots` places for a dish picture and its count.
 Transform* Bubble(World& world, GameObject* figure, int slots) {
   GameObject* bubble = world.CreateGameObject("bubble", &figure->GetTransform());
@@ -340,6 +377,8 @@ GameObject* HelpFigure(World& world, Transform* parent) {
   // Built asleep: the stage manager wakes it once it has chosen its role and its place, so
   // that its visit starts once.
   go->SetActive(false);
+  // The costume layers come before the dish, so that a carried dish draws over them.
+  CostumeLayers(world, body, *go->AddComponent<CharacterCostume>());
   GameObject* dish = world.CreateGameObject("Food_Img", body);
   dish->AddComponent<engine::SpriteRenderer>();
   world.CreateGameObject("Sparkle", &dish->GetTransform())->AddComponent<engine::ParticleSystem>();
@@ -363,7 +402,6 @@ GameObject* HelpFigure(World& world, Transform* parent) {
   go->AddComponent<OrderReceive>();
   go->AddComponent<FoodPickup>();
   go->AddComponent<FoodReceive>();
-  go->AddComponent<CharacterCostume>();
   auto* visit = go->AddComponent<GodOfSales>();
   visit->gauge = gauge;
   visit->warning = warning;
@@ -457,7 +495,7 @@ StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {
   // character; the guests' start point sits there too, since its parent is where new guests go.
   GameObject* characters = world.CreateGameObject("Characters");
   info->Characters = &characters->GetTransform();
-  world.CreateGameObject("Main", &characters->GetTransform());
+  MainFigure(world, &characters->GetTransform(), layout.mainSpot);
   info->Cust_Start_Position =
       &Child(world, "Cust_Start_Position", &characters->GetTransform(), layout.guestStart)
            ->GetTransform();

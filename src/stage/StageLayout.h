@@ -103,6 +103,8 @@ struct StageLayout {
   std::vector<StationLayout> stations;
   std::vector<engine::Vector2> serverSlots;
   std::vector<engine::Vector2> chefSlots;
+  // Where the restaurant's main character stands.
+  engine::Vector2 mainSpot;
   CameraLayout camera;
 
   // The grid cell whose centre is nearest the point (halfway goes to the higher cell).

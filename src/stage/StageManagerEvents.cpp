@@ -176,15 +176,16 @@ void StageManager::SalesEndBanner() {
 
 void StageManager::CostumeUpdate() {
   engine::Transform* all = Characters.Get();
-  if (all == nullptr || all->ChildCount() == 0) return;
-  engine::GameObject& main = all->GetChild(0)->GetGameObject();
-  CharacterCostume* wardrobe = main.GetComponentInChildren<CharacterCostume>(true);
-  // A main figure built without a wardrobe gets an empty one, which keeps what it wears.
-  if (wardrobe == nullptr) wardrobe = main.AddComponent<CharacterCostume>();
-  wardrobe->UnEquip();
+  CharacterCostume* wardrobe = nullptr;
+  if (all != nullptr && all->ChildCount() > 0) {
+    wardrobe = all->GetChild(0)->GetGameObject().GetComponentInChildren<CharacterCostume>(true);
+  }
+  // A main figure without costume layers shows nothing, but the speeds still follow what is
+  // worn.
+  if (wardrobe != nullptr) wardrobe->UnEquip();
   DataManager* data = DataManager::CheckInstance();
   CostumeDataManager* costumes = CostumeDataManager::CheckInstance();
-  if (data != nullptr && costumes != nullptr) {
+  if (wardrobe != nullptr && data != nullptr && costumes != nullptr) {
     SaveList<Costume> worn =
         data->GetUserDataList<Costume>([](const Costume& c) { return c.isEquip; });
     if (worn) {

@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "CostumeLayersFixture.h"
 #include "PriceFixture.h"
 #include "data/Help_Character.h"
 #include "data/SceneLoad.h"
 #include "data/Upgrade_Data.h"
+#include "engine/Assets.h"
 #include "scenes/GameScenes.h"
 #include "scenes/StageLayoutReader.h"
 #include "scenes/StageScene.h"
@@ -36,7 +38,7 @@ class EventFloorTest : public PriceTest {
     RegisterStageTemplates();
     characters = h.world->CreateGameObject("Characters");
     stage->Characters = &characters->GetTransform();
-    h.world->CreateGameObject("Main", &characters->GetTransform());
+    AddCostumeLayers(*h.world, *h.world->CreateGameObject("Main", &characters->GetTransform()));
     stage->Serv_Start_Position = Slots("Serv_Start_Position", {1, -2, 0});
     stage->Chef_Start_Position = Slots("Chef_Start_Position", {-1, 2, 0});
   }
@@ -49,11 +51,20 @@ class EventFloorTest : public PriceTest {
   }
   void WithKitchen() { stage->Kitchen = &h.world->CreateGameObject("Kitchen")->GetTransform(); }
 
-  // A costume of the given slot, in the costume table and not worn.
+  // A costume of the given slot, in the costume table with a look of its own, not worn.
   std::shared_ptr<Costume> SlotCostume(int slot) {
     auto costume = MakeCostume(CostumeAbilityType::none, 0);
     costumes->listCostumeData.back().slot = slot;
+    Costume_Info look;
+    look.costume_num = costume->costumeNum;
+    look.img_change_grade = 1;
+    look.img = fmt::format("floor_look_{}", costume->costumeNum);
+    costumes->listCostumeInfo.push_back(look);
+    engine::Assets::RegisterSprite(LookOf(*costume), 170, 125);
     return costume;
+  }
+  static std::string LookOf(const Costume& costume) {
+    return fmt::format("{}floor_look_{}", CharacterCostume::kPicturePath, costume.costumeNum);
   }
   // A visit of 300 s with a cool time of 1800 s, hired that long ago, in two costumes.
   std::shared_ptr<Help_Character> Hire(double secondsAgo, int count = 1) {
@@ -155,10 +166,9 @@ TEST_F(EventFloorTest, AHelpCharacterComesBackWithinItsCoolTimeInTheRoleItsFloor
     EXPECT_DOUBLE_EQ(help->GetRemainTime(), 300 - c.hiredAgo);
     // Dressed in the visit's costumes.
     auto* wardrobe = help->GetComponent<CharacterCostume>();
-    ASSERT_NE(wardrobe->Worn(1), nullptr);
-    EXPECT_EQ(wardrobe->Worn(1)->costume_num, record->costumes->at(0)->costumeNum);
-    EXPECT_EQ(wardrobe->Worn(2), nullptr);
-    EXPECT_EQ(wardrobe->Worn(3)->costume_num, record->costumes->at(1)->costumeNum);
+    EXPECT_EQ(Picture(wardrobe->costumeSpHat.Get()), LookOf(*record->costumes->at(0)));
+    EXPECT_EQ(Picture(wardrobe->costumeSpTunic.Get()), "");
+    EXPECT_EQ(Picture(wardrobe->costumeSpAcc.Get()), LookOf(*record->costumes->at(1)));
   }
 }
 
@@ -212,16 +222,17 @@ TEST_F(EventFloorTest, TheMainCharacterWearsTheEquippedCostumesOnly) {
   auto* wardrobe =
       characters->GetTransform().GetChild(0)->GetGameObject().GetComponent<CharacterCostume>();
   ASSERT_NE(wardrobe, nullptr);
-  ASSERT_NE(wardrobe->Worn(1), nullptr);
-  EXPECT_EQ(wardrobe->Worn(1)->costume_num, hat->costumeNum);
-  EXPECT_EQ(wardrobe->Worn(2)->costume_num, tunic->costumeNum);
-  EXPECT_EQ(wardrobe->Worn(3), nullptr);
+  EXPECT_EQ(Picture(wardrobe->costumeSpHat.Get()), LookOf(*hat));
+  EXPECT_EQ(Picture(wardrobe->costumeSpHatBack.Get()), LookOf(*hat));  // it has no back part
+  EXPECT_EQ(Picture(wardrobe->costumeSpTunic.Get()), LookOf(*tunic));
+  EXPECT_EQ(Picture(wardrobe->costumeSpAcc.Get()), "");
 
   // Taken off on the costume screen: the next update undresses that slot.
   hat->isEquip = false;
   stage->CostumeUpdate();
-  EXPECT_EQ(wardrobe->Worn(1), nullptr);
-  EXPECT_NE(wardrobe->Worn(2), nullptr);
+  EXPECT_EQ(Picture(wardrobe->costumeSpHat.Get()), "");
+  EXPECT_EQ(Picture(wardrobe->costumeSpHatBack.Get()), "");
+  EXPECT_EQ(Picture(wardrobe->costumeSpTunic.Get()), LookOf(*tunic));
 }
 
 // A booted player on a stage of the sample data, its scene entered on the simulated clock;

@@ -64,7 +64,9 @@ class PriceTest : public ::testing::Test {
     addData = AddDataManager::getInstance();
     costumes = CostumeDataManager::getInstance();
     costumes->listCostumeData.clear();
+    costumes->listCostumeInfo.clear();
     costumes->listCostumeGrade.clear();
+    costumes->listCostumeSynthesize.clear();
     stage = h.world->CreateGameObject("StageManager")->AddComponent<StageManager>();
   }
 

@@ -38,6 +38,7 @@ TEST(StageLayoutTest, TheSmallStageReadsWithItsDefaults) {
   EXPECT_TRUE(t.imgs[0].shown);
   EXPECT_FALSE(t.imgs[1].shown);
   EXPECT_EQ(layout.stations.at(0).foodNum, 1);
+  EXPECT_EQ(layout.mainSpot, (engine::Vector2{1.2f, -1.2f}));
   EXPECT_FLOAT_EQ(layout.camera.clampMin, -9.6f);  // no camera block: the defaults
   EXPECT_FLOAT_EQ(layout.camera.orthoSize, 13);
 }
@@ -85,6 +86,10 @@ TEST(StageLayoutTest, ABrokenLayoutNamesTheFileAndTheField) {
       {"serverSlots[0]",
        [](json& j) {
          j["serverSlots"][0] = {0, -99};
+       }},
+      {"main",
+       [](json& j) {
+         j["main"] = {99, 0};
        }},
       {"kitchens[0].pickups", [](json& j) { j["kitchens"][0]["pickups"][0]["active"] = false; }},
       {"kitchens[0].plates", [](json& j) { j["kitchens"][0].erase("plates"); }},
