@@ -142,26 +142,27 @@ TEST_F(InvokerFixture, TargetHasAFloorOfOneSecond) {
   EXPECT_NEAR(fired[0], 1.0, 0.05);
 }
 
-TEST_F(InvokerFixture, ReReservingPushesTheDeadlineBack) {
-  auto invoker = Make(true, 10000);
-  invoker.Reserve();
-  RunTo(6.5);
-  invoker.Reserve();
-  RunTo(30);
-  ASSERT_EQ(fired.size(), 1u);
-  EXPECT_GE(fired[0] - 6.5, 10.0 - 0.05);
-  EXPECT_LE(fired[0] - 6.5, 11.0);
-  EXPECT_FALSE(invoker.IsRun());
-}
-
-TEST_F(InvokerFixture, WithoutDelayOnReserveTheDeadlineStays) {
-  auto invoker = Make(false, 10000);
-  invoker.Reserve();
-  RunTo(6.5);
-  invoker.Reserve();
-  RunTo(30);
-  ASSERT_EQ(fired.size(), 1u);
-  EXPECT_NEAR(fired[0], 10.0, 0.05);
+// Reserved at 0 s and again at 6.5 s: with delay on reserve the action runs between
+// 10 and 11 s after the second reservation, without it at 10 s after the first.
+TEST_F(InvokerFixture, AReservationWhileCountingDown) {
+  struct Case {
+    bool delayOnReserve;
+    double earliest, latest;
+  };
+  for (const Case c : {Case{true, 16.5 - 0.05, 17.5}, Case{false, 10.0 - 0.05, 10.05}}) {
+    SCOPED_TRACE(c.delayOnReserve);
+    fired.clear();
+    const double start = world.GetClock().Time();
+    auto invoker = Make(c.delayOnReserve, 10000);
+    invoker.Reserve();
+    RunTo(start + 6.5);
+    invoker.Reserve();
+    RunTo(start + 30);
+    ASSERT_EQ(fired.size(), 1u);
+    EXPECT_GE(fired[0] - start, c.earliest);
+    EXPECT_LE(fired[0] - start, c.latest);
+    EXPECT_FALSE(invoker.IsRun());
+  }
 }
 
 TEST_F(InvokerFixture, CancelStopsTheCountdownAndAFreshReserveCountsAgain) {

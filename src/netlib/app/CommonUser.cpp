@@ -94,13 +94,18 @@ void CommonUser::UpdateAssets(const std::vector<AppSync::Datas::RewardAssetData>
   for (const auto& reward : *rewards) UpdateAsset(reward.Id, reward.Count, syncType);
 }
 
-int32_t CommonUser::IsAdView(int32_t id) {
+const BaseAd* CommonUser::AdRow(int32_t id) const {
   const BaseAd* row = tables_.FindAd(id);
   if (row == nullptr) {
     Log::Error("IsAdView - Not Found ..Table.Instance.AdViewMap.TryGetValue({0}, out var baseView)",
                id);
-    return Code(ErrorType::TABLE_NOT_FOUND);
   }
+  return row;
+}
+
+int32_t CommonUser::IsAdView(int32_t id) {
+  const BaseAd* row = AdRow(id);
+  if (row == nullptr) return Code(ErrorType::TABLE_NOT_FOUND);
   std::shared_ptr<AppSync::Datas::AdData> record;
   if (row->reset_value == 0 || !Ad->TryGetValue(id, record)) return Code(ErrorType::None);
   if (row->reset_value <= record->Count) return Code(ErrorType::OVER_COUNT);
@@ -109,11 +114,7 @@ int32_t CommonUser::IsAdView(int32_t id) {
 }
 
 float CommonUser::GetAdRestTime(int32_t id) {
-  if (tables_.FindAd(id) == nullptr) {
-    Log::Error("IsAdView - Not Found ..Table.Instance.AdViewMap.TryGetValue({0}, out var baseView)",
-               id);
-    return 0;
-  }
+  if (AdRow(id) == nullptr) return 0;
   std::shared_ptr<AppSync::Datas::AdData> record;
   if (!Ad->TryGetValue(id, record)) return 0;
   const double seconds = (record->NextTime - Now()).TotalSeconds();

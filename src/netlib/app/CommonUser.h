@@ -97,6 +97,8 @@ class CommonUser : public AppSync::BaseUser {
   engine::DateTime Now() const { return Clock()(); }
 
  private:
+  // The ad's row; a missing one is logged.
+  const BaseAd* AdRow(int32_t id) const;
   std::shared_ptr<AppSync::Datas::AssetData> AssetRecordOrThrow(int32_t assetId);
   void OptionChanged(const AppSync::Datas::AssetData& record, const std::string& desc);
   int64_t AssetCount(int32_t assetId);
