@@ -21,6 +21,19 @@ using Step = FakeRequest::Step;
 
 namespace {
 
+// A request whose writer fails, which takes the worker down with it.
+struct Poison {};
+
+}  // namespace
+
+template <>
+struct Pallomir::Common::JsonConverter<Poison> {
+  static nlohmann::ordered_json Write(const Poison&) { throw std::runtime_error("poisoned"); }
+  static void Read(const nlohmann::json&, Poison&) {}
+};
+
+namespace {
+
 // A web client over the scripted exchange, in debug mode (plain JSON bodies) and with
 // events delivered by Update on the test's thread, as the builder sets it up.
 struct WebClientFixture : ::testing::Test {
@@ -109,6 +122,16 @@ TEST_F(WebClientFixture, RepliesWithErrorsOrNoReplyObjectGoToTheHost) {
   ASSERT_TRUE(Until([&] { return handler->exceptions.size() == 1; }));
   Settle();
   EXPECT_EQ(fake->Count(), 4u);
+}
+
+TEST_F(WebClientFixture, ADeadWorkerIsRestartedWithoutTellingTheHost) {
+  client->Send("GetDateTime", Pallomir::Common::MessageObject::Make(Poison{}));
+  client->Proxy.GetDateTime(std::make_shared<Pallomir::Common::BaseRequest>());
+  ASSERT_TRUE(harness::WaitFor([&] { return !client->ThreadAlived(); }));
+  client->CheckThread();
+  EXPECT_TRUE(client->ThreadAlived());
+  ASSERT_TRUE(Until([&] { return fake->Count() == 1u; }));
+  EXPECT_TRUE(handler->exceptions.empty());
 }
 
 TEST_F(WebClientFixture, SyncComponentNoticesReachTheHost) {

@@ -170,7 +170,8 @@ void BaseDataTable::SendBatch() {
   while (end < static_cast<int32_t>(downloadPatches.size())) {
     const VersionTable& entry = downloadPatches[end++];
     request->table_names.push_back(entry.name);
-    sum += std::max<int64_t>(entry.size, 0);
+    // Clamped, so no announced size can make the sum overflow.
+    sum += std::clamp<int64_t>(entry.size, 0, kBatchChars + 1);
     if (sum > kBatchChars) break;
   }
   batchEnd = end;

@@ -79,8 +79,8 @@ WebClient::~WebClient() {
 
 void WebClient::Dispose(bool disposing) {
   HttpClient::Dispose(disposing);
-  if (!disposing || disposed_) return;
-  disposed_ = true;
+  if (!disposing || hooksReleased_) return;
+  hooksReleased_ = true;
   // Emptied whole: the next client adds its own.
   table_.OnPatchStart.Clear();
   table_.OnPatchFailed.Clear();

@@ -51,7 +51,7 @@ class WebClient : public Pallomir::Client::HttpClient<Proxy, Stub> {
   Table& table_;
   std::vector<engine::ScopedSubscription> syncHooks_;
   Pallomir::Common::Subscription logicExceptions_;
-  bool disposed_ = false;
+  bool hooksReleased_ = false;
 };
 
 }  // namespace App
