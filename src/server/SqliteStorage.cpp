@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "netlib/common/Utf8.h"
 #include "server/StorageError.h"
 
 namespace server {
@@ -31,11 +32,6 @@ CREATE TABLE IF NOT EXISTS config_tables(
 );
 CREATE INDEX IF NOT EXISTS config_tables_version ON config_tables(version);
 )sql";
-
-int64_t CodePoints(std::string_view text) {
-  return std::count_if(text.begin(), text.end(),
-                       [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; });
-}
 
 int64_t UnixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(
@@ -312,7 +308,7 @@ std::vector<TableRecord> SqliteStorage::GetTables(const std::vector<std::string>
 TableRecord SqliteStorage::PutTable(std::string_view name, std::string_view json) {
   auto c = Borrow(std::chrono::steady_clock::now() + std::chrono::seconds(30));
   c->Exec("BEGIN IMMEDIATE");
-  TableRecord record{std::string(name), 0, CodePoints(json), {}};
+  TableRecord record{std::string(name), 0, Pallomir::Common::Utf8::Length(json), {}};
   try {
     auto* top = c->Prepare("SELECT COALESCE(MAX(version), 0) FROM config_tables");
     if (c->Step(top)) {

@@ -5,8 +5,10 @@
 #include <stdexcept>
 #include <string>
 
+#include "netlib/app/BaseDataTable.h"
 #include "netlib/common/CustomJson.h"
 #include "server/NameRules.h"
+#include "server/ServerTables.h"
 
 namespace server {
 
@@ -23,7 +25,10 @@ TableRecord TableImport::ImportFile(IStorage& storage, std::string_view name,
 }
 
 TableRecord TableImport::Import(IStorage& storage, std::string_view name, std::string_view json) {
-  if (!NameRules::IsValidTableName(name)) throw std::runtime_error("invalid table name");
+  // The client stores the table in a file of that name beside its version file.
+  if (!NameRules::IsValidTableName(name) || !App::BaseDataTable::IsTableFileName(name)) {
+    throw std::runtime_error("invalid table name");
+  }
   if (json.size() > kMaxTableBytes) throw std::runtime_error("table too large");
   if (json.starts_with("\xEF\xBB\xBF")) json.remove_prefix(3);
   nlohmann::json rows;
@@ -36,6 +41,8 @@ TableRecord TableImport::Import(IStorage& storage, std::string_view name, std::s
   for (const auto& row : rows) {
     if (!row.is_object()) throw std::runtime_error("table rows must be JSON objects");
   }
+  // A table the clients could not read would only be refused by every one of them.
+  ServerTables::CheckRows(name, json);
   return storage.PutTable(name, json);
 }
 

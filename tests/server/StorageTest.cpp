@@ -5,7 +5,9 @@
 #include <fstream>
 #include <string>
 
+#include "netlib/app/CommonUser.h"
 #include "server/NameRules.h"
+#include "server/ServerTables.h"
 #include "server/SqliteStorage.h"
 #include "server/StorageError.h"
 #include "server/TableImport.h"
@@ -107,8 +109,15 @@ TEST_F(StorageFixture, WriterBlockedPastTheDeadlineTimesOut) {
 
 TEST_F(StorageFixture, ImportChecksTheWholeTableBeforeStoring) {
   TableImport::Import(storage, "BT_SHOP", R"([{"id":1}])");
-  const char* bad[][2] = {{"BT_SHOP", "not json"}, {"BT_SHOP", R"({"id":1})"}, {"BT_SHOP", "[1,2]"},
-                          {"../BT_SHOP", "[]"},    {"BT:SHOP", "[]"},          {"", "[]"}};
+  // Last: rows a client could not read as shop rows, and the name of its version file.
+  const char* bad[][2] = {{"BT_SHOP", "not json"},
+                          {"BT_SHOP", R"({"id":1})"},
+                          {"BT_SHOP", "[1,2]"},
+                          {"../BT_SHOP", "[]"},
+                          {"BT:SHOP", "[]"},
+                          {"", "[]"},
+                          {"BT_SHOP", R"([{"id":"one"}])"},
+                          {"versions", "[]"}};
   for (const auto& b : bad)
     EXPECT_THROW(TableImport::Import(storage, b[0], b[1]), std::runtime_error);
   auto kept = storage.GetTables({"BT_SHOP"}, Soon());
@@ -125,6 +134,24 @@ TEST_F(StorageFixture, ImportChecksTheWholeTableBeforeStoring) {
   EXPECT_EQ(storage.GetTables({"BT_SHOP"}, Soon())[0].json, R"([{"id":2}])");
   EXPECT_THROW(TableImport::ImportFile(storage, "BT_SHOP", dir.Path() / "missing.json"),
                std::runtime_error);
+  // Tables the client does not know are not checked beyond their shape.
+  EXPECT_NO_THROW(TableImport::Import(storage, "BT_EVENTS", R"([{"id":"one"}])"));
+}
+
+// The user rules the client runs, on the server's own copy of the tables.
+TEST_F(StorageFixture, TheServerRunsTheSameUserRulesOnItsTables) {
+  TableImport::Import(storage, "BT_ASSET", R"([{"id":1,"stack_limit":10},{"id":2}])");
+  TableImport::Import(storage, "BT_SHOP", R"([{"id":5,"buy_asset":2,"buy_asset_price":50}])");
+  auto tables = ServerTables::Load(storage, Soon());
+  ASSERT_TRUE(tables->LoadCompleted());
+  App::CommonUser user(
+      false, "acc-1", [] { return engine::DateTime::FromSystemClockUtc(); }, *tables);
+  user.UpdateAsset(1, 8, AppSync::Messages::SyncType::UpdateAssetByClient);
+  user.UpdateAsset(1, 5, AppSync::Messages::SyncType::UpdateAssetByClient);
+  EXPECT_EQ(user.Asset->GetCount(1), 10);
+  // Only the client's rules ask for the price asset in hand.
+  EXPECT_EQ(user.IsShopBuy(5), 0);
+  EXPECT_EQ(user.IsShopBuy(6), 1);
 }
 
 TEST(NameRulesTest, NickNames) {

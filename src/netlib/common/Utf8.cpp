@@ -53,4 +53,10 @@ std::string Utf8::Sanitize(std::string_view bytes) {
   return out;
 }
 
+int64_t Utf8::Length(std::string_view text) {
+  int64_t count = 0;
+  for (char c : text) count += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  return count;
+}
+
 }  // namespace Pallomir::Common

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,9 @@ class Utf8 {
   // Every ill-formed sequence (its maximal valid prefix) becomes one U+FFFD, so
   // text from a peer or a damaged file always comes back as well-formed UTF-8.
   static std::string Sanitize(std::string_view bytes);
+  // The number of characters (code points) of well-formed text; the sizes the table
+  // commands announce are counted this way.
+  static int64_t Length(std::string_view text);
 };
 
 }  // namespace Pallomir::Common

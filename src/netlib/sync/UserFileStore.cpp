@@ -5,14 +5,13 @@
 #include <utility>
 
 #include "engine/Log.h"
-#include "netlib/common/AES.h"
 #include "netlib/common/CustomJson.h"
+#include "netlib/sync/EncryptedText.h"
 #include "netlib/sync/SyncFileName.h"
 
 namespace AppSync {
 
 namespace fs = std::filesystem;
-using Pallomir::Common::AES;
 using Pallomir::Common::CustomJson;
 
 UserFileStore::UserFileStore(const engine::DataDirectory& root, std::string directory,
@@ -38,14 +37,11 @@ void UserFileStore::Attach(BaseUser& user) {
 }
 
 void UserFileStore::Write(const std::string& fileName, std::string_view text) {
-  // The cipher has no form for an empty text; an empty file reads back as one.
-  root_.WriteText(PathOf(fileName), text.empty() ? std::string() : AES::Encrypt(text));
+  EncryptedText::Write(root_, PathOf(fileName), text);
 }
 
 std::string UserFileStore::Read(const std::string& fileName) {
-  auto stored = root_.ReadText(PathOf(fileName));
-  if (!stored || stored->empty()) return "";
-  return AES::Decrypt(*stored);
+  return EncryptedText::Read(root_, PathOf(fileName));
 }
 
 void UserFileStore::Save(BaseUser& user) {
