@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 #include <stdexcept>
+#include <vector>
 
 #include "netlib/common/Base64.h"
 #include "netlib/common/Utf8.h"
@@ -74,22 +75,35 @@ Bytes Compressor::Deflate(std::string_view bytes) {
 
 std::string Compressor::Inflate(std::string_view bytes, size_t maxBytes) {
   z_stream& zs = Inflater();
-  // One byte of room past the cap tells a stream that ends there from one that goes on.
-  const size_t room = maxBytes < std::numeric_limits<size_t>::max() ? maxBytes + 1 : maxBytes;
-  std::string out(std::min(room, std::max<size_t>(bytes.size() * 4, 1024)), '\0');
-  size_t produced = 0;
+  // Output goes into pieces of doubling size joined at the end, so a stream that
+  // runs past the cap has cost no more than the cap when it is refused, and one
+  // that fits costs twice its size at most.
+  std::vector<std::string> pieces;
+  size_t before = 0;  // bytes in the pieces
+  std::string out(std::min(maxBytes, std::max<size_t>(bytes.size() * 8, 4096)), '\0');
+  size_t produced = 0;  // bytes in `out`
   size_t fed = std::min(bytes.size(), kMaxChunk);
   zs.next_in = In(bytes);
   zs.avail_in = static_cast<uInt>(fed);
   for (;;) {
-    auto* begin = reinterpret_cast<Bytef*>(out.data()) + produced;
-    zs.next_out = begin;
-    zs.avail_out = static_cast<uInt>(std::min(out.size() - produced, kMaxChunk));
-    int rc = inflate(&zs, Z_NO_FLUSH);
-    produced += static_cast<size_t>(zs.next_out - begin);
-    if (produced > maxBytes) {
-      throw std::runtime_error("Compressed data inflates past the size limit");
+    if (produced == out.size() && before + produced < maxBytes) {
+      before += produced;
+      size_t next = std::min(maxBytes - before, out.size() * 2);
+      pieces.push_back(std::move(out));
+      out.assign(next, '\0');
+      produced = 0;
     }
+    // At the cap a stream must end without one more byte; a one-byte probe tells.
+    const bool atCap = produced == out.size();
+    unsigned char probe = 0;
+    Bytef* begin = atCap ? &probe : reinterpret_cast<Bytef*>(out.data()) + produced;
+    zs.next_out = begin;
+    zs.avail_out = atCap ? 1 : static_cast<uInt>(std::min(out.size() - produced, kMaxChunk));
+    int rc = inflate(&zs, Z_NO_FLUSH);
+    size_t wrote = static_cast<size_t>(zs.next_out - begin);
+    if (atCap && wrote > 0)
+      throw std::runtime_error("Compressed data inflates past the size limit");
+    produced += wrote;
     if (rc == Z_STREAM_END) break;
     if (rc == Z_NEED_DICT || rc == Z_DATA_ERROR || rc == Z_MEM_ERROR) {
       throw std::runtime_error("Compressed data is damaged");
@@ -101,15 +115,19 @@ std::string Compressor::Inflate(std::string_view bytes, size_t maxBytes) {
       fed += more;
       continue;
     }
-    if (produced == out.size()) {
-      out.resize(std::min(room, out.size() * 2));
-      continue;
-    }
     // Room to write and nothing left to read: the stream stops short.
-    throw std::runtime_error("Compressed data is truncated");
+    if (zs.avail_out > 0) throw std::runtime_error("Compressed data is truncated");
   }
   out.resize(produced);
-  return out;
+  if (pieces.empty()) return out;
+  std::string whole;
+  whole.reserve(before + produced);
+  for (auto& piece : pieces) {
+    whole += piece;
+    std::string().swap(piece);
+  }
+  whole += out;
+  return whole;
 }
 
 std::string Compressor::Compress(std::string_view content) {
