@@ -183,7 +183,10 @@ class HttpServer::Session : public std::enable_shared_from_this<Session> {
     parser_.emplace();
     parser_->header_limit(static_cast<std::uint32_t>(
         std::min<size_t>(core_.options.maxHeaderBytes, std::numeric_limits<std::uint32_t>::max())));
-    parser_->body_limit(core_.options.maxBodyBytes);
+    // The body's limit is set once its route is known, before a byte of it is
+    // read; held back here, the parser would refuse a long body before the head
+    // that a failure reply depends on is taken.
+    parser_->body_limit(std::numeric_limits<std::uint64_t>::max());
     http::async_read_header(stream_, buffer_, *parser_,
                             [self = shared_from_this()](beast::error_code ec, size_t) {
                               if (ec) return self->ReadFailed(ec);
