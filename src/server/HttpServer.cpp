@@ -430,7 +430,8 @@ int HttpServer::Start() {
   acceptor.open(endpoint.protocol(), ec);
   if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
   if (!ec) acceptor.bind(endpoint, ec);
-  if (!ec) acceptor.listen(asio::socket_base::max_listen_connections, ec);
+  // The kernel cuts the backlog to its own maximum, which may be above SOMAXCONN.
+  if (!ec) acceptor.listen(std::numeric_limits<int>::max(), ec);
   if (ec) throw fail(ec.message());
   port_ = acceptor.local_endpoint().port();
   core->Accept();
