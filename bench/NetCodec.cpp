@@ -1,10 +1,16 @@
 // The wire codec chain against the raw library calls it is made of. Bytes
-// processed are the JSON (plain-text) bytes, so MB/s compare like for like.
+// processed are the JSON (plain-text) bytes, so MB/s compare like for like. The
+// *VsRaw cases time our chain and the raw chain (zlib, OpenSSL EVP AES and OpenSSL
+// Base64) on the same payload in the same iteration and print both with their
+// ratio; their reported time is ours.
 #include <benchmark/benchmark.h>
 #include <openssl/evp.h>
 #include <zlib.h>
 
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,7 +65,7 @@ std::string JsonOfSize(int entries) {
   return CustomJson::SerializeObject(MakeJournal(entries));
 }
 
-const int kSizes[] = {8, 128, 2048};  // about 0.8 KB, 12 KB, 200 KB of JSON
+const int kSizes[] = {7, 128, 2048};  // about 0.7 KB, 12 KB, 200 KB of JSON
 
 void Args(benchmark::internal::Benchmark* b) {
   for (int s : kSizes) b->Arg(s);
@@ -169,6 +175,131 @@ void BM_Base64Both(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * json.size()));
 }
 BENCHMARK(BM_Base64Both)->Apply(Args);
+
+// The raw chain, each layer one library call into a buffer of the size it needs.
+using Buffer = std::unique_ptr<unsigned char[]>;
+
+const unsigned char* U(std::string_view s) {
+  return reinterpret_cast<const unsigned char*>(s.data());
+}
+
+// OpenSSL's block decoder counts the padding as bytes; the caller drops them.
+size_t RawBase64Decode(std::string_view text, Buffer& out) {
+  out.reset(new unsigned char[text.size() / 4 * 3 + 3]);
+  int n = EVP_DecodeBlock(out.get(), U(text), static_cast<int>(text.size()));
+  if (n < 0) throw std::runtime_error("raw Base64 decode failed");
+  size_t pad =
+      text.empty() ? 0 : (text.back() == '=') + (text.size() > 1 && text[text.size() - 2] == '=');
+  return static_cast<size_t>(n) - pad;
+}
+
+std::string RawBase64Encode(const unsigned char* bytes, size_t size) {
+  std::string out((size + 2) / 3 * 4 + 1, '\0');
+  int n =
+      EVP_EncodeBlock(reinterpret_cast<unsigned char*>(out.data()), bytes, static_cast<int>(size));
+  out.resize(static_cast<size_t>(n));
+  return out;
+}
+
+struct RawChain {
+  EVP_CIPHER_CTX* ctx = EVP_CIPHER_CTX_new();
+  const unsigned char* key = U(AES::TableCacheKey());
+  const unsigned char* iv = U(AES::Protocol_Iv());
+  ~RawChain() { EVP_CIPHER_CTX_free(ctx); }
+
+  std::string Decode(std::string_view body, size_t jsonSize) {
+    Buffer cipher;
+    size_t n = RawBase64Decode(body, cipher);
+    Buffer plain(new unsigned char[n]);
+    int written = 0;
+    int last = 0;
+    EVP_DecryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv);
+    EVP_DecryptUpdate(ctx, plain.get(), &written, cipher.get(), static_cast<int>(n));
+    EVP_DecryptFinal_ex(ctx, plain.get() + written, &last);
+    Buffer packed;
+    size_t m = RawBase64Decode(
+        {reinterpret_cast<const char*>(plain.get()), static_cast<size_t>(written + last)}, packed);
+    std::string json(jsonSize, '\0');
+    uLongf size = json.size();
+    if (uncompress(reinterpret_cast<Bytef*>(json.data()), &size, packed.get(), m) != Z_OK) {
+      throw std::runtime_error("raw inflate failed");
+    }
+    return json;
+  }
+
+  std::string Encode(std::string_view json) {
+    uLongf size = compressBound(json.size());
+    Buffer packed(new unsigned char[size]);
+    compress2(packed.get(), &size, U(json), json.size(), Z_DEFAULT_COMPRESSION);
+    std::string text = RawBase64Encode(packed.get(), size);
+    Buffer cipher(new unsigned char[text.size() + 16]);
+    int written = 0;
+    int last = 0;
+    EVP_EncryptInit_ex(ctx, EVP_aes_256_cbc(), nullptr, key, iv);
+    EVP_EncryptUpdate(ctx, cipher.get(), &written, U(text), static_cast<int>(text.size()));
+    EVP_EncryptFinal_ex(ctx, cipher.get() + written, &last);
+    return RawBase64Encode(cipher.get(), static_cast<size_t>(written + last));
+  }
+};
+
+template <class Ours, class Raw>
+void SideBySide(benchmark::State& state, size_t jsonBytes, Ours ours, Raw raw) {
+  using Clock = std::chrono::steady_clock;
+  double oursNs = 0;
+  double rawNs = 0;
+  bool oursFirst = true;
+  for (auto _ : state) {
+    // Alternating the order keeps a warm cache from favouring one side.
+    double a = 0;
+    double b = 0;
+    for (int k = 0; k < 2; ++k) {
+      auto t0 = Clock::now();
+      if (oursFirst == (k == 0))
+        benchmark::DoNotOptimize(ours());
+      else
+        benchmark::DoNotOptimize(raw());
+      double ns = std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+      (oursFirst == (k == 0) ? a : b) = ns;
+    }
+    oursFirst = !oursFirst;
+    oursNs += a;
+    rawNs += b;
+    state.SetIterationTime(a * 1e-9);
+  }
+  double n = static_cast<double>(state.iterations());
+  state.counters["json_bytes"] = static_cast<double>(jsonBytes);
+  state.counters["ours_us"] = oursNs / n / 1000;
+  state.counters["raw_us"] = rawNs / n / 1000;
+  state.counters["ours_per_raw"] = oursNs / rawNs;
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * jsonBytes));
+}
+
+void BM_DecodeVsRaw(benchmark::State& state) {
+  std::string json = JsonOfSize(static_cast<int>(state.range(0)));
+  std::string body = WireCodec::Encode(json);
+  RawChain raw;
+  if (raw.Decode(body, json.size()) != json || WireCodec::Decode(body) != json) {
+    state.SkipWithError("the chains disagree");
+    return;
+  }
+  SideBySide(
+      state, json.size(), [&] { return WireCodec::Decode(body); },
+      [&] { return raw.Decode(body, json.size()); });
+}
+BENCHMARK(BM_DecodeVsRaw)->Apply(Args)->UseManualTime();
+
+void BM_EncodeVsRaw(benchmark::State& state) {
+  std::string json = JsonOfSize(static_cast<int>(state.range(0)));
+  RawChain raw;
+  if (raw.Encode(json) != WireCodec::Encode(json)) {
+    state.SkipWithError("the chains disagree");
+    return;
+  }
+  SideBySide(
+      state, json.size(), [&] { return WireCodec::Encode(json); },
+      [&] { return raw.Encode(json); });
+}
+BENCHMARK(BM_EncodeVsRaw)->Apply(Args)->UseManualTime();
 
 }  // namespace
 

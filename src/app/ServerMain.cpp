@@ -3,12 +3,15 @@
 #include <signal.h>
 #include <CLI/CLI.hpp>
 
+#include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <thread>
 
 #include "engine/Log.h"
 #include "server/GameServer.h"
+#include "server/OpenFileLimit.h"
 #include "server/SqliteStorage.h"
 #include "server/TableImport.h"
 
@@ -35,6 +38,27 @@ int main(int argc, char** argv) {
   app.add_option("--db", db, "SQLite database file (relative paths are inside --data-dir)")
       ->capture_default_str();
 
+  int64_t requestTimeoutMs = options.requestTimeout.count();
+  int64_t idleTimeoutMs = options.keepAliveTimeout.count();
+  app.add_option("--workers", options.threads, "Threads that answer requests")
+      ->check(CLI::Range(1, 1024))
+      ->capture_default_str();
+  app.add_option("--io-threads", options.ioThreads, "Threads that read and write connections")
+      ->check(CLI::Range(1, 256))
+      ->capture_default_str();
+  app.add_option("--max-connections", options.maxConnections,
+                 "Connections held at once; past it the one idle longest is closed")
+      ->check(CLI::Range(1, 1000000))
+      ->capture_default_str();
+  app.add_option("--request-timeout-ms", requestTimeoutMs,
+                 "Time a request's head and body may take to arrive")
+      ->check(CLI::Range(100, 600000))
+      ->capture_default_str();
+  app.add_option("--idle-timeout-ms", idleTimeoutMs,
+                 "Time a kept-alive connection may wait for its next request")
+      ->check(CLI::Range(100, 600000))
+      ->capture_default_str();
+
   auto* import = app.add_subcommand("import-table", "Store a configuration table from a JSON file");
   std::string tableName;
   std::filesystem::path tableFile;
@@ -45,6 +69,8 @@ int main(int argc, char** argv) {
   import->fallthrough();
 
   CLI11_PARSE(app, argc, argv);
+  options.requestTimeout = std::chrono::milliseconds(requestTimeoutMs);
+  options.keepAliveTimeout = std::chrono::milliseconds(idleTimeoutMs);
 
   try {
     std::filesystem::create_directories(dataDir);
@@ -65,6 +91,12 @@ int main(int argc, char** argv) {
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
 
+    // Room for every connection, the database and a margin.
+    size_t files = server::OpenFileLimit::Raise(options.maxConnections + 256);
+    if (files < options.maxConnections + 64) {
+      engine::Log::Warning("only {} open files allowed: fewer connections than --max-connections",
+                           files);
+    }
     server::GameServer gameServer(options, storage);
     int port = gameServer.Start();
     fmt::print("orvessa-server {} listening on {}:{} (database {})\n", ORVESSA_VERSION,

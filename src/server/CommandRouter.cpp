@@ -9,8 +9,13 @@ namespace server {
 
 using AppSync::ErrorType;
 
-void CommandRouter::Add(std::string command, Handler handler) {
-  handlers_.insert_or_assign(std::move(command), std::move(handler));
+void CommandRouter::Add(std::string command, Handler handler, RequestLimits limits) {
+  routes_.insert_or_assign(std::move(command), Route{std::move(handler), limits});
+}
+
+const RequestLimits* CommandRouter::Limits(const std::string& command) const {
+  auto it = routes_.find(command);
+  return it == routes_.end() ? nullptr : &it->second.limits;
 }
 
 std::string CommandRouter::ErrorReply(ErrorType code, std::string_view message) {
@@ -21,12 +26,15 @@ std::string CommandRouter::ErrorReply(ErrorType code, std::string_view message) 
 }
 
 std::string CommandRouter::Dispatch(const RequestContext& ctx, std::string_view json) const {
-  auto it = handlers_.find(ctx.command);
-  if (it == handlers_.end()) return ErrorReply(ErrorType::SERVER_ERROR, kNotSupported);
+  auto it = routes_.find(ctx.command);
+  if (it == routes_.end()) return ErrorReply(ErrorType::SERVER_ERROR, kNotSupported);
   try {
-    return it->second(ctx, json);
+    return it->second.handler(ctx, json);
   } catch (const CommandError& e) {
     return ErrorReply(e.Code(), e.what());
+  } catch (const Pallomir::Common::JsonLimitError&) {
+    engine::Log::Debug("{}: request past its limits", ctx.command);
+    return ErrorReply(ErrorType::CLIENT_DATA_SYNC_PARAM_ERROR, kTooLarge);
   } catch (const Pallomir::Common::JsonReadError&) {
     // The reader's text may quote the body, which is never logged.
     engine::Log::Debug("{}: unreadable request", ctx.command);

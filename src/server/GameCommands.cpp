@@ -98,9 +98,10 @@ void GameCommands::Register(CommandRouter& router, std::shared_ptr<IStorage> sto
   auto patch = [storage](const m::TableVersionPatchRequest& request, const RequestContext& ctx) {
     return Patch(*storage, request, ctx);
   };
-  router.Add<m::TableVersionPatchRequest, m::TableVersionPatchNotify>("TableVersionPatchCache",
-                                                                      patch);
-  router.Add<m::TableVersionPatchRequest, m::TableVersionPatchNotify>("TableVersionPatch", patch);
+  router.Add<m::TableVersionPatchRequest, m::TableVersionPatchNotify>(
+      "TableVersionPatchCache", patch, RequestLimits::TableNames());
+  router.Add<m::TableVersionPatchRequest, m::TableVersionPatchNotify>("TableVersionPatch", patch,
+                                                                      RequestLimits::TableNames());
 
   router.Add<m::BaseRequest, m::GetDateTimeNotify>(
       "GetDateTime", [](const m::BaseRequest&, const RequestContext&) {

@@ -1,13 +1,10 @@
 #include "server/GameServer.h"
 
-#include <httplib.h>
-
+#include <algorithm>
 #include <chrono>
 #include <stdexcept>
 
 #include "engine/Log.h"
-#include "netlib/common/AES.h"
-#include "netlib/common/Compressor.h"
 #include "netlib/common/Utf8.h"
 #include "netlib/common/WireCodec.h"
 #include "server/GameCommands.h"
@@ -20,8 +17,8 @@ namespace {
 
 constexpr const char* kContentType = "application/json; charset=utf-8";
 
-bool IsDebug(const httplib::Request& req) {
-  return req.get_header_value("debug") == "true";
+bool IsDebug(const HttpServer::Request& request) {
+  return request.Header("debug") == "true";
 }
 
 std::string_view TrimNul(std::string_view body) {
@@ -30,15 +27,68 @@ std::string_view TrimNul(std::string_view body) {
   return body.substr(begin, body.find_last_not_of('\0') - begin + 1);
 }
 
+bool IsCommandName(std::string_view name) {
+  auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
+  auto digit = [](char c) { return c >= '0' && c <= '9'; };
+  return !name.empty() && name.size() <= 64 && letter(name[0]) &&
+         std::all_of(name.begin(), name.end(),
+                     [&](char c) { return letter(c) || digit(c) || c == '_'; });
+}
+
+HttpServer::Options HttpOptions(const ServerOptions& o) {
+  HttpServer::Options http;
+  http.host = o.host;
+  http.port = o.port;
+  http.ioThreads = o.ioThreads;
+  http.workerThreads = o.threads > 0 ? o.threads : 8;
+  http.maxConnections = o.maxConnections;
+  http.maxRequestsPerConnection = o.keepAliveMaxCount;
+  http.maxBodyBytes = o.maxBodyBytes;
+  http.requestTimeout = o.requestTimeout;
+  http.keepAliveTimeout = o.keepAliveTimeout;
+  http.writeTimeout = o.writeTimeout;
+  return http;
+}
+
 }  // namespace
 
 GameServer::GameServer(ServerOptions options, std::shared_ptr<IStorage> storage)
-    : options_(std::move(options)), storage_(std::move(storage)) {
+    : options_(std::move(options)), storage_(std::move(storage)), http_(HttpOptions(options_)) {
   if (!storage_) throw std::invalid_argument("GameServer needs a storage");
   while (!options_.basePath.empty() && options_.basePath.back() == '/') {
     options_.basePath.pop_back();
   }
   GameCommands::Register(router_, storage_);
+
+  http_.Route(
+      "POST", options_.basePath + "/",
+      [this](const HttpServer::Request& request) { return Serve(request); },
+      [this](const HttpServer::Request& head) { return WireLimit(head.path); });
+  // Whatever the HTTP layer turns away by itself (unknown path or method, a body
+  // over the limit, a malformed request) still gets a reply the client can read.
+  http_.OnFailure([](const HttpServer::Request& request, HttpServer::Failure failure) {
+    ErrorType code = ErrorType::SERVER_ERROR;
+    std::string_view text = CommandRouter::kServerError;
+    switch (failure) {
+      case HttpServer::Failure::NoRoute:
+        text = CommandRouter::kNotSupported;
+        break;
+      case HttpServer::Failure::TooLarge:
+        code = ErrorType::CLIENT_DATA_SYNC_PARAM_ERROR;
+        text = CommandRouter::kTooLarge;
+        break;
+      case HttpServer::Failure::Malformed:
+        code = ErrorType::CLIENT_DATA_SYNC_PARAM_ERROR;
+        text = CommandRouter::kBadRequest;
+        break;
+      case HttpServer::Failure::HandlerFailed:
+        break;
+    }
+    HttpServer::Response response;
+    response.contentType = kContentType;
+    response.body = EncodeReply(CommandRouter::ErrorReply(code, text), IsDebug(request));
+    return response;
+  });
 }
 
 GameServer::~GameServer() {
@@ -46,11 +96,23 @@ GameServer::~GameServer() {
 }
 
 std::string GameServer::BaseUrl() const {
-  return "http://" + options_.host + ":" + std::to_string(port_) + options_.basePath;
+  return "http://" + options_.host + ":" + std::to_string(Port()) + options_.basePath;
 }
 
 std::string GameServer::EncodeReply(std::string_view json, bool debug) {
   return debug ? std::string(json) : Pallomir::Common::WireCodec::Encode(json);
+}
+
+std::string GameServer::CommandOf(std::string_view path) const {
+  std::string_view command = path.substr(std::min(path.size(), options_.basePath.size() + 1));
+  return IsCommandName(command) ? std::string(command) : std::string();
+}
+
+size_t GameServer::WireLimit(std::string_view path) const {
+  const RequestLimits* limits = router_.Limits(CommandOf(path));
+  // A command not served is answered without reading more than a small body.
+  size_t wire = (limits ? *limits : RequestLimits::Small()).MaxWireBytes();
+  return std::min(wire, options_.maxBodyBytes);
 }
 
 std::string GameServer::Handle(std::string_view command, std::string_view body, bool debug) const {
@@ -58,16 +120,23 @@ std::string GameServer::Handle(std::string_view command, std::string_view body, 
   ctx.command = std::string(command);
   ctx.options = &options_;
   ctx.deadline = std::chrono::steady_clock::now() + options_.handlerBudget;
-  if (body.size() > options_.maxBodyBytes) {
-    return CommandRouter::ErrorReply(ErrorType::CLIENT_DATA_SYNC_PARAM_ERROR, "request too large");
+  const RequestLimits* limits = router_.Limits(ctx.command);
+  // Nothing is decoded for a command nobody answers.
+  if (!limits)
+    return CommandRouter::ErrorReply(ErrorType::SERVER_ERROR, CommandRouter::kNotSupported);
+  ctx.limits = *limits;
+  const size_t inflated = std::min(options_.maxInflatedBytes, limits->maxInflatedBytes);
+  const size_t wire = std::min(options_.maxBodyBytes, debug ? inflated : limits->MaxWireBytes());
+  if (body.size() > wire) {
+    return CommandRouter::ErrorReply(ErrorType::CLIENT_DATA_SYNC_PARAM_ERROR,
+                                     CommandRouter::kTooLarge);
   }
   std::string json;
   try {
     if (debug) {
       json = Pallomir::Common::Utf8::Sanitize(TrimNul(body));
     } else {
-      json = Pallomir::Common::Compressor::DeCompress(Pallomir::Common::AES::Decrypt(TrimNul(body)),
-                                                      options_.maxInflatedBytes);
+      json = Pallomir::Common::WireCodec::Decode(body, inflated);
     }
   } catch (const std::exception&) {
     engine::Log::Debug("{}: undecodable body", ctx.command);
@@ -77,101 +146,31 @@ std::string GameServer::Handle(std::string_view command, std::string_view body, 
   return router_.Dispatch(ctx, json);
 }
 
-void GameServer::Configure() {
-  http_ = std::make_unique<httplib::Server>();
-  auto& http = *http_;
-  // Without it a kept-alive connection waits on delayed ACKs between requests.
-  http.set_tcp_nodelay(true);
-  http.set_payload_max_length(options_.maxBodyBytes);
-  http.set_keep_alive_max_count(options_.keepAliveMaxCount);
-  http.set_keep_alive_timeout(options_.keepAliveTimeout.count());
-  http.set_read_timeout(options_.readTimeout.count());
-  http.set_write_timeout(options_.writeTimeout.count());
-  size_t threads = options_.threads > 0 ? options_.threads : 8;
-  http.new_task_queue = [threads] { return new httplib::ThreadPool(threads); };
-
-  std::string pattern = options_.basePath + "/([A-Za-z][A-Za-z0-9_]{0,63})";
-  http.Post(pattern, [this](const httplib::Request& req, httplib::Response& res) {
-    auto start = std::chrono::steady_clock::now();
-    bool debug = IsDebug(req);
-    const std::string& command = req.matches[1];
-    std::string reply = Handle(command, req.body, debug);
-    res.status = 200;
-    res.set_content(EncodeReply(reply, debug), kContentType);
-    auto us = std::chrono::duration_cast<std::chrono::microseconds>(
-                  std::chrono::steady_clock::now() - start)
-                  .count();
-    engine::Log::Debug("{} {} us", command, us);
-  });
-
-  // Anything httplib turns away by itself (unknown path or method, a body over the
-  // limit, a malformed request line) still gets a reply the client can read.
-  http.set_error_handler([](const httplib::Request& req, httplib::Response& res) {
-    ErrorType code = res.status == 413 || res.status == 400
-                         ? ErrorType::CLIENT_DATA_SYNC_PARAM_ERROR
-                         : ErrorType::SERVER_ERROR;
-    std::string_view text = res.status == 413   ? "request too large"
-                            : res.status == 400 ? CommandRouter::kBadRequest
-                                                : CommandRouter::kNotSupported;
-    bool debug = IsDebug(req);
-    res.status = 200;
-    res.set_content(EncodeReply(CommandRouter::ErrorReply(code, text), debug), kContentType);
-  });
-  http.set_exception_handler([](const httplib::Request& req, httplib::Response& res,
-                                std::exception_ptr) {
-    engine::Log::Error("request to {} failed", req.path);
-    res.status = 200;
-    res.set_content(
-        EncodeReply(CommandRouter::ErrorReply(ErrorType::SERVER_ERROR, CommandRouter::kServerError),
-                    IsDebug(req)),
-        kContentType);
-  });
-}
-
-void GameServer::Bind() {
-  Configure();
-  int port = options_.port;
-  bool ok;
-  if (port == 0) {
-    port = http_->bind_to_any_port(options_.host);
-    ok = port > 0;
-  } else {
-    ok = http_->bind_to_port(options_.host, port);
-  }
-  if (!ok) {
-    http_.reset();
-    throw std::runtime_error("cannot listen on " + options_.host + ":" +
-                             std::to_string(options_.port));
-  }
-  port_ = port;
-}
-
-void GameServer::Serve(httplib::Server* http) {
-  http->listen_after_bind();
-  serving_ = false;
+HttpServer::Response GameServer::Serve(const HttpServer::Request& request) const {
+  auto start = std::chrono::steady_clock::now();
+  bool debug = IsDebug(request);
+  std::string command = CommandOf(request.path);
+  std::string reply = command.empty() ? CommandRouter::ErrorReply(ErrorType::SERVER_ERROR,
+                                                                  CommandRouter::kNotSupported)
+                                      : Handle(command, request.body, debug);
+  HttpServer::Response response;
+  response.contentType = kContentType;
+  response.body = EncodeReply(reply, debug);
+  auto us = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() -
+                                                                  start)
+                .count();
+  engine::Log::Debug("{} {} us", command.empty() ? std::string_view("?") : command, us);
+  return response;
 }
 
 int GameServer::Start() {
-  std::lock_guard lock(mutex_);
-  if (thread_.joinable()) return port_;
-  if (!http_) Bind();
-  serving_ = true;
-  thread_ = std::thread([this, http = http_.get()] { Serve(http); });
-  // Requests that arrive before the loop runs wait in the listen backlog, so the
-  // port is usable as soon as it is bound.
-  engine::Log::Info("game server listening on {}:{}", options_.host, port_);
-  return port_;
+  int port = http_.Start();
+  engine::Log::Info("game server listening on {}:{}", options_.host, port);
+  return port;
 }
 
 void GameServer::Stop() {
-  std::lock_guard lock(mutex_);
-  if (http_) {
-    // httplib ignores a stop that comes before its loop has started.
-    while (serving_ && !http_->is_running())
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    http_->stop();
-  }
-  if (thread_.joinable()) thread_.join();
+  http_.Stop();
 }
 
 }  // namespace server

@@ -1,19 +1,13 @@
 #pragma once
 
-#include <atomic>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "server/CommandRouter.h"
+#include "server/HttpServer.h"
 #include "server/IStorage.h"
 #include "server/ServerOptions.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace server {
 
@@ -21,7 +15,8 @@ namespace server {
 // the client library's body encoding (plain JSON when the request carries the
 // header "debug: true"). Every answer is HTTP 200 with an encoded reply that
 // carries "_E" and "_M", failures included, because the client reads any other
-// status as a transport failure and re-sends. Bodies and tokens are never logged.
+// status as a transport failure and re-sends. Each command's body is held to its
+// own limits before and after inflating. Bodies and tokens are never logged.
 class GameServer {
  public:
   GameServer(ServerOptions options, std::shared_ptr<IStorage> storage);
@@ -29,13 +24,15 @@ class GameServer {
   GameServer(const GameServer&) = delete;
   GameServer& operator=(const GameServer&) = delete;
 
-  // Binds and serves on a thread of its own; returns the port (a free one when
+  // Binds and serves on threads of its own; returns the port (a free one when
   // the options ask for 0). Throws std::runtime_error when it cannot bind.
   int Start();
-  // Ends serving and waits for the serving thread; safe to call twice.
+  // Ends serving and waits for the serving threads; safe to call twice.
   void Stop();
 
-  int Port() const { return port_; }
+  int Port() const { return http_.Port(); }
+  // Connections open now.
+  size_t Connections() const { return http_.Connections(); }
   // The base URL a client on this machine uses, e.g. "http://127.0.0.1:16001/api".
   std::string BaseUrl() const;
 
@@ -49,18 +46,15 @@ class GameServer {
   static std::string EncodeReply(std::string_view json, bool debug);
 
  private:
-  void Bind();
-  void Configure();
-  void Serve(httplib::Server* http);
+  HttpServer::Response Serve(const HttpServer::Request& request) const;
+  // The most body bytes the command of a path may send.
+  size_t WireLimit(std::string_view path) const;
+  std::string CommandOf(std::string_view path) const;
 
   ServerOptions options_;
   std::shared_ptr<IStorage> storage_;
   CommandRouter router_;
-  std::unique_ptr<httplib::Server> http_;
-  std::thread thread_;
-  std::mutex mutex_;
-  int port_ = -1;
-  std::atomic<bool> serving_{false};
+  HttpServer http_;
 };
 
 }  // namespace server

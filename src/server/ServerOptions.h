@@ -13,7 +13,8 @@ struct ServerOptions {
   // Commands are posted to basePath + "/" + command.
   std::string basePath = "/api";
 
-  // Largest request body on the wire, and the largest JSON it may inflate to.
+  // Largest request body on the wire, and the largest JSON it may inflate to, for
+  // any command; each command's own limits (RequestLimits) are tighter.
   size_t maxBodyBytes = size_t{4} * 1024 * 1024;
   size_t maxInflatedBytes = size_t{16} * 1024 * 1024;
   // Most journal entries one request may carry.
@@ -25,13 +26,19 @@ struct ServerOptions {
   // 30 s time-out, so the client hears an error rather than re-sending.
   std::chrono::milliseconds handlerBudget{10000};
 
-  // Request threads. A kept-alive connection holds one for its life, so this is
-  // also the number of connections served at once.
-  size_t threads = 64;
+  // Handler threads: requests answered at once. Connections cost no thread.
+  size_t threads = 16;
+  // Threads that read and write the connections.
+  size_t ioThreads = 2;
+  // Connections open at once; at the cap the one idle longest is closed first.
+  size_t maxConnections = 10000;
+  // Requests one kept-alive connection may carry.
   size_t keepAliveMaxCount = 10000;
-  std::chrono::seconds keepAliveTimeout{5};
-  std::chrono::seconds readTimeout{10};
-  std::chrono::seconds writeTimeout{10};
+  // A kept-alive connection idle this long is closed.
+  std::chrono::milliseconds keepAliveTimeout{5000};
+  // A request's head and body must arrive within this from its first byte.
+  std::chrono::milliseconds requestTimeout{5000};
+  std::chrono::milliseconds writeTimeout{10000};
 };
 
 }  // namespace server

@@ -67,6 +67,37 @@ TEST(Base64, LongOutputHasNoLineBreaksAndBadTextFails) {
   }
 }
 
+// The decoder takes whole quads four characters at a time and falls back to one
+// at a time around white space and padding; both ways must read the same bytes.
+TEST(Base64, WhiteSpaceAnywhereAndSpacesAsPlus) {
+  std::string bytes;
+  for (int i = 0; i < 300; ++i) bytes += static_cast<char>(i * 7 + 3);
+  const std::string encoded = Base64::Encode(bytes);
+  for (size_t gap : {1u, 3u, 4u, 5u, 76u}) {
+    std::string spaced;
+    for (size_t i = 0; i < encoded.size(); ++i) {
+      if (i % gap == 0) spaced += i % 2 ? "\r\n" : " \t";
+      spaced += encoded[i];
+    }
+    EXPECT_EQ(Decoded(spaced + "\n"), bytes) << gap;
+  }
+  std::string plusAsSpace = encoded;
+  for (char& c : plusAsSpace) {
+    if (c == '+') c = ' ';
+  }
+  ASSERT_NE(plusAsSpace, encoded);
+  EXPECT_EQ(AsText(Base64::Decode(plusAsSpace, Base64::Spaces::Plus)), bytes);
+  EXPECT_EQ(Base64::DecodeText(plusAsSpace, Base64::Spaces::Plus), bytes);
+  // Skipped as white space the same text comes out short and fails or differs.
+  bool skippedSame = false;
+  try {
+    skippedSame = Base64::DecodeText(plusAsSpace) == bytes;
+  } catch (const std::invalid_argument&) {
+  }
+  EXPECT_FALSE(skippedSame);
+  EXPECT_THROW(Base64::Decode("Zm9vYmFy Zm9v=", Base64::Spaces::Plus), std::invalid_argument);
+}
+
 TEST(AES, Nist80038aCbcAes256) {
   const std::string key = Unhex("603deb1015ca71be2b73aef0857d77811f352c073b6108d72d9810a30914dff4");
   const std::string iv = Unhex("000102030405060708090a0b0c0d0e0f");
@@ -257,6 +288,38 @@ TEST(Compressor, InflatingPastTheCapFails) {
   EXPECT_THROW(Compressor::DeCompress(atCap, 4095), std::runtime_error);
 }
 
+// One stream per thread serves every call: its output must not depend on what it
+// compressed or failed to inflate before.
+TEST(Compressor, ReusedStreamsMatchAFreshOne) {
+  auto fresh = [](const std::string& text) {
+    uLongf size = compressBound(static_cast<uLong>(text.size()));
+    std::string out(size, '\0');
+    compress2(reinterpret_cast<Bytef*>(out.data()), &size,
+              reinterpret_cast<const Bytef*>(text.data()), static_cast<uLong>(text.size()),
+              Z_DEFAULT_COMPRESSION);
+    out.resize(size);
+    return out;
+  };
+  std::string big;
+  while (big.size() < 300000) big += "{\"k\":" + std::to_string(big.size() * 31 % 977) + "},";
+  const std::string texts[] = {big, "", "hello", std::string(70000, 'x'), big.substr(0, 999)};
+  for (int round = 0; round < 2; ++round) {
+    for (const auto& text : texts) {
+      EXPECT_EQ(AsText(Compressor::Deflate(text)), fresh(text)) << text.size();
+      EXPECT_EQ(Compressor::Inflate(fresh(text)), text) << text.size();
+    }
+    // A stream left in the middle of a damaged or oversized input starts clean.
+    std::string damaged = fresh(big);
+    damaged[damaged.size() / 2] ^= 0x55;
+    EXPECT_THROW(Compressor::Inflate(damaged), std::runtime_error);
+    EXPECT_THROW(Compressor::Inflate(fresh(big), 1000), std::runtime_error);
+  }
+  // Output a thousand times the input grows the buffer up to the cap and no further.
+  const std::string zeros(1 << 20, '\0');
+  EXPECT_EQ(Compressor::Inflate(fresh(zeros), zeros.size()), zeros);
+  EXPECT_THROW(Compressor::Inflate(fresh(zeros), zeros.size() - 1), std::runtime_error);
+}
+
 TEST(MD5Extensions, Rfc1321Suite) {
   const std::pair<const char*, const char*> cases[] = {
       {"", "d41d8cd98f00b204e9800998ecf8427e"},
@@ -287,7 +350,17 @@ TEST(Utf8, IllFormedSequencesBecomeReplacement) {
       {"\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD"},                  // overlong form
       {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},  // a surrogate
   };
-  for (const auto& [input, output] : cases) EXPECT_EQ(Utf8::Sanitize(input), output);
+  for (const auto& [input, output] : cases) {
+    EXPECT_EQ(Utf8::Sanitize(input), output);
+    // Past the plain-ASCII stretch, at every alignment of the eight-byte scan.
+    for (size_t lead = 1; lead <= 17; ++lead) {
+      std::string ascii(lead, 'a');
+      EXPECT_EQ(Utf8::Sanitize(ascii + input + ascii), ascii + output + ascii) << lead;
+      EXPECT_EQ(Utf8::Sanitize(std::string(ascii + input)), ascii + output) << lead;
+    }
+  }
+  EXPECT_EQ(Utf8::ValidPrefix("abcdefghij\xFFk"), 10u);
+  EXPECT_EQ(Utf8::ValidPrefix("abcdefgh\xED\x95\x9C"), 11u);
 }
 
 TEST(WireCodec, RoundTripsAndToleratesNulPadding) {

@@ -208,6 +208,42 @@ struct Coded {
   }
 };
 
+TEST(CustomJson, BoundedReaderStopsAtDepthAndElementBudget) {
+  const JsonLimits limits{3, 10};
+  auto deep = [](int n) { return std::string(n, '[') + std::string(n, ']'); };
+  struct Case {
+    std::string text;
+    bool fits;
+  } cases[] = {
+      {deep(3), true},
+      {deep(4), false},
+      {R"({"a":{"b":[1]}})", true},
+      {R"({"a":{"b":[{}]}})", false},
+      {"[1,2,3,4,5,6,7,8,9]", true},  // the array and nine items
+      {"[1,2,3,4,5,6,7,8,9,10]", false},
+      {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9})", true},
+      {R"({"a":1,"b":2,"c":3,"d":4,"e":5,"f":6,"g":7,"h":8,"i":9,"j":0})", false},
+      {deep(5000000), false},  // stops long before it would build the whole nest
+  };
+  for (const auto& c : cases) {
+    if (c.fits) {
+      EXPECT_EQ(CustomJson::Parse(c.text, limits), CustomJson::Parse(c.text)) << c.text;
+    } else {
+      EXPECT_THROW(CustomJson::Parse(c.text, limits), JsonLimitError) << c.text.substr(0, 40);
+    }
+  }
+  // Malformed text is a plain read error, and a limit error is one too.
+  try {
+    CustomJson::Parse("[1,", limits);
+    ADD_FAILURE();
+  } catch (const JsonLimitError&) {
+    ADD_FAILURE() << "malformed text is not past a limit";
+  } catch (const JsonReadError&) {
+  }
+  Record record;
+  EXPECT_THROW(CustomJson::PopulateObject(deep(4), record, limits), JsonReadError);
+}
+
 TEST(CustomJson, EnumsWithoutNamesAreWrittenAndReadAsNumbers) {
   EXPECT_EQ(CustomJson::SerializeObject(Coded{Code::Bad}), R"({"C":75})");
   EXPECT_EQ(CustomJson::DeserializeObject<Coded>(R"({"C":75})").code, Code::Bad);

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include <charconv>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -37,6 +38,21 @@ constexpr bool HasOption(JsonOption set, JsonOption flag) {
 class JsonReadError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
+};
+
+// How much a text from outside may make the reader build: nesting of arrays and
+// objects, and values in all (containers, members and array items each count
+// one). The reader stops at either before it allocates the value past them.
+struct JsonLimits {
+  size_t maxDepth = 0;
+  size_t maxElements = 0;
+};
+
+// A text past its JsonLimits; a JsonReadError, so callers that only tell readable
+// from unreadable need not know the difference.
+class JsonLimitError : public JsonReadError {
+ public:
+  using JsonReadError::JsonReadError;
 };
 
 // A record lists its members in declaration order, one line each, in a member
@@ -340,6 +356,8 @@ class CustomJson {
 
   // Throws JsonReadError for malformed text or a member of the wrong type.
   static nlohmann::json Parse(std::string_view text);
+  // The same within a budget; past it throws JsonLimitError.
+  static nlohmann::json Parse(std::string_view text, const JsonLimits& limits);
 
   template <class T>
   static void FromJson(const nlohmann::json& token, T& target) {
@@ -350,6 +368,10 @@ class CustomJson {
   template <class T>
   static void PopulateObject(std::string_view text, T& target) {
     FromJson(Parse(text), target);
+  }
+  template <class T>
+  static void PopulateObject(std::string_view text, T& target, const JsonLimits& limits) {
+    FromJson(Parse(text, limits), target);
   }
 
   template <class T>

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
+
+#include "netlib/common/Compressor.h"
 
 namespace Pallomir::Common {
 
@@ -14,8 +17,9 @@ class WireCodec {
   // NUL characters at either end are dropped first (a reply buffer may be padded
   // with them). Throws std::invalid_argument for an empty body and
   // std::runtime_error for any layer that does not decode, including a body that
-  // inflates past Compressor::kMaxInflatedBytes.
-  static std::string Decode(std::string_view body);
+  // inflates past `maxInflatedBytes`.
+  static std::string Decode(std::string_view body,
+                            size_t maxInflatedBytes = Compressor::kMaxInflatedBytes);
 };
 
 }  // namespace Pallomir::Common
