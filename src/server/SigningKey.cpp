@@ -4,14 +4,12 @@
 #include <openssl/evp.h>
 #include <openssl/pem.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
 #include <system_error>
+
+#include "engine/AtomicFile.h"
 
 namespace server {
 
@@ -57,27 +55,15 @@ std::string ReadFile(const std::filesystem::path& file) {
   return s.str();
 }
 
-// Written whole under a temporary name and renamed, so a crash never leaves half a key;
-// the private key is owner-only from its first byte.
-void WriteFile(const std::filesystem::path& file, const std::string& text, mode_t mode) {
-  auto temp = file;
-  temp += ".tmp";
-  int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, mode);
-  if (fd < 0) throw std::runtime_error("cannot write " + temp.string());
-  ::fchmod(fd, mode);
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n <= 0) {
-      ::close(fd);
-      throw std::runtime_error("cannot write " + temp.string());
-    }
-    done += static_cast<size_t>(n);
+// Whole or not at all, owner-only from its first byte; the public half is then opened
+// to everyone, since the game server may run as another user.
+void WriteFile(const std::filesystem::path& file, const std::string& text, bool isPublic) {
+  engine::AtomicFile::Write(file, text);
+  if (isPublic) {
+    std::filesystem::permissions(
+        file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write |
+                  std::filesystem::perms::group_read | std::filesystem::perms::others_read);
   }
-  bool synced = ::fsync(fd) == 0;
-  ::close(fd);
-  if (!synced) throw std::runtime_error("cannot write " + temp.string());
-  std::filesystem::rename(temp, file);
 }
 
 }  // namespace
@@ -122,14 +108,14 @@ SigningKey SigningKey::LoadOrCreatePair(const std::filesystem::path& dir) {
     }
     std::string pub = key.PublicPem();
     if (!std::filesystem::exists(publicFile) || ReadFile(publicFile) != pub) {
-      WriteFile(publicFile, pub, 0644);
+      WriteFile(publicFile, pub, true);
     }
     return key;
   }
   std::filesystem::create_directories(dir);
   SigningKey key = Generate();
-  WriteFile(privateFile, key.PrivatePem(), 0600);
-  WriteFile(publicFile, key.PublicPem(), 0644);
+  WriteFile(privateFile, key.PrivatePem(), false);
+  WriteFile(publicFile, key.PublicPem(), true);
   return key;
 }
 
