@@ -63,7 +63,8 @@ TEST(AuthGateFailuresTest, MessagesAreBuiltFromTheReasonNames) {
        "google.com signin process failed: PlatformCredentialFailed"},
       {InvalidCredentialException(InvalidCredentialReason::InvalidCredential).what(),
        "validate credential failed: InvalidCredential"},
-      {InvalidCredentialException(InvalidCredentialReason::NotSupportedProvider, "apple.com").what(),
+      {InvalidCredentialException(InvalidCredentialReason::NotSupportedProvider, "apple.com")
+           .what(),
        "validate credential failed: NotSupportedProvider, apple.com"},
       {LinkFailedException("google.com", nullptr).what(), "link failed: google.com"},
   };
