@@ -188,10 +188,7 @@ json IdentityService::LinkCredential(const Account& account, const json& request
   } catch (const StoreConflict& e) {
     throw ServiceError(409, "CREDENTIAL_ALREADY_IN_USE", e.what());
   }
-  return json{{"user", UserJson(linked)},
-              {"providerId", link.providerId},
-              {"idToken", IssueIdToken(linked)},
-              {"expiresIn", options_.tokenLifetimeSeconds}};
+  return ChangedAccount(linked, link.providerId);
 }
 
 json IdentityService::UnlinkProvider(const Account& account, const json& request) const {
@@ -202,9 +199,13 @@ json IdentityService::UnlinkProvider(const Account& account, const json& request
   } catch (const StoreConflict& e) {
     throw ServiceError(400, "NO_SUCH_PROVIDER", e.what());
   }
-  return json{{"user", UserJson(unlinked)},
+  return ChangedAccount(unlinked, providerId);
+}
+
+json IdentityService::ChangedAccount(const Account& account, const std::string& providerId) const {
+  return json{{"user", UserJson(account)},
               {"providerId", providerId},
-              {"idToken", IssueIdToken(unlinked)},
+              {"idToken", IssueIdToken(account)},
               {"expiresIn", options_.tokenLifetimeSeconds}};
 }
 

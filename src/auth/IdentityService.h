@@ -81,6 +81,8 @@ class IdentityService {
 
   std::string IssueIdToken(const Account& account) const;
   nlohmann::json ProviderUser(const ProviderAccount& person) const;
+  // The account after a link or unlink, with an id token that says so.
+  nlohmann::json ChangedAccount(const Account& account, const std::string& providerId) const;
   // A new refresh session with a fresh id token.
   nlohmann::json NewSession(const Account& account) const;
   static nlohmann::json UserJson(const Account& account);

@@ -2,17 +2,12 @@
 
 #include <utility>
 
+#include "netlib/common/Log.h"
+
 namespace AuthGate {
 
 std::string GateException::InnerMessage() const {
-  if (!inner_) return "";
-  try {
-    std::rethrow_exception(inner_);
-  } catch (const std::exception& e) {
-    return e.what();
-  } catch (...) {
-    return "unknown failure";
-  }
+  return Pallomir::Common::ExceptionText(inner_);
 }
 
 SignInFailedException::SignInFailedException(SignInFailReason reason)

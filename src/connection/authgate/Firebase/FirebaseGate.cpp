@@ -103,11 +103,15 @@ engine::Task<UserInfo> FirebaseGate::SignInAnonymous() {
   co_return UserInfoExtensions::ToUserInfo(user);
 }
 
-engine::Task<UserInfo> FirebaseGate::SignInAsync(std::string providerId) {
-  ExceptionUtil::ThrowIfCreatedUser(CurrentUser());
+engine::Task<Credential> FirebaseGate::ProviderSignIn(std::string providerId) {
   auto provider = ProviderFor(providerId);
   if (!provider) throw SignInFailedException(SignInFailReason::NotSupportProvider, providerId);
-  Credential credential = co_await provider->SignInAsync();
+  co_return co_await provider->SignInAsync();
+}
+
+engine::Task<UserInfo> FirebaseGate::SignInAsync(std::string providerId) {
+  ExceptionUtil::ThrowIfCreatedUser(CurrentUser());
+  Credential credential = co_await ProviderSignIn(providerId);
   AuthUser user;
   try {
     user = co_await _auth->SignInWithCredentialAsync(std::move(credential));
@@ -120,9 +124,7 @@ engine::Task<UserInfo> FirebaseGate::SignInAsync(std::string providerId) {
 }
 
 engine::Task<std::string> FirebaseGate::LinkAsync(std::string providerId) {
-  auto provider = ProviderFor(providerId);
-  if (!provider) throw SignInFailedException(SignInFailReason::NotSupportProvider, providerId);
-  Credential credential = co_await provider->SignInAsync();
+  Credential credential = co_await ProviderSignIn(providerId);
   LinkResult result;
   try {
     result = co_await _auth->LinkWithCredentialAsync(std::move(credential));

@@ -47,6 +47,8 @@ class FirebaseGate : public IGate {
 
  private:
   std::shared_ptr<IFirebaseProvider> ProviderFor(const std::string& providerId) const;
+  // The configured provider's own sign-in; NotSupportProvider without one.
+  engine::Task<Credential> ProviderSignIn(std::string providerId);
 
   std::shared_ptr<AuthClient> _auth;
   FirebaseConfig _config;
