@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -92,9 +93,11 @@ class IdentityHarness {
     key = server::SigningKey::LoadOrCreatePair(serviceDir.Path());
     service = std::make_shared<auth::IdentityService>(store, key, auth::IdentityOptions());
   }
-  virtual std::shared_ptr<F::IServiceTransport> Transport() {
+  // How the client reaches the service: its handlers directly unless a test says otherwise.
+  std::function<std::shared_ptr<F::IServiceTransport>()> transport = [this] {
     return std::make_shared<InProcessTransport>(service);
-  }
+  };
+  std::shared_ptr<F::IServiceTransport> Transport() { return transport(); }
 
   // The game as it starts again over the same data directory.
   void StartClient(F::LoginCredentialValidateMode mode = F::LoginCredentialValidateMode::Latest) {
