@@ -1,6 +1,5 @@
 // The game server executable: wiring and command-line flags only.
 #include <fmt/format.h>
-#include <signal.h>
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -14,6 +13,7 @@
 #include "server/OpenFileLimit.h"
 #include "server/LoginVerifier.h"
 #include "server/SqliteStorage.h"
+#include "server/StopSignals.h"
 #include "server/TableImport.h"
 
 namespace {
@@ -98,13 +98,7 @@ int main(int argc, char** argv) {
       return 0;
     }
 
-    // SIGINT and SIGTERM are taken by a thread of their own so shutdown is an
-    // ordinary call rather than work inside a signal handler.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    server::StopSignals stopSignals;
 
     // Room for every connection, the database and a margin.
     size_t files = server::OpenFileLimit::Raise(options.maxConnections + 256);
@@ -136,9 +130,7 @@ int main(int argc, char** argv) {
     fmt::print("orvessa-server {} listening on {}:{} (database {})\n", ORVESSA_VERSION,
                options.host, port, storage->Path().string());
     std::fflush(stdout);
-    int received = 0;
-    sigwait(&signals, &received);
-    engine::Log::Info("stopping on signal {}", received);
+    engine::Log::Info("stopping on signal {}", stopSignals.Wait());
     gameServer.Stop();
     return 0;
   } catch (const std::exception& e) {
