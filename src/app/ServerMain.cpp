@@ -1,6 +1,5 @@
 // The game server executable: wiring and command-line flags only.
 #include <fmt/format.h>
-#include <signal.h>
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -12,7 +11,9 @@
 #include "engine/Log.h"
 #include "server/GameServer.h"
 #include "server/OpenFileLimit.h"
+#include "server/LoginVerifier.h"
 #include "server/SqliteStorage.h"
+#include "server/StopSignals.h"
 #include "server/TableImport.h"
 
 namespace {
@@ -58,6 +59,20 @@ int main(int argc, char** argv) {
                  "Time a kept-alive connection may wait for its next request")
       ->check(CLI::Range(100, 600000))
       ->capture_default_str();
+  std::filesystem::path authPublicKey;
+  bool skipTokenCheck = false;
+  server::TokenRules tokenRules{std::string(server::TokenDefaults::kIssuer),
+                                std::string(server::TokenDefaults::kAudience)};
+  app.add_option("--auth-public-key", authPublicKey,
+                 "The identity service's public key (auth-public.pem in its data directory); "
+                 "a login is accepted only with a token it signed for that account")
+      ->check(CLI::ExistingFile);
+  app.add_option("--auth-issuer", tokenRules.issuer, "Issuer the sign-in tokens must name")
+      ->capture_default_str();
+  app.add_option("--auth-audience", tokenRules.audience, "Audience the sign-in tokens must name")
+      ->capture_default_str();
+  app.add_flag("--dev-skip-token-check", skipTokenCheck,
+               "Development run only: accept every login without checking its sign-in token");
 
   auto* import = app.add_subcommand("import-table", "Store a configuration table from a JSON file");
   std::string tableName;
@@ -83,13 +98,7 @@ int main(int argc, char** argv) {
       return 0;
     }
 
-    // SIGINT and SIGTERM are taken by a thread of their own so shutdown is an
-    // ordinary call rather than work inside a signal handler.
-    sigset_t signals;
-    sigemptyset(&signals);
-    sigaddset(&signals, SIGINT);
-    sigaddset(&signals, SIGTERM);
-    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    server::StopSignals stopSignals;
 
     // Room for every connection, the database and a margin.
     size_t files = server::OpenFileLimit::Raise(options.maxConnections + 256);
@@ -97,14 +106,31 @@ int main(int argc, char** argv) {
       engine::Log::Warning("only {} open files allowed: fewer connections than --max-connections",
                            files);
     }
+    if (skipTokenCheck && !authPublicKey.empty()) {
+      throw std::runtime_error("--dev-skip-token-check and --auth-public-key exclude each other");
+    }
+    if (skipTokenCheck) {
+      options.loginVerifier =
+          std::make_shared<server::LoginVerifier>(server::LoginVerifier::WithoutChecks());
+      engine::Log::Error(
+          "DEVELOPMENT RUN: sign-in tokens are NOT checked; anyone who knows an account's "
+          "unique id can act as that account");
+    } else if (!authPublicKey.empty()) {
+      options.loginVerifier = std::make_shared<server::LoginVerifier>(
+          server::LoginVerifier::FromPublicKeyFile(authPublicKey, tokenRules));
+    } else {
+      throw std::runtime_error(
+          "logins are checked against the identity service's key: give --auth-public-key FILE "
+          "(auth-public.pem in orvessa-auth's data directory), or --dev-skip-token-check for a "
+          "development run");
+    }
+
     server::GameServer gameServer(options, storage);
     int port = gameServer.Start();
     fmt::print("orvessa-server {} listening on {}:{} (database {})\n", ORVESSA_VERSION,
                options.host, port, storage->Path().string());
     std::fflush(stdout);
-    int received = 0;
-    sigwait(&signals, &received);
-    engine::Log::Info("stopping on signal {}", received);
+    engine::Log::Info("stopping on signal {}", stopSignals.Wait());
     gameServer.Stop();
     return 0;
   } catch (const std::exception& e) {

@@ -25,6 +25,8 @@ constexpr std::array kEntries = {
     ConfigEntry{ConfigKeys::kEnvironment, "live", "ORVESSA_ENVIRONMENT", false},
     ConfigEntry{ConfigKeys::kSignInClientId, "orvessa-local-client", "ORVESSA_SIGNIN_CLIENT_ID",
                 false},
+    ConfigEntry{ConfigKeys::kAuthUrl, "http://127.0.0.1:16002", "ORVESSA_AUTH_URL", false},
+    ConfigEntry{ConfigKeys::kSignInAccount, "", "ORVESSA_SIGNIN_ACCOUNT", false},
     ConfigEntry{ConfigKeys::kDevAccountId, "orvessa-dev-account", "ORVESSA_DEV_ACCOUNT_ID", false},
     ConfigEntry{ConfigKeys::kAdUnitId, "orvessa-local-rewarded", "ORVESSA_AD_UNIT_ID", true},
     ConfigEntry{ConfigKeys::kAdLocalSeconds, "3", "ORVESSA_AD_SECONDS", false},

@@ -19,6 +19,9 @@ inline constexpr std::string_view kServerUrl = "server.url";             // ORVE
 inline constexpr std::string_view kServerUrlDev = "server.url_dev";      // ORVESSA_SERVER_URL_DEV
 inline constexpr std::string_view kEnvironment = "server.environment";   // ORVESSA_ENVIRONMENT
 inline constexpr std::string_view kSignInClientId = "signin.client_id";  // ORVESSA_SIGNIN_CLIENT_ID
+inline constexpr std::string_view kAuthUrl = "auth.url";                 // ORVESSA_AUTH_URL
+// The account a sign-in picks without asking, where nobody can be asked (headless).
+inline constexpr std::string_view kSignInAccount = "signin.account";  // ORVESSA_SIGNIN_ACCOUNT
 inline constexpr std::string_view kDevAccountId =
     "signin.dev_account_id";                                  // ORVESSA_DEV_ACCOUNT_ID
 inline constexpr std::string_view kAdUnitId = "ads.unit_id";  // ORVESSA_AD_UNIT_ID (secret)

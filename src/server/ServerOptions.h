@@ -2,7 +2,10 @@
 
 #include <chrono>
 #include <cstddef>
+#include <memory>
 #include <string>
+
+#include "server/LoginVerifier.h"
 
 namespace server {
 
@@ -39,6 +42,10 @@ struct ServerOptions {
   // A request's head and body must arrive within this from its first byte.
   std::chrono::milliseconds requestTimeout{5000};
   std::chrono::milliseconds writeTimeout{10000};
+
+  // Who may log in as a unique id. The default refuses every login until a public
+  // key (or, for a development run, no checking) is configured.
+  std::shared_ptr<const LoginVerifier> loginVerifier = std::make_shared<LoginVerifier>();
 };
 
 }  // namespace server

@@ -1,21 +1,15 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "server/IStorage.h"
-
-struct sqlite3;
+#include "server/SqliteDatabase.h"
 
 namespace server {
 
-// The embedded default storage: one SQLite file in write-ahead-log mode, so
-// readers on other request threads never wait for a writer. Each request thread
-// borrows a connection of its own from a small pool. Only bound parameters ever
-// reach SQL.
+// The embedded default storage: one SQLite database (see SqliteDatabase).
 class SqliteStorage : public IStorage {
  public:
   // Opens (creating when missing) the database file and its schema. The parent
@@ -25,7 +19,7 @@ class SqliteStorage : public IStorage {
   SqliteStorage(const SqliteStorage&) = delete;
   SqliteStorage& operator=(const SqliteStorage&) = delete;
 
-  const std::filesystem::path& Path() const { return path_; }
+  const std::filesystem::path& Path() const { return db_.Path(); }
 
   std::optional<std::string> FindNickName(std::string_view uniqueId, Deadline deadline) override;
   bool IsNickNameUsed(std::string_view nickName, Deadline deadline) override;
@@ -38,17 +32,8 @@ class SqliteStorage : public IStorage {
                                      Deadline deadline) override;
   TableRecord PutTable(std::string_view name, std::string_view json) override;
 
-  class Connection;
-
  private:
-  class Lease;
-  std::unique_ptr<Connection> Open() const;
-  Lease Borrow(Deadline deadline);
-  void Return(std::unique_ptr<Connection> connection);
-
-  std::filesystem::path path_;
-  std::mutex mutex_;
-  std::vector<std::unique_ptr<Connection>> idle_;
+  SqliteDatabase db_;
 };
 
 }  // namespace server

@@ -58,7 +58,7 @@ TEST(RpcSyncRequest, GoldenJson) {
   later.UID = 42;
   later.SyncFlag.AddFlag(SyncFlag::Force);
   later.LastSyncDateTime = At(9, 30, 0);
-  later.Login = {"Android", "1.4.2", "Pixel 8", "Korean", "Kim"};
+  later.Login = {"Android", "1.4.2", "Pixel 8", "Korean", "Kim", std::nullopt};
   EXPECT_EQ(CustomJson::SerializeObject(later),
             R"({"U":"g-1001","I":42,"SF":{"_FS":4},"SL":[],"L":"2026-03-04 09:30:00",)"
             R"("LD":{"OS":"Android","Version":"1.4.2","Device":"Pixel 8","Region":"Korean",)"

@@ -23,13 +23,16 @@
 namespace App {
 
 // Who is logging in and on what. A plain sync sends only OS and Version, so every
-// member is null until set and left out while null.
+// member is null until set and left out while null. IdToken is the identity service's
+// token for the account (its subject is the unique id); peers that do not know the
+// member ignore it.
 struct LoginData {
   std::optional<std::string> OS;
   std::optional<std::string> Version;
   std::optional<std::string> Device;
   std::optional<std::string> Region;
   std::optional<std::string> NickName;
+  std::optional<std::string> IdToken;
   template <class V>
   void Fields(V& v) {
     v("OS", OS);
@@ -37,6 +40,7 @@ struct LoginData {
     v("Device", Device);
     v("Region", Region);
     v("NickName", NickName);
+    v("IdToken", IdToken);
   }
 };
 
