@@ -81,6 +81,11 @@ class ConnectionRegistry {
     return where_.size();
   }
 
+  size_t Count(State state) const {
+    std::lock_guard lock(mutex_);
+    return queues_[Index(state)].size();
+  }
+
  private:
   struct Entry {
     Id id;

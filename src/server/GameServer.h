@@ -33,6 +33,7 @@ class GameServer {
   int Port() const { return http_.Port(); }
   // Connections open now.
   size_t Connections() const { return http_.Connections(); }
+  size_t IdleConnections() const { return http_.IdleConnections(); }
   // The base URL a client on this machine uses, e.g. "http://127.0.0.1:16001/api".
   std::string BaseUrl() const;
 

@@ -471,4 +471,9 @@ size_t HttpServer::Connections() const {
   return core_ ? core_->registry.Size() : 0;
 }
 
+size_t HttpServer::IdleConnections() const {
+  std::lock_guard lock(mutex_);
+  return core_ ? core_->registry.Count(Core::Registry::State::Idle) : 0;
+}
+
 }  // namespace server

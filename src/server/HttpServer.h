@@ -96,6 +96,8 @@ class HttpServer {
   int Port() const { return port_; }
   // Connections open now.
   size_t Connections() const;
+  // Connections waiting for their next request.
+  size_t IdleConnections() const;
 
  private:
   struct RouteEntry;

@@ -170,11 +170,16 @@ TEST(Connections, AtTheCapTheConnectionIdleLongestMakesRoom) {
   ASSERT_TRUE(reading.Send(request.substr(0, 10)));
   RawConnection idleFirst(port);
   RawConnection idleSecond(port);
+  ASSERT_TRUE(
+      WaitFor([&] { return s.game->Connections() == 3 && s.game->IdleConnections() == 2; }));
+  // A reply reaches the client before the server has marked its connection idle
+  // again, so each exchange waits for that mark; otherwise, on a loaded machine,
+  // the second connection could become idle first.
   for (auto* c : {&idleFirst, &idleSecond}) {
     ASSERT_TRUE(c->Send(request));
     ASSERT_TRUE(Answered(c->ReadResponse()));
+    ASSERT_TRUE(WaitFor([&] { return s.game->IdleConnections() == 2; }));
   }
-  ASSERT_TRUE(WaitFor([&] { return s.game->Connections() == 3; }));
 
   RawConnection newcomer(port);
   ASSERT_TRUE(newcomer.Send(request));
