@@ -176,6 +176,34 @@ TEST_F(BootScenario, SavedPlayerWhoNeverAcceptedTheTermsEntersItsStageAsANewStag
   EXPECT_TRUE(Flow()->GetStageLoad());
 }
 
+// The saved language is the one the title speaks; a code without texts falls back to
+// English, and the save then says so.
+TEST_F(BootScenario, TheTitleSpeaksTheSavedLanguage) {
+  struct Case {
+    const char* saved;
+    const char* prompt;
+    const char* stored;
+  } cases[] = {
+      {"fr", "Touchez l'écran pour commencer", "fr"},
+      {"zz", "Touch anywhere to start", "en"},
+      {"en", "Touch anywhere to start", "en"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    WriteSavedPlayer(/*termsAccepted=*/true);
+    All_Data data = h.SavedTree();
+    data.option->language = c.saved;
+    h.WriteSave(data);
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return PromptShown(); }, 3.0));
+    EXPECT_EQ(Title()->ment->GetText(), c.prompt);
+    EXPECT_EQ(h.world->FindObjectOfType<DataManager>()->GetUserLangData(), c.stored);
+    h.world.reset();
+    h.InstallServices();
+    engine::Services::SetAudio(audio);
+  }
+}
+
 TEST_F(BootScenario, ThePromptWaitsForTheServerCheckAndAnEarlyTouchIsNotKept) {
   WriteSavedPlayer(/*termsAccepted=*/true);
   Boot();
