@@ -52,7 +52,7 @@ class ClientServerTest : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(ClientServerTest, ConnectSequenceCommands) {
-  server.storage->ClaimNickName("known-acc", "Chef Mia", server::NoDeadline());
+  server.storage->ClaimNickName("known-acc", "Chef_Mia", server::NoDeadline());
   std::string rows = "[";
   while (rows.size() < 25000)
     rows += R"({"key":"k)" + std::to_string(rows.size()) + R"(","value":1},)";
@@ -66,12 +66,12 @@ TEST_P(ClientServerTest, ConnectSequenceCommands) {
   auto found = Call<FindNickNameNotify>("FindNickName", MessageObject::Make(find));
   ASSERT_TRUE(found);
   EXPECT_EQ(found->ErrorCode, 0);
-  EXPECT_EQ(found->NickName, "Chef Mia");
+  EXPECT_EQ(found->NickName, "Chef_Mia");
   find.UniqueID = "new-acc";
   auto none = Call<FindNickNameNotify>("FindNickName", MessageObject::Make(find));
   EXPECT_FALSE(none->NickName.has_value());
 
-  for (auto [name, used] : {std::pair{"CHEF MIA", true}, {"Chef Leo", false}, {"x", true}}) {
+  for (auto [name, used] : {std::pair{"CHEF_MIA", true}, {"Chef_Leo", false}, {"x", false}}) {
     CheckNickNameRequest check;
     check.NickName = name;
     auto r = Call<CheckNickNameNotfy>("CheckNickName", MessageObject::Make(check));
