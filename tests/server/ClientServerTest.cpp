@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -156,18 +157,29 @@ TEST_P(ClientServerTest, NeitherBodiesNorTokensReachTheLog) {
   EXPECT_FALSE(capture.Contains("never-logged"));
 }
 
+// The handler holds its answer until the test lets it go, so Dispose returning first shows
+// that it abandons the exchange instead of waiting for it.
 TEST_P(ClientServerTest, DisposeDuringAnExchangeReturnsPromptly) {
-  server.game->Router().Add("Hang", [](const server::RequestContext&, std::string_view) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // Shared with the handler's thread, which may still run after this test's body.
+  struct Gate {
+    std::atomic<bool> entered{false};
+    std::atomic<bool> release{false};
+    std::atomic<bool> answered{false};
+  };
+  auto gate = std::make_shared<Gate>();
+  server.game->Router().Add("Hang", [gate](const server::RequestContext&, std::string_view) {
+    gate->entered = true;
+    harness::WaitFor([&] { return gate->release.load(); }, [] {}, std::chrono::seconds(10));
+    gate->answered = true;
     return std::string("{}");
   });
   server.Start();
   Connect(5000);
   client.Proxy.Send("Hang", MessageObject::Make(BaseRequest{}));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(harness::WaitFor([&] { return gate->entered.load(); }, [] {}));
   client.Dispose();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  EXPECT_FALSE(gate->answered.load());
+  gate->release = true;
   client.Update();
   EXPECT_EQ(timeOuts, 0);
   EXPECT_TRUE(errors.empty());
