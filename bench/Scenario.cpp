@@ -28,10 +28,10 @@
 #include "engine/Services.h"
 #include "engine/World.h"
 #include "scenes/GameScenes.h"
-#include "stage/StageLayout.h"
 #include "scenes/StageLayoutReader.h"
 #include "scenes/StageScene.h"
 #include "stage/OrderManager.h"
+#include "stage/StageLayout.h"
 #include "stage/StageManager.h"
 #include "ui/CommonPopupBase.h"
 #include "ui/PopupGameService.h"
@@ -113,7 +113,9 @@ class StageRun {
     engine::GameObject* popup = world_->CreateGameObject("PopupGameService");
     popup->AddComponent<PopupGameService>();
     popup->SetActive(false);
-    world_->CreateGameObject("SceneLoad")->AddComponent<SceneLoad>();
+    // The stage is entered directly below; the scene flow's own start would load the
+    // title, which this run has no use for.
+    world_->CreateGameObject("SceneLoad")->AddComponent<SceneLoad>()->SetEnabled(false);
     engine::GameObject* box = world_->CreateGameObject("CommonPopupBase");
     box->AddComponent<CommonPopupBase>();
     box->SetActive(false);
@@ -211,12 +213,14 @@ void RunStage(benchmark::State& state, bool large, int servers, int chefs) {
 void BM_SampleStage(benchmark::State& state) {
   RunStage(state, false, 2, 1);
 }
-BENCHMARK(BM_SampleStage)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// Real time: the rate counter then counts simulated seconds per wall second, not per
+// second of CPU time.
+BENCHMARK(BM_SampleStage)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 void BM_LargeFloor(benchmark::State& state) {
   RunStage(state, true, 20, 10);
 }
-BENCHMARK(BM_LargeFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_LargeFloor)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
 
 }  // namespace
 

@@ -16,28 +16,19 @@
 #include "server/StopSignals.h"
 #include "server/TableImport.h"
 
-namespace {
-
-std::filesystem::path DatabasePath(const std::filesystem::path& dataDir,
-                                   const std::filesystem::path& db) {
-  return db.is_absolute() ? db : dataDir / db;
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
   CLI::App app{"Orvessa game server"};
   app.set_version_flag("--version", std::string(ORVESSA_VERSION));
   server::ServerOptions options;
   std::filesystem::path dataDir = "server-data";
-  std::filesystem::path db = "orvessa-server.db";
+  std::filesystem::path db;
   app.add_option("--host", options.host, "Address to listen on")->capture_default_str();
   app.add_option("--port", options.port, "Port to listen on (0 picks a free one)")
       ->check(CLI::Range(0, 65535))
       ->capture_default_str();
   app.add_option("--data-dir", dataDir, "Directory of the server's files")->capture_default_str();
-  app.add_option("--db", db, "SQLite database file (relative paths are inside --data-dir)")
-      ->capture_default_str();
+  app.add_option("--db", db,
+                 "SQLite database file, as given (default: orvessa-server.db in --data-dir)");
 
   int64_t requestTimeoutMs = options.requestTimeout.count();
   int64_t idleTimeoutMs = options.keepAliveTimeout.count();
@@ -89,7 +80,10 @@ int main(int argc, char** argv) {
 
   try {
     std::filesystem::create_directories(dataDir);
-    auto storage = std::make_shared<server::SqliteStorage>(DatabasePath(dataDir, db));
+    // A path on the command line means what it means to every tool: relative to where the
+    // server was started.
+    auto storage =
+        std::make_shared<server::SqliteStorage>(db.empty() ? dataDir / "orvessa-server.db" : db);
 
     if (*import) {
       auto record = server::TableImport::ImportFile(*storage, tableName, tableFile);

@@ -7,6 +7,7 @@
 #include "data/SaveJson.h"
 #include "engine/Assets.h"
 #include "engine/DataDirectory.h"
+#include "engine/Log.h"
 #include "engine/Services.h"
 
 namespace game {
@@ -31,8 +32,16 @@ bool StartSave::WriteIfNoSave(const engine::DateTime& utcNow) {
   All_Data data = Load();
   // Last seen now, so the first visit neither counts as a new day nor earns offline.
   data.user->lastActiveTime = utcNow;
-  dir.CreateDirectories(DataManager::kSaveDirectory);
-  dir.WriteText(DataManager::kSaveFile, DataManager::EncodeSave(data));
+  try {
+    dir.CreateDirectories(DataManager::kSaveDirectory);
+    dir.WriteText(DataManager::kSaveFile, DataManager::EncodeSave(data));
+  } catch (const std::exception& e) {
+    // A read-only or full data directory: the game plays from it all the same, and its
+    // saves keep trying to write it.
+    engine::Log::Warning("The start save could not be written ({}); playing from it unsaved",
+                         e.what());
+    DataManager::StartFromIfNoSave(std::move(data));
+  }
   return true;
 }
 

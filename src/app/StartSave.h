@@ -18,7 +18,8 @@ class StartSave {
   // Throws std::runtime_error "start save: ..." when the asset is missing or not a save.
   static All_Data Load();
   // Writes the start save as the game's save file when the data directory holds none yet,
-  // last active at utcNow. False, with nothing written, when a save file is there.
+  // last active at utcNow; where the directory takes no file, the game starts from it in
+  // memory. False, with nothing done, when a save file is there.
   static bool WriteIfNoSave(const engine::DateTime& utcNow);
 };
 

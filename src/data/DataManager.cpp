@@ -141,15 +141,28 @@ void DataManager::LoadGame() {
     ReadAuthData();
     return;
   }
-  std::optional<std::string> text;
+  if (const int removed = dir.RemoveAbandonedTempFiles(); removed > 0) {
+    engine::Log::Info("Removed {} temporary files of writes cut short", removed);
+  }
   try {
     dir.CreateDirectories(kSaveDirectory);
+  } catch (const std::exception& e) {
+    // A read-only or full data directory still plays; only the saving has to wait.
+    ReportSaveFailure(e.what());
+  }
+  std::optional<std::string> text;
+  try {
     text = dir.ReadText(kSaveFile);
     if (!text) {
-      ClearCharacterData();
-      return;
+      if (std::optional<All_Data> start = std::exchange(StartSaveSlot(), std::nullopt)) {
+        all_data = std::move(*start);
+      } else {
+        ClearCharacterData();
+        return;
+      }
+    } else {
+      all_data = DecodeSave(*text);
     }
-    all_data = DecodeSave(*text);
   } catch (const std::exception& e) {
     SetAsideSaveFile(e.what());
     ClearCharacterData();
@@ -158,6 +171,7 @@ void DataManager::LoadGame() {
     return;
   }
   ReadAuthData();
+  CheckSavedStage();
   if (IsNewUtcDay()) ResetDailyData();
   DailyDataCheck();
   if (all_data.user->confirmTime == engine::DateTime::MinValue) {
@@ -165,6 +179,49 @@ void DataManager::LoadGame() {
   } else {
     SceneLoad::getInstance()->LoadPlayScene(false);
   }
+}
+
+std::optional<All_Data>& DataManager::StartSaveSlot() {
+  static std::optional<All_Data> slot;
+  return slot;
+}
+
+void DataManager::StartFromIfNoSave(All_Data data) {
+  StartSaveSlot() = std::move(data);
+}
+
+void DataManager::CheckSavedStage() {
+  if (GetCurrentStageData() != nullptr) return;
+  User_Data& user = *all_data.user;
+  auto firstOf = [this](int localNum) {
+    return GetStageData([localNum](const Stage_Data& row) { return row.local_num == localNum; });
+  };
+  // The scene flow has no scene for it and would stop at the title at every start.
+  const Stage_Data* first = firstOf(user.localNum);
+  if (first == nullptr) first = firstOf(1);
+  if (first == nullptr) {
+    engine::Log::Error(
+        "The saved stage {} of location {} is not in the stage table, nor is location 1",
+        user.stageNum, user.localNum);
+    return;
+  }
+  engine::Log::Error(
+      "The saved stage {} of location {} is not in the stage table; continuing at stage {} of "
+      "location {}",
+      user.stageNum, user.localNum, first->stage_num, first->local_num);
+  user.localNum = first->local_num;
+  user.stageNum = first->stage_num;
+}
+
+void DataManager::ReportSaveFailure(std::string_view why) {
+  if (_saveFailing) {
+    engine::Log::Debug("Saving failed again: {}", why);
+    return;
+  }
+  _saveFailing = true;
+  engine::Log::Error(
+      "Saving failed, progress cannot be kept for now ({}); the game plays on and keeps trying",
+      why);
 }
 
 void DataManager::SetAsideSaveFile(std::string_view why) {
@@ -262,7 +319,12 @@ void DataManager::AssignUserToGroup() {
   AbGroup = GetWorld().GetRandom().Range(0, 100) < 50 ? "A" : "B";
   settings.SetString(kAbGroupKey, AbGroup);
   engine::Services::GetAnalytics().LogEvent("ABGroupTest", AbGroup);
-  settings.Save();
+  try {
+    settings.Save();
+  } catch (const std::exception& e) {
+    // The group stays in memory and goes out with the next save that gets through.
+    ReportSaveFailure(e.what());
+  }
 }
 
 void DataManager::UpdateUserCurrentVersion() {
@@ -307,6 +369,12 @@ bool DataManager::SaveGame() {
     return false;
   }
   SavingFlag saving(_isSaving);
+  // Played time is not offline time: once the stage has reckoned the time away, every save
+  // carries the moment, so that after a kill only the time since the last save counts.
+  if (StageManager* stage = StageManager::CheckInstance();
+      stage != nullptr && stage->AwayTimeTaken()) {
+    UpdateLastActiveTime(true);
+  }
   try {
     // Outside a stage scene any order manager is a stray with an empty menu; the saved
     // menu stays then.
@@ -325,8 +393,12 @@ bool DataManager::SaveGame() {
     settings.SetString(kAuthDataKey, SaveJson::ToJson(authData));
     settings.Save();
   } catch (const std::exception& e) {
-    engine::Log::Error("Saving failed, the previous save is kept: {}", e.what());
+    ReportSaveFailure(e.what());
     return false;
+  }
+  if (_saveFailing) {
+    _saveFailing = false;
+    engine::Log::Info("Saving works again");
   }
   return true;
 }
@@ -397,6 +469,7 @@ bool DataManager::LoadData(const std::optional<std::string>& jsonData) {
   // A copy made without options would leave every options reader without a record.
   if (!loaded.option) loaded.option = std::make_shared<Option_Data>();
   all_data = std::move(loaded);
+  CheckSavedStage();
   location = all_data.user->localNum;
   stage = all_data.user->stageNum;
   if (IsNewUtcDay()) ResetDailyData();

@@ -46,6 +46,9 @@ class DataManager : public Singleton<DataManager> {
   // not parse or holds no player record; a missing options record is left absent.
   static std::string EncodeSave(const All_Data& data);
   static All_Data DecodeSave(std::string_view fileText);
+  // The tree the next start plays from when the data directory holds no save file, as if
+  // read from one (a desktop run's start save that could not be written); taken once.
+  static void StartFromIfNoSave(All_Data data);
 
   void InitStageData();
   void LoadGame();
@@ -106,10 +109,18 @@ class DataManager : public Singleton<DataManager> {
   // Moves an unreadable save file aside so that the new player's first save cannot
   // replace it.
   void SetAsideSaveFile(std::string_view why);
+  // A saved stage the stage table does not hold becomes the first stage of its location,
+  // else of location 1; the rest of the player stays.
+  void CheckSavedStage();
+  // Said once, until a save gets through again: a read-only or full disk must not fill the
+  // log at every auto-save, and the game keeps trying.
+  void ReportSaveFailure(std::string_view why);
+  static std::optional<All_Data>& StartSaveSlot();
 
   // Set when writing would destroy a save file that could not be read: it could not be
   // moved aside, or the cipher is unusable.
   bool _saveBlocked = false;
+  bool _saveFailing = false;
 
   // Player-state operations
   //

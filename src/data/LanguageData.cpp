@@ -1,5 +1,6 @@
 #include "data/LanguageData.h"
 
+#include "data/DataManager.h"
 #include "data/XmlLoader.h"
 
 namespace game {
@@ -7,9 +8,15 @@ namespace game {
 void LanguageData::Awake() {
   Singleton<LanguageData>::Awake();
   InitLangOption();
-  // The stored option is the data manager's; until it reads the save, a run
-  // starts in English, which is what a stored code without a file falls back to.
-  LoadLanguage(LanguageTexts::kEnglish);
+  // The data manager woke first and holds the saved options; without one (a bare test
+  // world) the run is in English, which is also where a code without a file lands.
+  DataManager* data = DataManager::CheckInstance();
+  const std::string stored = data != nullptr && data->all_data.option
+                                 ? data->GetUserLangData()
+                                 : std::string(LanguageTexts::kEnglish);
+  const std::string inUse = LoadLanguage(stored);
+  // A code without texts is replaced by "en" in the save, as a newly chosen one is not.
+  if (data != nullptr && data->all_data.option && inUse != stored) data->SetUserLangData(inUse);
 }
 
 void LanguageData::InitLangOption() {

@@ -1,11 +1,13 @@
 #include "engine/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -67,6 +69,36 @@ class TempFile {
 
 bool AtomicFile::IsTempName(std::string_view fileName) {
   return fileName.substr(0, kTempPrefix.size()) == kTempPrefix;
+}
+
+bool AtomicFile::IsAbandonedTempName(std::string_view fileName) {
+  if (!IsTempName(fileName)) return false;
+  // "<prefix><target>-<pid>-<count>": the target may hold dashes, so read from the end.
+  auto number = [](std::string_view digits, long long& out) {
+    if (digits.empty() || digits.size() > 18) return false;
+    out = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return false;
+      out = out * 10 + (c - '0');
+    }
+    return true;
+  };
+  std::string_view rest = fileName.substr(kTempPrefix.size());
+  const size_t countAt = rest.rfind('-');
+  if (countAt == std::string_view::npos) return true;
+  const size_t pidAt = rest.rfind('-', countAt == 0 ? 0 : countAt - 1);
+  long long count = 0, pid = 0;
+  if (pidAt == std::string_view::npos || pidAt >= countAt ||
+      !number(rest.substr(countAt + 1), count) ||
+      !number(rest.substr(pidAt + 1, countAt - pidAt - 1), pid) || pid <= 0 ||
+      pid > std::numeric_limits<pid_t>::max()) {
+    // Ours by its prefix, but no writer of this form could still be finishing it.
+    return true;
+  }
+  const auto writer = static_cast<pid_t>(pid);
+  if (writer == ::getpid()) return true;
+  // A process we may not signal is alive all the same.
+  return ::kill(writer, 0) != 0 && errno == ESRCH;
 }
 
 void AtomicFile::SetFaultHookForTesting(FaultHook hook) {

@@ -22,6 +22,10 @@ class AtomicFile {
   // Prefix of every temporary file, so listings can leave them out.
   static constexpr std::string_view kTempPrefix = ".orvessa-tmp-";
   static bool IsTempName(std::string_view fileName);
+  // A temporary file no write will finish: its writer process is gone, or it is this
+  // process (so ask before this process starts writing, at start). Other names are never
+  // abandoned temporary files.
+  static bool IsAbandonedTempName(std::string_view fileName);
 
   // A hook that throws makes the write fail at that step (tests only).
   static void SetFaultHookForTesting(FaultHook hook);

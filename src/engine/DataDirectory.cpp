@@ -129,4 +129,19 @@ std::vector<std::string> DataDirectory::List(std::string_view relative) const {
   return names;
 }
 
+int DataDirectory::RemoveAbandonedTempFiles() const {
+  int removed = 0;
+  std::error_code ec;
+  fs::recursive_directory_iterator it(root_, fs::directory_options::skip_permission_denied, ec);
+  for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+    const fs::directory_entry& entry = *it;
+    std::error_code typeEc;
+    if (!entry.is_regular_file(typeEc) || entry.is_symlink(typeEc)) continue;
+    if (!AtomicFile::IsAbandonedTempName(entry.path().filename().string())) continue;
+    std::error_code removeEc;
+    if (fs::remove(entry.path(), removeEc)) ++removed;
+  }
+  return removed;
+}
+
 }  // namespace engine

@@ -43,6 +43,10 @@ class DataDirectory {
   // Entry names of a directory, sorted, without temporary files of unfinished writes;
   // empty when the directory does not exist.
   std::vector<std::string> List(std::string_view relative) const;
+  // Removes, anywhere under the root, the temporary files of writes that a kill or a crash
+  // cut short (AtomicFile::IsAbandonedTempName); every other file stays. Call it at start,
+  // before this process writes. Returns how many were removed.
+  int RemoveAbandonedTempFiles() const;
 
  private:
   std::filesystem::path root_;

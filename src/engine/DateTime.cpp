@@ -2,10 +2,12 @@
 
 #include <fmt/format.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <ctime>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
@@ -48,14 +50,56 @@ int64_t TimeToTicks(int hour, int minute, int second, int millisecond) {
          second * TimeSpan::TicksPerSecond + millisecond * TimeSpan::TicksPerMillisecond;
 }
 
-std::atomic<int64_t>& LocalOffsetTicks() {
-  static std::atomic<int64_t> offset = [] {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    if (localtime_r(&now, &local) == nullptr) return int64_t{0};
-    return static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond;
-  }();
-  return offset;
+int64_t ClampTicks(int64_t ticks) {
+  return ticks < 0 ? 0 : (ticks > DateTime::MaxTicks ? DateTime::MaxTicks : ticks);
+}
+
+// The system's zone (TZ, else /etc/localtime) at a UTC instant, read through the C library,
+// which knows each zone's rules for every year.
+TimeSpan SystemOffsetAt(const DateTime& utc) {
+  const int64_t sinceEpoch = utc.Ticks() - DateTime::UnixEpochTicks;
+  int64_t seconds = sinceEpoch / TimeSpan::TicksPerSecond;
+  if (sinceEpoch % TimeSpan::TicksPerSecond < 0) --seconds;
+  const std::time_t t = static_cast<std::time_t>(seconds);
+  std::tm local{};
+  if (localtime_r(&t, &local) == nullptr) return TimeSpan::Zero;
+  return TimeSpan(static_cast<int64_t>(local.tm_gmtoff) * TimeSpan::TicksPerSecond);
+}
+
+struct ZoneSlot {
+  std::mutex mutex;
+  std::shared_ptr<const DateTime::LocalZone> zone;
+};
+
+ZoneSlot& Zone() {
+  static ZoneSlot slot;
+  return slot;
+}
+
+// The zone's offset at a UTC instant, in ticks.
+int64_t OffsetTicksAt(int64_t utcTicks) {
+  std::shared_ptr<const DateTime::LocalZone> zone;
+  {
+    std::lock_guard lock(Zone().mutex);
+    zone = Zone().zone;
+  }
+  const DateTime utc(ClampTicks(utcTicks), DateTimeKind::Utc);
+  return (zone ? (*zone)(utc) : SystemOffsetAt(utc)).Ticks();
+}
+
+// The UTC instant of a local wall time. A wall time that occurs twice (clocks set back) is
+// taken in standard time, the smaller offset; one that never occurs (clocks set forward)
+// moves on by the gap, as if the clock had not been changed yet.
+int64_t LocalToUtcTicks(int64_t localTicks) {
+  const int64_t before = OffsetTicksAt(localTicks - TimeSpan::TicksPerDay);
+  const int64_t after = OffsetTicksAt(localTicks + TimeSpan::TicksPerDay);
+  std::optional<int64_t> chosen;
+  for (int64_t offset : {before, after}) {
+    if (OffsetTicksAt(localTicks - offset) == offset && (!chosen || offset < *chosen)) {
+      chosen = offset;
+    }
+  }
+  return localTicks - chosen.value_or(before);
 }
 
 DateTime Clamped(int64_t ticks, DateTimeKind kind) {
@@ -84,7 +128,7 @@ std::string KindSuffix(const DateTime& value) {
     case DateTimeKind::Utc:
       return "Z";
     case DateTimeKind::Local:
-      return OffsetText(DateTime::LocalOffset().Ticks());
+      return OffsetText(DateTime::LocalOffsetAt(value).Ticks());
     case DateTimeKind::Unspecified:
       break;
   }
@@ -366,22 +410,33 @@ int DateTime::DaysInMonth(int year, int month) {
   return days[month] - days[month - 1];
 }
 
-void DateTime::SetLocalOffset(TimeSpan offset) {
-  LocalOffsetTicks().store(offset.Ticks());
+void DateTime::SetLocalZone(LocalZone zone) {
+  std::lock_guard lock(Zone().mutex);
+  Zone().zone = zone ? std::make_shared<const LocalZone>(std::move(zone)) : nullptr;
 }
 
-TimeSpan DateTime::LocalOffset() {
-  return TimeSpan(LocalOffsetTicks().load());
+DateTime::LocalZone DateTime::GetLocalZone() {
+  std::lock_guard lock(Zone().mutex);
+  return Zone().zone ? *Zone().zone : LocalZone();
+}
+
+void DateTime::SetLocalOffset(TimeSpan offset) {
+  SetLocalZone([offset](const DateTime&) { return offset; });
+}
+
+TimeSpan DateTime::LocalOffsetAt(const DateTime& value) {
+  if (value.kind_ == DateTimeKind::Utc) return TimeSpan(OffsetTicksAt(value.ticks_));
+  return TimeSpan(value.ticks_ - LocalToUtcTicks(value.ticks_));
 }
 
 DateTime DateTime::ToUniversalTime() const {
   if (kind_ == DateTimeKind::Utc) return *this;
-  return Clamped(ticks_ - LocalOffsetTicks().load(), DateTimeKind::Utc);
+  return Clamped(LocalToUtcTicks(ticks_), DateTimeKind::Utc);
 }
 
 DateTime DateTime::ToLocalTime() const {
   if (kind_ == DateTimeKind::Local) return *this;
-  return Clamped(ticks_ + LocalOffsetTicks().load(), DateTimeKind::Local);
+  return Clamped(ticks_ + OffsetTicksAt(ticks_), DateTimeKind::Local);
 }
 
 DateTime DateTime::FromUnixTimeSeconds(int64_t seconds) {

@@ -2,6 +2,7 @@
 
 #include <compare>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -78,11 +79,20 @@ class DateTime {
     return value;
   }
 
-  // Local time is UTC plus one fixed, process-wide offset: the system's offset at start-up
-  // unless a test sets another. Unspecified counts as local for ToUniversalTime and as UTC
-  // for ToLocalTime, as in .NET; results are clamped to MinValue..MaxValue.
+  // Local time follows a zone, process-wide: its offset from UTC at each instant, so that
+  // a conversion on either side of a daylight-saving change takes that side's offset. The
+  // zone is the system's (TZ, else /etc/localtime) unless one is set; tests set their own.
+  // Unspecified counts as local for ToUniversalTime and as UTC for ToLocalTime, as in .NET;
+  // results are clamped to MinValue..MaxValue.
+  using LocalZone = std::function<TimeSpan(const DateTime& utcInstant)>;
+  // An empty zone is the system's.
+  static void SetLocalZone(LocalZone zone);
+  static LocalZone GetLocalZone();
+  // A zone of one fixed offset.
   static void SetLocalOffset(TimeSpan offset);
-  static TimeSpan LocalOffset();
+  // The offset in force at a value: at the instant for Utc, the one its local wall time is
+  // read with otherwise.
+  static TimeSpan LocalOffsetAt(const DateTime& value);
   DateTime ToUniversalTime() const;
   DateTime ToLocalTime() const;
 

@@ -16,10 +16,15 @@ LocalSettings::LocalSettings(DataDirectory data) : data_(std::move(data)) {
 
 LocalSettings::~LocalSettings() {
   if (!dirty_) return;
+  const bool told = writeFailed_;
   try {
     Save();
   } catch (const std::exception& e) {
-    Log::Error("Stored settings not saved: {}", e.what());
+    if (told) {
+      Log::Debug("Stored settings still not saved: {}", e.what());
+    } else {
+      Log::Error("Stored settings not saved: {}", e.what());
+    }
   }
 }
 
@@ -108,7 +113,13 @@ void LocalSettings::Save() {
   // Invalid UTF-8 in a value must not make every later save fail.
   std::string text =
       values_.Json().dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
-  data_.WriteText(kFileName, text);
+  try {
+    data_.WriteText(kFileName, text);
+  } catch (...) {
+    writeFailed_ = true;
+    throw;
+  }
+  writeFailed_ = false;
   dirty_ = false;
 }
 

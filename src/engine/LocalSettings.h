@@ -46,6 +46,8 @@ class LocalSettings : public Settings {
   DataDirectory data_;
   SettingsValues values_;
   bool dirty_ = false;
+  // The last write failed and its caller was told; the closing retry need not say it again.
+  bool writeFailed_ = false;
   std::optional<std::filesystem::path> setAside_;
   // Set when the file on disk must not be replaced (it could not be read or moved away).
   std::optional<std::string> saveBlocked_;

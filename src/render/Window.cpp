@@ -146,6 +146,7 @@ WindowStats Window::Run() {
     double end = now();
     stats.slowestFrameMs = std::max(stats.slowestFrameMs, (end - started) * 1000.0);
     if (impl_->options.maxSeconds > 0 && end - begin >= impl_->options.maxSeconds) break;
+    if (impl_->options.maxFrames > 0 && stats.frames >= impl_->options.maxFrames) break;
     // Sleep most of the wait, then yield the last millisecond, for an even beat.
     while (deadline - now() > 0.002) SDL_Delay(static_cast<Uint32>((deadline - now()) * 1000 - 1));
     while (now() < deadline) SDL_Delay(0);

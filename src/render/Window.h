@@ -21,6 +21,8 @@ struct WindowOptions {
   int height = 960;
   // Stop after this much wall time (0: until the window is closed or the game quits).
   double maxSeconds = 0;
+  // Stop after this many frames (0: no count); tests run a window by frames, never by time.
+  uint64_t maxFrames = 0;
   // Frames a second the loop is held to; each frame ticks the world once.
   int framesPerSecond = 60;
   RenderSettings settings{};
@@ -49,7 +51,7 @@ class Window {
   // One frame: events, one world tick, drawing, present. False once the window was closed
   // or the game asked to quit. Does not wait: pacing is the caller's.
   bool Frame();
-  // Frames at the options' rate until Frame() is false or maxSeconds passed.
+  // Frames at the options' rate until Frame() is false, maxSeconds passed or maxFrames ran.
   WindowStats Run();
   // What the window shows: the world's current state drawn (nothing ticks) and read back
   // from the window's own renderer, then presented, so the picture is the one on screen.

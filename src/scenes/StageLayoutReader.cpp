@@ -2,7 +2,11 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
+#include <cstdint>
+#include <functional>
 #include <initializer_list>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -55,11 +59,19 @@ class Field {
 
   int Int() const {
     if (!value_.is_number_integer()) Fail("expected a whole number");
+    // A number the library holds but an int does not would be cut to another value.
+    const bool fits = value_.is_number_unsigned()
+                          ? value_.get<uint64_t>() <= uint64_t{std::numeric_limits<int>::max()}
+                          : value_.get<int64_t>() >= std::numeric_limits<int>::min() &&
+                                value_.get<int64_t>() <= std::numeric_limits<int>::max();
+    if (!fits) Fail("a whole number out of range");
     return value_.get<int>();
   }
   float Float() const {
     if (!value_.is_number()) Fail("expected a number");
-    return value_.get<float>();
+    const double d = value_.get<double>();
+    if (!(std::abs(d) <= std::numeric_limits<float>::max())) Fail("a number out of range");
+    return static_cast<float>(d);
   }
   bool Bool() const {
     if (!value_.is_boolean()) Fail("expected true or false");
@@ -76,7 +88,7 @@ class Field {
         !value_[1].is_number()) {
       Fail("expected [x, y]");
     }
-    return {value_[0].get<float>(), value_[1].get<float>()};
+    return {At(0).Float(), At(1).Float()};
   }
   engine::Vector2 Size2() const {
     engine::Vector2 s = Point();
@@ -88,7 +100,7 @@ class Field {
         !value_[1].is_number_integer()) {
       Fail("expected [column, row]");
     }
-    return {value_[0].get<int>(), value_[1].get<int>()};
+    return {At(0).Int(), At(1).Int()};
   }
 
   template <typename T, typename F>
@@ -113,6 +125,67 @@ class Field {
   std::string path_;
   const std::string& file_;
 };
+
+// Follows the parser through the document, so that a value the library refuses while
+// reading is named by its field like any other fault.
+class ParsePosition {
+ public:
+  bool operator()(int /*depth*/, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+        levels_.push_back({false, {}, 0});
+        break;
+      case json::parse_event_t::array_start:
+        levels_.push_back({true, {}, 0});
+        break;
+      case json::parse_event_t::key:
+        levels_.back().key = parsed.get<std::string>();
+        break;
+      case json::parse_event_t::object_end:
+      case json::parse_event_t::array_end:
+        levels_.pop_back();
+        ValueDone();
+        break;
+      case json::parse_event_t::value:
+        ValueDone();
+        break;
+    }
+    return true;
+  }
+
+  // The field being read, e.g. "tables[0].position[1]".
+  std::string Path() const {
+    std::string path;
+    for (const Level& l : levels_) {
+      if (l.list) {
+        path += fmt::format("[{}]", l.done);
+      } else if (!l.key.empty()) {
+        path += (path.empty() ? "" : ".") + l.key;
+      }
+    }
+    return path;
+  }
+
+ private:
+  struct Level {
+    bool list;
+    std::string key;
+    size_t done;  // a list's elements read so far: the index of the one being read
+  };
+  void ValueDone() {
+    if (!levels_.empty()) ++levels_.back().done;
+  }
+  std::vector<Level> levels_;
+};
+
+// The library's message without its "[json.exception.…]" prefix.
+std::string LibraryProblem(const json::exception& e) {
+  std::string_view what = e.what();
+  if (size_t close = what.find("] "); what.rfind("[json.", 0) == 0 && close != what.npos) {
+    what.remove_prefix(close + 2);
+  }
+  return std::string(what);
+}
 
 StageLayout::Piece ReadPiece(const Field& f) {
   f.Object({"position", "size", "shown"});
@@ -250,39 +323,7 @@ std::vector<engine::Vector2> ReadSlots(const StageLayout& layout, const Field& f
   return slots;
 }
 
-}  // namespace
-
-std::string StageLayoutReader::AssetPath(int location, int stage) {
-  return fmt::format("stages/Stage_{}_{}.json", location, stage);
-}
-
-StageLayout StageLayoutReader::Load(int location, int stage) {
-  const std::string path = AssetPath(location, stage);
-  StageLayout layout = LoadAsset(path);
-  if (layout.location != location) {
-    throw StageLayoutError(path, "location",
-                           fmt::format("{} in a file for location {}", layout.location, location));
-  }
-  if (layout.stage != stage) {
-    throw StageLayoutError(path, "stage",
-                           fmt::format("{} in a file for stage {}", layout.stage, stage));
-  }
-  return layout;
-}
-
-StageLayout StageLayoutReader::LoadAsset(const std::string& assetPath) {
-  std::optional<std::string> text = engine::Assets::LoadText(assetPath);
-  if (!text) throw StageLayoutError(assetPath, "", "no such layout");
-  return Parse(*text, assetPath);
-}
-
-StageLayout StageLayoutReader::Parse(std::string_view text, const std::string& file) {
-  json doc;
-  try {
-    doc = json::parse(text);
-  } catch (const json::parse_error& e) {
-    throw StageLayoutError(file, "", fmt::format("not valid JSON (byte {})", e.byte));
-  }
+StageLayout ReadLayout(const json& doc, const std::string& file) {
   Field root(doc, "", file);
   root.Object({"location", "stage", "driveThrough", "grid", "walls", "guestStart", "guestExit",
                "tables", "driveCounter", "kitchens", "stations", "serverSlots", "chefSlots", "main",
@@ -354,6 +395,51 @@ StageLayout StageLayoutReader::Parse(std::string_view text, const std::string& f
     if (c.clampMax < c.clampMin) cam["clampMax"].Fail("lies below clampMin");
   }
   return layout;
+}
+
+}  // namespace
+
+std::string StageLayoutReader::AssetPath(int location, int stage) {
+  return fmt::format("stages/Stage_{}_{}.json", location, stage);
+}
+
+StageLayout StageLayoutReader::Load(int location, int stage) {
+  const std::string path = AssetPath(location, stage);
+  StageLayout layout = LoadAsset(path);
+  if (layout.location != location) {
+    throw StageLayoutError(path, "location",
+                           fmt::format("{} in a file for location {}", layout.location, location));
+  }
+  if (layout.stage != stage) {
+    throw StageLayoutError(path, "stage",
+                           fmt::format("{} in a file for stage {}", layout.stage, stage));
+  }
+  return layout;
+}
+
+StageLayout StageLayoutReader::LoadAsset(const std::string& assetPath) {
+  std::optional<std::string> text = engine::Assets::LoadText(assetPath);
+  if (!text) throw StageLayoutError(assetPath, "", "no such layout");
+  return Parse(*text, assetPath);
+}
+
+StageLayout StageLayoutReader::Parse(std::string_view text, const std::string& file) {
+  json doc;
+  ParsePosition position;
+  try {
+    doc = json::parse(text, std::ref(position));
+  } catch (const json::parse_error& e) {
+    throw StageLayoutError(file, "", fmt::format("not valid JSON (byte {})", e.byte));
+  } catch (const json::exception& e) {
+    // The library refuses some values while it reads them (a number beyond a double).
+    throw StageLayoutError(file, position.Path(), LibraryProblem(e));
+  }
+  try {
+    return ReadLayout(doc, file);
+  } catch (const json::exception& e) {
+    // The reader checks every value before it takes it; this is the net behind it.
+    throw StageLayoutError(file, "", LibraryProblem(e));
+  }
 }
 
 }  // namespace game

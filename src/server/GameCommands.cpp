@@ -4,6 +4,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "netlib/common/NickNameRule.h"
 #include "server/CommandError.h"
 #include "server/CommandMessages.h"
 #include "server/NameRules.h"
@@ -66,10 +67,12 @@ void GameCommands::Register(CommandRouter& router, std::shared_ptr<IStorage> sto
   router.Add<m::CheckNickNameRequest, m::CheckNickNameNotfy>(
       "CheckNickName",
       [storage](const m::CheckNickNameRequest& request, const RequestContext& ctx) {
+        // Said as what it is: answering "used" would have the client propose forever.
+        if (!Pallomir::Common::NickNameRule::IsValid(request.NickName)) {
+          throw CommandError(ErrorType::CLIENT_DATA_SYNC_PARAM_ERROR, "invalid nickname");
+        }
         m::CheckNickNameNotfy reply;
-        // An unusable name answers "used", so the client simply proposes another.
-        reply.IsUsed = !NameRules::IsValidNickName(request.NickName) ||
-                       storage->IsNickNameUsed(request.NickName, ctx.deadline);
+        reply.IsUsed = storage->IsNickNameUsed(request.NickName, ctx.deadline);
         return reply;
       });
 

@@ -8,14 +8,10 @@ namespace server {
 // What the server accepts as names from outside.
 class NameRules {
  public:
-  static constexpr size_t kMinNickNameChars = 2;
-  static constexpr size_t kMaxNickNameChars = 16;
   static constexpr size_t kMaxUniqueIdBytes = 128;
   static constexpr size_t kMaxTableNameBytes = 64;
 
-  // Well-formed UTF-8 of 2 to 16 characters, no control characters, and no white
-  // space at either end.
-  static bool IsValidNickName(std::string_view nickName);
+  // Nicknames follow the rule the client shares (Pallomir::Common::NickNameRule).
 
   // A non-empty account id of printable ASCII, at most 128 bytes.
   static bool IsValidUniqueId(std::string_view uniqueId);

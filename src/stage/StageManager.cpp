@@ -164,6 +164,8 @@ void StageManager::SetUpFixtures() {
 }
 
 void StageManager::Set_Stage() {
+  // A new stage earns nothing for the time before it.
+  awayTimeTaken_ = true;
   Interect_Object* first = nullptr;
   if (engine::Transform* inter = InterObject.Get()) {
     for (auto* station : inter->GetGameObject().GetComponentsInChildren<Interect_Object>()) {

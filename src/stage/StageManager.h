@@ -269,6 +269,9 @@ class StageManager : public Singleton<StageManager> {
   void OpenStage() { SetEnabled(true); }
   // Whether the manager was set up on a built floor with the player's data.
   bool IsSetUp() const { return setUp_; }
+  // Whether the time away before this stage opened has been reckoned (offline earnings, or
+  // none for a new stage); until then the saves must not stamp the active time over it.
+  bool AwayTimeTaken() const { return awayTimeTaken_; }
 
  protected:
   // Scene-local: the base step is left out on purpose.
@@ -295,6 +298,7 @@ class StageManager : public Singleton<StageManager> {
   engine::RoutineHandle periodic_;
   engine::RoutineHandle cleanup_;
   bool setUp_ = false;
+  bool awayTimeTaken_ = false;
 
   // Prices, boosts, speeds and offline earnings
   //

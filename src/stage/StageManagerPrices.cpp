@@ -354,6 +354,7 @@ void StageManager::CheckOfflineData() {
 
 void StageManager::CheckOfflinePrice() {
   DataManager* data = DataManager::getInstance();
+  awayTimeTaken_ = true;
   // The first station's dish; before the station has looked it up, the stage's first dish.
   std::shared_ptr<Food_Data> first;
   if (engine::Transform* stations = InterObject.Get()) {

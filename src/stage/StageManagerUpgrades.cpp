@@ -1,7 +1,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <cmath>
+#include <limits>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -65,6 +65,16 @@ std::string UpgradeTypeName(Upgrade_Type type) {
   return std::to_string(static_cast<int>(type));
 }
 
+// The staff members a count upgrade brings, the same when it is bought and when a saved
+// stage re-applies it: the option truncated, none below one.
+int StaffCount(float option) {
+  if (!(option >= 1.0f)) return 0;
+  if (option >= static_cast<float>(std::numeric_limits<int>::max())) {
+    return std::numeric_limits<int>::max();
+  }
+  return static_cast<int>(option);
+}
+
 // The slots of a staff group, in child order: covers waiting among them are not slots.
 std::vector<engine::Transform*> StaffSlots(const engine::Transform& group) {
   std::vector<engine::Transform*> slots;
@@ -116,8 +126,7 @@ void StageManager::OperationUpgrade(const std::shared_ptr<Upgrade_Data>& upgrade
 
 void StageManager::OperationLoad(const std::shared_ptr<Upgrade_Data>& upgrade) {
   if (!upgrade) return;
-  // A fractional count still brings its member.
-  const int whole = static_cast<int>(std::ceil(upgrade->option));
+  const int whole = StaffCount(upgrade->option);
   switch (upgrade->upgradeType) {
     case Upgrade_Type::chefCount:
       for (int i = 0; i < whole; ++i) CreateCharacter(kChefType, nullptr);
@@ -150,7 +159,7 @@ void StageManager::Set_New_Character(const std::shared_ptr<Upgrade_Data>& upgrad
   if (type != Upgrade_Type::servCount && type != Upgrade_Type::chefCount) {
     throw std::runtime_error("Doesn't Match UpData " + UpgradeTypeName(type));
   }
-  const int n = static_cast<int>(upgrade->option);
+  const int n = StaffCount(upgrade->option);
   if (n < 1) return;
   const bool chef = type == Upgrade_Type::chefCount;
   engine::Transform* group = chef ? Chef_Start_Position.Get() : Serv_Start_Position.Get();

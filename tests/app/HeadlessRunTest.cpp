@@ -14,6 +14,8 @@
 #include "core/Extensions.h"
 #include "data/DataManager.h"
 #include "data/DataManagerHarness.h"
+#include "engine/Log.h"
+#include "engine/ScratchDisk.h"
 #include "engine/TimeSpan.h"
 #include "stage/Interect_Object.h"
 #include "stage/StageManager.h"
@@ -95,6 +97,23 @@ TEST_F(HeadlessRun, WithoutTheStartSaveANewPlayerStartsAtTheTutorial) {
   // dish's price.
   EXPECT_EQ(report.startMoney.ToString(), "10");
   EXPECT_EQ(h.SavedTree().user->tutorialStep, 0);
+}
+
+// The minutes run on a data directory that takes no file: it plays from the start save it
+// could not write, and tells the player once that progress is not kept.
+TEST_F(HeadlessRun, OnAReadOnlyDiskTheStartSavePlaysUnsaved) {
+  engine::testing::ScratchDisk disk(engine::testing::ScratchDisk::Kind::ReadOnly);
+  if (disk.Unavailable())
+    GTEST_SKIP() << "cannot make a read-only directory: " << *disk.Unavailable();
+  engine::Services::SetDataDirectory(disk.Path());
+  engine::LogCapture log;
+  const HeadlessReport report = RunHeadlessMinutes(Options(1));
+  ASSERT_TRUE(report.reachedStage);
+  EXPECT_EQ(report.scene, "Stage_1_1");
+  EXPECT_EQ(Count("no save yet: starting from the start save"), 1);
+  EXPECT_GT(report.guests, 0);
+  EXPECT_TRUE(log.Contains("progress cannot be kept", engine::LogLevel::Error));
+  EXPECT_FALSE(std::filesystem::exists(disk.Path() / std::string(DataManager::kSaveFile)));
 }
 
 TEST(AutoPlayerChoice, TakesTheCheapestAffordableOfferOrNone) {

@@ -38,7 +38,7 @@ class DataManagerHarness {
   }
 
   explicit DataManagerHarness(bool fakeSettings = true) : fakeSettings_(fakeSettings) {
-    savedOffset_ = engine::DateTime::LocalOffset();
+    savedZone_ = engine::DateTime::GetLocalZone();
     engine::DateTime::SetLocalOffset(engine::TimeSpan::Zero);
     InstallServices();
   }
@@ -49,7 +49,7 @@ class DataManagerHarness {
     SaveEnvironment::SetCulture({});
     engine::Services::Reset();
     engine::Assets::ResetRoot();
-    engine::DateTime::SetLocalOffset(savedOffset_);
+    engine::DateTime::SetLocalZone(savedZone_);
   }
   DataManagerHarness(const DataManagerHarness&) = delete;
   DataManagerHarness& operator=(const DataManagerHarness&) = delete;
@@ -139,7 +139,7 @@ class DataManagerHarness {
 
  private:
   bool fakeSettings_;
-  engine::TimeSpan savedOffset_;
+  engine::DateTime::LocalZone savedZone_;
 };
 
 }  // namespace game::testing

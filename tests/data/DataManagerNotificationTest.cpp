@@ -133,5 +133,34 @@ TEST_F(DataManagerNotificationTest, SwitchingPushOffEmptiesTheScheduleAndOnRebui
   EXPECT_EQ(Schedule(*h.notifications).size(), 6u);
 }
 
+// The reminders are wall-clock times of the place the player is in: across the change to
+// summer time each day's fire at its own offset, and a run that goes on past the change
+// reads the local time with the new one.
+TEST_F(DataManagerNotificationTest, ReminderTimesFollowTheZoneAcrossADaylightSavingChange) {
+  // +1, then +2 from 2026-03-29 01:00 UTC.
+  DateTime::SetLocalZone([](const DateTime& utc) {
+    return TimeSpan::FromHours(utc >= DateTime(2026, 3, 29, 1, 0, 0) ? 2 : 1);
+  });
+  h.Start(DateTime(2026, 3, 28, 9, 0, 0, DateTimeKind::Utc));  // 10:00 local
+  h.world->Tick();
+  std::vector<int> lunchUtcHours;
+  for (const auto& n : h.notifications->scheduled) {
+    if (n.channelId == LocalNotification::kLunchChannel) {
+      EXPECT_EQ(n.fireTime.Hour(), 12);
+      lunchUtcHours.push_back(n.fireTime.ToUniversalTime().Hour());
+    }
+  }
+  EXPECT_EQ(lunchUtcHours, (std::vector<int>{11, 10, 10}));
+
+  // The next day at 10:30 UTC, 12:30 of summer time: that day's lunch is past.
+  h.world->GetClock().SetUtcNow(DateTime(2026, 3, 29, 10, 30, 0, DateTimeKind::Utc));
+  const DateTime now = h.world->GetClock().Now();
+  EXPECT_EQ(now.Hour(), 12);
+  LocalNotification::SendTimeNotification(true, now);
+  for (const auto& n : h.notifications->scheduled) {
+    EXPECT_GE(n.fireTime.ToUniversalTime(), h.world->GetClock().UtcNow()) << n.channelId;
+  }
+}
+
 }  // namespace
 }  // namespace game

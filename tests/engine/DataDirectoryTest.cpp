@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <stdexcept>
 
@@ -105,6 +110,40 @@ TEST_F(AtomicWrite, ATemporaryFileLeftByACrashIsNeitherReadNorInTheWay) {
   EXPECT_EQ(data.ReadText("InGame"), "old");
   data.WriteText("InGame", "new");
   EXPECT_EQ(data.ReadText("InGame"), "new");
+}
+
+// Only temporary files whose write can no longer finish go, wherever they lie; a file that
+// merely looks like one, a live writer's and every other file stay.
+TEST_F(AtomicWrite, AbandonedTemporaryFilesAreThoseOfWritersThatAreGone) {
+  const pid_t gone = ::fork();
+  if (gone == 0) std::_Exit(0);
+  ASSERT_GT(gone, 0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string prefix(AtomicFile::kTempPrefix);
+  struct Case {
+    std::string name;
+    bool abandoned;
+  } cases[] = {
+      {prefix + "InGame-" + std::to_string(gone) + "-3", true},
+      {prefix + "settings.json-" + std::to_string(::getpid()) + "-0", true},  // before we write
+      {prefix + "a-b-c-" + std::to_string(gone) + "-12", true},
+      {prefix + "no-writer", true},
+      {prefix + "InGame-" + std::to_string(::getppid()) + "-0", false},
+      {"InGame", false},
+      {"InGame.bad-20260310-080000", false},
+  };
+  TempDir dir;
+  for (const Case& c : cases) {
+    EXPECT_EQ(AtomicFile::IsAbandonedTempName(c.name), c.abandoned) << c.name;
+    dir.Write("GameData/" + c.name, "x");
+  }
+  dir.Write("sync/" + cases[0].name, "x");
+  DataDirectory data(dir.Path());
+  EXPECT_EQ(data.RemoveAbandonedTempFiles(), 5);
+  for (const Case& c : cases) {
+    EXPECT_EQ(std::filesystem::exists(dir.Path() / "GameData" / c.name), !c.abandoned) << c.name;
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.Path() / "sync" / cases[0].name));
 }
 
 }  // namespace

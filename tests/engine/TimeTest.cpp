@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ctime>
+#include <optional>
+#include <string>
+
 #include <cmath>
 #include <ctime>
 #include <stdexcept>
@@ -20,13 +25,13 @@ constexpr int64_t kTicksPerDay = TimeSpan::TicksPerDay;
 class DateTimeLocal : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = DateTime::LocalOffset();
+    saved_ = DateTime::GetLocalZone();
     DateTime::SetLocalOffset(TimeSpan(2, 0, 0));
   }
-  void TearDown() override { DateTime::SetLocalOffset(saved_); }
+  void TearDown() override { DateTime::SetLocalZone(saved_); }
 
  private:
-  TimeSpan saved_;
+  DateTime::LocalZone saved_;
 };
 
 }  // namespace
@@ -289,7 +294,7 @@ TEST(DateTime, ComparisonsIgnoreTheKind) {
   EXPECT_TRUE(DateTime::MinValue < utc && utc < DateTime::MaxValue);
 }
 
-TEST_F(DateTimeLocal, KindConversionsUseTheFixedOffsetAndClamp) {
+TEST_F(DateTimeLocal, KindConversionsUseAFixedOffsetAndClamp) {
   const DateTime utc(2026, 12, 27, 10, 0, 0, DateTimeKind::Utc);
   const DateTime local = utc.ToLocalTime();
   EXPECT_EQ(local, DateTime(2026, 12, 27, 12, 0, 0));
@@ -309,6 +314,64 @@ TEST_F(DateTimeLocal, KindConversionsUseTheFixedOffsetAndClamp) {
 
   DateTime::SetLocalOffset(TimeSpan(-5, -30, 0));
   EXPECT_EQ(utc.ToLocalTime(), DateTime(2026, 12, 27, 4, 30, 0));
+}
+
+// Central European time: +1, +2 from 2026-03-29 01:00 UTC, +1 again from 2026-10-25 01:00
+// UTC. Each instant is converted with the offset in force at it.
+TimeSpan CentralEurope(const DateTime& utc) {
+  const bool summer =
+      utc >= DateTime(2026, 3, 29, 1, 0, 0) && utc < DateTime(2026, 10, 25, 1, 0, 0);
+  return TimeSpan::FromHours(summer ? 2 : 1);
+}
+
+TEST_F(DateTimeLocal, ADaylightSavingChangeIsTakenAtEachInstant) {
+  DateTime::SetLocalZone(CentralEurope);
+  const auto utc = [](int month, int day, int hour, int minute) {
+    return DateTime(2026, month, day, hour, minute, 0, DateTimeKind::Utc);
+  };
+  const auto local = [](int month, int day, int hour, int minute) {
+    return DateTime(2026, month, day, hour, minute, 0, DateTimeKind::Local);
+  };
+  struct Case {
+    DateTime local;
+    DateTime utc;
+  } bothWays[] = {
+      {local(3, 28, 12, 0), utc(3, 28, 11, 0)},   {local(3, 29, 1, 30), utc(3, 29, 0, 30)},
+      {local(3, 29, 3, 30), utc(3, 29, 1, 30)},   {local(3, 30, 12, 0), utc(3, 30, 10, 0)},
+      {local(10, 26, 19, 0), utc(10, 26, 18, 0)},
+  };
+  for (const Case& c : bothWays) {
+    SCOPED_TRACE(c.local.ToString());
+    EXPECT_EQ(c.local.ToUniversalTime(), c.utc);
+    EXPECT_EQ(c.utc.ToLocalTime(), c.local);
+  }
+  // 02:30 never comes on the day the clocks go forward: it is read as 03:30.
+  EXPECT_EQ(local(3, 29, 2, 30).ToUniversalTime(), utc(3, 29, 1, 30));
+  // 02:30 comes twice on the day they go back: the second, in standard time, is taken.
+  EXPECT_EQ(local(10, 25, 2, 30).ToUniversalTime(), utc(10, 25, 1, 30));
+  EXPECT_EQ(utc(10, 25, 0, 30).ToLocalTime(), local(10, 25, 2, 30));
+  EXPECT_EQ(local(3, 28, 12, 0).ToIsoString(), "2026-03-28T12:00:00+01:00");
+  EXPECT_EQ(local(3, 30, 12, 0).ToIsoString(), "2026-03-30T12:00:00+02:00");
+}
+
+// Without a zone set, the system's is read: here the POSIX rule for central Europe.
+TEST_F(DateTimeLocal, TheSystemZoneFollowsItsRules) {
+  const char* saved = std::getenv("TZ");
+  const std::optional<std::string> before =
+      saved ? std::optional<std::string>(saved) : std::nullopt;
+  setenv("TZ", "CET-1CEST,M3.5.0,M10.5.0/3", 1);
+  tzset();
+  DateTime::SetLocalZone({});
+  EXPECT_EQ(DateTime(2026, 3, 29, 0, 30, 0, DateTimeKind::Utc).ToLocalTime().Hour(), 1);
+  EXPECT_EQ(DateTime(2026, 3, 29, 1, 30, 0, DateTimeKind::Utc).ToLocalTime().Hour(), 3);
+  EXPECT_EQ(DateTime(2026, 7, 1, 12, 0, 0, DateTimeKind::Local).ToUniversalTime().Hour(), 10);
+  EXPECT_EQ(DateTime(2026, 12, 1, 12, 0, 0, DateTimeKind::Local).ToUniversalTime().Hour(), 11);
+  if (before) {
+    setenv("TZ", before->c_str(), 1);
+  } else {
+    unsetenv("TZ");
+  }
+  tzset();
 }
 
 TEST_F(DateTimeLocal, UnixTimeConversions) {

@@ -159,7 +159,7 @@ TEST(HttpClientTest, DebugEventsOnlyInDebugMode) {
   }
 }
 
-// Three re-sends since the newest command, then one "ReSend Fail" for the
+// Three re-sends for each command once it is posted, then one "ReSend Fail" for the
 // client's life. The command that ran out is dropped and the exchange released,
 // so a later command still goes out and earns its own three re-sends.
 TEST(HttpClientTest, ReSendLimitThenRelease) {
@@ -184,6 +184,28 @@ TEST(HttpClientTest, ReSendLimitThenRelease) {
   ASSERT_TRUE(f.Until([&] { return CountOf(f.errors, "ReSend Fail") == 2; }));
   f.Settle();
   EXPECT_EQ(f.fake->Count(), 11u);
+  EXPECT_EQ(CountLogic(f.errors, 10001), 1);
+}
+
+// A command queued while the one before it is still out gets its own re-sends once it is
+// posted, even when the one before used all of its own.
+TEST(HttpClientTest, ACommandQueuedBehindAGiveUpStillEarnsItsReSends) {
+  Fixture f;
+  f.client.SendTimeOutEvent.Add([&](const Executors::ActionData&) { f.client.ReSend(); });
+  f.fake->Script({{Step::TimeOut},
+                  {Step::TimeOut},
+                  {Step::TimeOut},
+                  {Step::TimeOut},
+                  {Step::TimeOut},
+                  {Step::Reply, R"({"Name":"ok"})"}});
+  f.Send("first");
+  f.Send("second");
+  ASSERT_TRUE(f.Until([&] { return f.replies.size() == 1; }));
+  EXPECT_EQ(f.replies[0], "ok");
+  auto log = f.fake->Log();
+  ASSERT_EQ(log.size(), 6u);
+  EXPECT_EQ(log[4].body, R"({"Name":"second"})");
+  EXPECT_EQ(log[5].body, R"({"Name":"second"})");
   EXPECT_EQ(CountLogic(f.errors, 10001), 1);
 }
 

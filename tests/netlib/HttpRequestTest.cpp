@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -196,21 +197,26 @@ TEST(HttpRequestTest, FailuresAreSortedAndKeepTheMark) {
   }
 }
 
+// The server holds its answer until the test lets it go: the client must have given up
+// first, whatever the machine's speed.
 TEST(HttpRequestTest, SlowAnswerTimesOutAsCancellation) {
-  ScriptedServer server([](const auto&, auto& res) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(700));
+  // Shared with the server's thread, which may still run after this test's body.
+  auto release = std::make_shared<std::atomic<bool>>(false);
+  auto answered = std::make_shared<std::atomic<bool>>(false);
+  ScriptedServer server([release, answered](const auto&, auto& res) {
+    harness::WaitFor([&] { return release->load(); }, [] {}, std::chrono::seconds(10));
     res.set_content("late", "text/plain");
+    *answered = true;
   });
   HttpRequest request;
   Outcomes out;
   out.Attach(request);
-  auto start = std::chrono::steady_clock::now();
   Post(request, server.Url(), "{}", 150);
-  auto elapsed = std::chrono::steady_clock::now() - start;
+  EXPECT_FALSE(answered->load());
+  *release = true;
   ASSERT_EQ(out.timeOuts.size(), 1u);
   EXPECT_EQ(StatusOf(out.timeOuts[0]), WebExceptionStatus::RequestCanceled);
   EXPECT_TRUE(out.responses.empty());
-  EXPECT_LT(elapsed, std::chrono::milliseconds(650));
 }
 
 // A peer that does not speak HTTP is reported (it must not leave a silent, stuck

@@ -57,7 +57,7 @@ class RpcServer : public ::testing::Test {
 }  // namespace
 
 TEST_F(RpcServer, AnsweredCommandsRoundTrip) {
-  server.storage->ClaimNickName("acc-1", "Chef Mia", server::NoDeadline());
+  server.storage->ClaimNickName("acc-1", "Chef_Mia", server::NoDeadline());
   server.storage->PutTable("ct_items", R"([{"id":1}])");
   server.storage->PutTable("ct_shop", R"([{"id":2}])");
   server.Start();
@@ -70,14 +70,14 @@ TEST_F(RpcServer, AnsweredCommandsRoundTrip) {
   auto found = Call(stub.OnFindNickName, [&] { proxy.FindNickName(find); });
   ASSERT_TRUE(found);
   EXPECT_EQ(found->ErrorCode, 0);
-  EXPECT_EQ(found->NickName, "Chef Mia");
+  EXPECT_EQ(found->NickName, "Chef_Mia");
 
   auto check = std::make_shared<App::CheckNickNameRequest>();
-  check->NickName = "Chef Mia";
+  check->NickName = "Chef_Mia";
   auto used = Call(stub.OnCheckNickName, [&] { proxy.CheckNickName(check); });
   ASSERT_TRUE(used);
   EXPECT_TRUE(used->IsUsed);
-  check->NickName = "Chef Leo";
+  check->NickName = "Chef_Leo";
   EXPECT_FALSE(Call(stub.OnCheckNickName, [&] { proxy.CheckNickName(check); })->IsUsed);
 
   auto simple = Call(stub.OnTableVersionCheckSimple, [&] {

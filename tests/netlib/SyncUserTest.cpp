@@ -203,7 +203,10 @@ TEST_F(UserFiles, SetAllDataKeepsLocalUniqueIdAndFileNames) {
   EXPECT_FALSE(user->Asset->Exists(2));
   EXPECT_EQ(user->InGame->ToData(), "server save");
   EXPECT_TRUE(user->Value->Exists("keep"));  // not named: kept
-  EXPECT_TRUE(log.Contains("SetAllData[{\"Id\":1"));
+  // The player's data and save text reach the log only at Debug level.
+  EXPECT_TRUE(log.Contains("SetAllData[{\"Id\":1", engine::LogLevel::Debug));
+  EXPECT_FALSE(log.Contains("SetAllData", engine::LogLevel::Info));
+  EXPECT_FALSE(log.Contains("server save", engine::LogLevel::Info));
 
   store.Save(*user);
   EXPECT_EQ(Files().size(), 7u);

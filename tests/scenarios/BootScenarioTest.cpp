@@ -8,6 +8,7 @@
 #include "connection/ServerManager.h"
 #include "data/DataManagerHarness.h"
 #include "data/GameSceneLoad.h"
+#include "data/RBusinessTrip.h"
 #include "data/SceneLoad.h"
 #include "data/StageSceneLoad.h"
 #include "engine/FakeAudio.h"
@@ -36,8 +37,8 @@ class BootScenario : public ::testing::Test {
  protected:
   BootScenario() { engine::Services::SetAudio(audio); }
 
-  void Boot() {
-    engine::World& world = h.NewWorld();
+  void Boot(DateTime utcNow = DataManagerHarness::Morning()) {
+    engine::World& world = h.NewWorld(utcNow);
     RegisterGameScenes(world);
     loaded_ = world.SceneLoaded.Add([this](const std::string& name) {
       visits.push_back({name, h.world->GetClock().RealTime()});
@@ -176,6 +177,34 @@ TEST_F(BootScenario, SavedPlayerWhoNeverAcceptedTheTermsEntersItsStageAsANewStag
   EXPECT_TRUE(Flow()->GetStageLoad());
 }
 
+// The saved language is the one the title speaks; a code without texts falls back to
+// English, and the save then says so.
+TEST_F(BootScenario, TheTitleSpeaksTheSavedLanguage) {
+  struct Case {
+    const char* saved;
+    const char* prompt;
+    const char* stored;
+  } cases[] = {
+      {"fr", "Touchez l'écran pour commencer", "fr"},
+      {"zz", "Touch anywhere to start", "en"},
+      {"en", "Touch anywhere to start", "en"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.saved);
+    WriteSavedPlayer(/*termsAccepted=*/true);
+    All_Data data = h.SavedTree();
+    data.option->language = c.saved;
+    h.WriteSave(data);
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return PromptShown(); }, 3.0));
+    EXPECT_EQ(Title()->ment->GetText(), c.prompt);
+    EXPECT_EQ(h.world->FindObjectOfType<DataManager>()->GetUserLangData(), c.stored);
+    h.world.reset();
+    h.InstallServices();
+    engine::Services::SetAudio(audio);
+  }
+}
+
 TEST_F(BootScenario, ThePromptWaitsForTheServerCheckAndAnEarlyTouchIsNotKept) {
   WriteSavedPlayer(/*termsAccepted=*/true);
   Boot();
@@ -275,18 +304,104 @@ TEST_F(BootScenario, ReloadGoesThroughTheLoadingSceneBackIntoTheSameStage) {
   }
 }
 
-TEST_F(BootScenario, AStageMissingFromTheTableStopsAtTheTitleWithAnError) {
+// A save naming a stage the tables do not hold goes on at the first stage of its location,
+// or of location 1, with the rest of the player as it was.
+TEST_F(BootScenario, AStageMissingFromTheTableContinuesAtTheFirstStageOfItsLocation) {
+  struct Case {
+    int location;
+    int stage;
+    const char* scene;
+    const char* logged;
+  } cases[] = {
+      {2, 99, "Stage_2_1", "stage 99 of location 2 is not in the stage table"},
+      {-5, 99999, "Stage_1_1", "stage 99999 of location -5 is not in the stage table"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    WriteSavedPlayer(/*termsAccepted=*/true);
+    All_Data data = h.SavedTree();
+    data.user->localNum = c.location;
+    data.user->stageNum = c.stage;
+    data.user->currentGem = 77;
+    h.WriteSave(data);
+    engine::LogCapture log;
+    Boot();
+    ASSERT_TRUE(RunUntil([&] { return PromptShown(); }, 3.0));
+    TapScreen();
+    ASSERT_TRUE(RunUntil([&] { return Scene() == c.scene; }, 1.0));
+    EXPECT_TRUE(log.Contains(c.logged, engine::LogLevel::Error));
+    DataManager* manager = h.world->FindObjectOfType<DataManager>();
+    EXPECT_EQ(manager->GetCurrentGem(), 77);
+    EXPECT_EQ(manager->all_data.user->tutorialStep, 20);
+    h.world.reset();
+    h.InstallServices();
+    engine::Services::SetAudio(audio);
+    visits.clear();
+  }
+}
+
+// Time played is not time away: after a kill, the next start pays offline earnings only for
+// the time since the last auto-save, not since the last pause or quit.
+TEST_F(BootScenario, AfterAKillOnlyTheTimeSinceTheLastSaveCountsAsOffline) {
   WriteSavedPlayer(/*termsAccepted=*/true);
   All_Data data = h.SavedTree();
-  data.user->stageNum = 99;
+  auto trip = std::make_shared<RBusinessTrip>();
+  trip->tripReward = true;  // today's trip taken: the stage reckons the time away at once
+  data.user->listDailyData->push_back(trip);
+  data.user->listFoodData->front()->foodLevel = 2;  // a stage that has sold earns offline
   h.WriteSave(data);
-  engine::LogCapture log;
+  auto enterStage = [&](double onTheTitle) {
+    EXPECT_TRUE(RunUntil([&] { return PromptShown(); }, 3.0));
+    h.world->Advance(onTheTitle);
+    TapScreen();
+    EXPECT_TRUE(RunUntil([&] { return Scene() == "Stage_2_3"; }, 1.0));
+    return StageManager::CheckInstance();
+  };
+
   Boot();
-  h.world->Advance(5.0);
-  EXPECT_EQ(Scene(), "GameLoading");
-  EXPECT_FALSE(PromptShown());
-  EXPECT_TRUE(log.Contains("no stage 99 of location 2", engine::LogLevel::Error));
-  EXPECT_FALSE(Flow()->GetStageLoad());
+  // The saves made while the title waits leave the time away to the stage.
+  StageManager* stage = enterStage(30.0);
+  ASSERT_NE(stage, nullptr);
+  EXPECT_TRUE(stage->offlineEarnings.shown);
+  EXPECT_GE(stage->offlineEarnings.seconds, 3630);  // an hour away, and the title's wait
+  h.world->Advance(600.0);
+  const DateTime killedAt = h.world->GetClock().UtcNow();
+  h.world.reset();  // killed: no pause, no quit
+
+  h.InstallServices();
+  engine::Services::SetAudio(audio);
+  Boot(killedAt + TimeSpan::FromSeconds(30));
+  stage = enterStage(0.0);
+  ASSERT_NE(stage, nullptr);
+  // At most 10 s since the last auto-save and 30 s down: below the offline minimum.
+  EXPECT_FALSE(stage->offlineEarnings.shown);
+  EXPECT_GE(h.world->FindObjectOfType<DataManager>()->GetLstActiveTime(),
+            killedAt - TimeSpan::FromSeconds(10));
+}
+
+// The saves stamp the active time, so the day's reset must come with them: a run that
+// plays past UTC midnight and is then killed starts the next day with the day's records new.
+TEST_F(BootScenario, PlayingPastMidnightResetsTheDayEvenAfterAKill) {
+  WriteSavedPlayer(/*termsAccepted=*/true);
+  All_Data data = h.SavedTree();
+  auto trip = std::make_shared<RBusinessTrip>();
+  trip->tripReward = true;
+  data.user->listDailyData->push_back(trip);
+  data.user->lastActiveTime = DateTime(2026, 3, 10, 23, 0, 0, engine::DateTimeKind::Utc);
+  h.WriteSave(data);
+  Boot(DateTime(2026, 3, 10, 23, 59, 0, engine::DateTimeKind::Utc));
+  ASSERT_TRUE(RunUntil([&] { return PromptShown(); }, 3.0));
+  TapScreen();
+  ASSERT_TRUE(RunUntil([&] { return Scene() == "Stage_2_3"; }, 1.0));
+  h.world->Advance(120.0);
+  h.world.reset();
+
+  h.InstallServices();
+  engine::Services::SetAudio(audio);
+  Boot(DateTime(2026, 3, 11, 0, 2, 0, engine::DateTimeKind::Utc));
+  auto* manager = h.world->FindObjectOfType<DataManager>();
+  ASSERT_NE(manager->GetDailyData<RBusinessTrip>(), nullptr);
+  EXPECT_FALSE(manager->GetDailyData<RBusinessTrip>()->tripReward);
 }
 
 // What scripts/run prints: a first run accepts the terms, the next one resumes the save.

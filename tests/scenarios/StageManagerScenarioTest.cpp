@@ -243,9 +243,9 @@ TEST_F(StageScenario, AResumedStageReopensItsBenchesAndBringsBackItsBoughtStaff)
   StageManager* stage = Enter(/*asNew=*/false);
   ASSERT_TRUE(stage->Enabled());
 
-  // Staff in their slots, in order; a fractional count rounds up, a truncated capacity.
+  // Staff in their slots, in order; fractional counts are truncated, as on purchase.
   ASSERT_EQ(stage->servers.size(), 2u);
-  EXPECT_EQ(stage->chefs.size(), 2u);
+  EXPECT_EQ(stage->chefs.size(), 1u);
   EXPECT_EQ(stage->Customer_Cnt, data->GetCurrentStageData()->def_customer + 2);
   for (size_t i = 0; i < stage->servers.size(); ++i) {
     EXPECT_EQ(stage->servers[i]->charIdx, static_cast<int>(i) + 1);

@@ -3,6 +3,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -52,7 +53,7 @@ class ClientServerTest : public ::testing::TestWithParam<bool> {
 };
 
 TEST_P(ClientServerTest, ConnectSequenceCommands) {
-  server.storage->ClaimNickName("known-acc", "Chef Mia", server::NoDeadline());
+  server.storage->ClaimNickName("known-acc", "Chef_Mia", server::NoDeadline());
   std::string rows = "[";
   while (rows.size() < 25000)
     rows += R"({"key":"k)" + std::to_string(rows.size()) + R"(","value":1},)";
@@ -66,12 +67,12 @@ TEST_P(ClientServerTest, ConnectSequenceCommands) {
   auto found = Call<FindNickNameNotify>("FindNickName", MessageObject::Make(find));
   ASSERT_TRUE(found);
   EXPECT_EQ(found->ErrorCode, 0);
-  EXPECT_EQ(found->NickName, "Chef Mia");
+  EXPECT_EQ(found->NickName, "Chef_Mia");
   find.UniqueID = "new-acc";
   auto none = Call<FindNickNameNotify>("FindNickName", MessageObject::Make(find));
   EXPECT_FALSE(none->NickName.has_value());
 
-  for (auto [name, used] : {std::pair{"CHEF MIA", true}, {"Chef Leo", false}, {"x", true}}) {
+  for (auto [name, used] : {std::pair{"CHEF_MIA", true}, {"Chef_Leo", false}, {"x", false}}) {
     CheckNickNameRequest check;
     check.NickName = name;
     auto r = Call<CheckNickNameNotfy>("CheckNickName", MessageObject::Make(check));
@@ -156,18 +157,29 @@ TEST_P(ClientServerTest, NeitherBodiesNorTokensReachTheLog) {
   EXPECT_FALSE(capture.Contains("never-logged"));
 }
 
+// The handler holds its answer until the test lets it go, so Dispose returning first shows
+// that it abandons the exchange instead of waiting for it.
 TEST_P(ClientServerTest, DisposeDuringAnExchangeReturnsPromptly) {
-  server.game->Router().Add("Hang", [](const server::RequestContext&, std::string_view) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  // Shared with the handler's thread, which may still run after this test's body.
+  struct Gate {
+    std::atomic<bool> entered{false};
+    std::atomic<bool> release{false};
+    std::atomic<bool> answered{false};
+  };
+  auto gate = std::make_shared<Gate>();
+  server.game->Router().Add("Hang", [gate](const server::RequestContext&, std::string_view) {
+    gate->entered = true;
+    harness::WaitFor([&] { return gate->release.load(); }, [] {}, std::chrono::seconds(10));
+    gate->answered = true;
     return std::string("{}");
   });
   server.Start();
   Connect(5000);
   client.Proxy.Send("Hang", MessageObject::Make(BaseRequest{}));
-  std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  auto start = std::chrono::steady_clock::now();
+  ASSERT_TRUE(harness::WaitFor([&] { return gate->entered.load(); }, [] {}));
   client.Dispose();
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
+  EXPECT_FALSE(gate->answered.load());
+  gate->release = true;
   client.Update();
   EXPECT_EQ(timeOuts, 0);
   EXPECT_TRUE(errors.empty());

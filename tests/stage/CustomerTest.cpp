@@ -217,8 +217,8 @@ struct TipCase {
 
 class TipChanceTest : public GuestTest, public ::testing::WithParamInterface<TipCase> {};
 
-// A guest's and a boat's tip on a last price of 100: the guest's multiplier only with the
-// owned toy (its value 3), the boat's the table row's (2) whether owned or not.
+// A guest's and a boat's tip on a last price of 100, by one rule: the multiplier only with
+// the owned tip-price toy, and then its value (3), never the table row's (2).
 TEST_P(TipChanceTest, TipsByToys) {
   const TipCase& c = GetParam();
   if (c.chanceToy) OwnToy(Toy_Type::Tip_Percent, 10.0f);
@@ -237,8 +237,8 @@ TEST_P(TipChanceTest, TipsByToys) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, TipChanceTest,
                          ::testing::Values(TipCase{"no_toy", false, false, 6, "none", "none"},
-                                           TipCase{"chance_toy", true, false, 6, "250", "500"},
-                                           TipCase{"both_toys", true, true, 6, "750", "500"}),
+                                           TipCase{"chance_toy", true, false, 6, "250", "250"},
+                                           TipCase{"both_toys", true, true, 6, "750", "750"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(GuestTest, TheDriveTipDrawsAtItsAnchorsDepth) {
@@ -310,8 +310,8 @@ TEST_F(GuestTest, ABoatWithTwoOfOneDishAndOneOfAnotherTipsOnEntriesTimesTheLastP
   EXPECT_EQ(boat->waitOrder->data, Order::Order_data::End);
   EXPECT_EQ(a->data, Order::Order_data::End);
   EXPECT_EQ(b->data, Order::Order_data::End);
-  // 2 entries × 100 × 2.5 × the tip-price row's 2.
-  EXPECT_EQ(TipText(stage->DTable->TPosition.Get()), "1a");
+  // 2 entries × 100 × 2.5; the tip-price toy is not owned, so its row does not count.
+  EXPECT_EQ(TipText(stage->DTable->TPosition.Get()), "500");
   EXPECT_EQ(PopUpTexts(), (std::vector<std::string>{"100", "50", "100"}));
   EXPECT_TRUE(stage->aDrivers.empty());
 

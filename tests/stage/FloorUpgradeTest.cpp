@@ -231,6 +231,24 @@ TEST_F(FloorUpgradeTest, ATappedTableCoverOpensItsTableAndCountsOnlyTheSeatsThat
   EXPECT_EQ(stage->OpenAllCovers(), 0);
 }
 
+// A count upgrade brings as many members when it is bought as when the saved stage is
+// loaded again: its option truncated.
+TEST_F(FloorUpgradeTest, AStaffCountBringsTheSameMembersOnPurchaseAndOnReload) {
+  struct Case {
+    float option;
+    size_t members;
+  } cases[] = {{1.5f, 1}, {2.0f, 2}, {0.5f, 0}, {-1.0f, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    ASSERT_NE(Enter(3), nullptr);
+    const size_t before = stage->servers.size();
+    stage->OperationUpgrade(Up(Upgrade_Type::servCount, c.option));
+    EXPECT_EQ(Covers(stage->Characters.Get(), Type::server).size(), c.members);
+    stage->OperationLoad(Up(Upgrade_Type::servCount, c.option));
+    EXPECT_EQ(stage->servers.size() - before, c.members);
+  }
+}
+
 TEST_F(FloorUpgradeTest, WrongKindsAndNegativeRemaindersAreRefusedWithTheirTexts) {
   ASSERT_NE(Enter(1), nullptr);
   struct Case {

@@ -118,6 +118,42 @@ TEST(StageLayoutTest, ABrokenLayoutNamesTheFileAndTheField) {
   }
 }
 
+// Numbers that JSON allows but the library or the field's type cannot hold are the
+// reader's error too, not an exception that slips past it.
+TEST(StageLayoutTest, ANumberOutOfRangeNamesTheFileAndTheField) {
+  struct Case {
+    const char* field;
+    const char* number;
+    std::function<json&(json&)> at;
+  };
+  const Case cases[] = {
+      {"stage", "1e999", [](json& j) -> json& { return j["stage"]; }},
+      {"location", "-1e999", [](json& j) -> json& { return j["location"]; }},
+      {"stage", "3000000000", [](json& j) -> json& { return j["stage"]; }},
+      {"stations[0].foodNum", "-2147483649",
+       [](json& j) -> json& { return j["stations"][0]["foodNum"]; }},
+      {"tables[0].chairs[1].position[0]", "1e999",
+       [](json& j) -> json& { return j["tables"][0]["chairs"][1]["position"][0]; }},
+      {"tables[0].position[1]", "1e39",
+       [](json& j) -> json& { return j["tables"][0]["position"][1]; }},
+      {"grid.max[0]", "4294967296", [](json& j) -> json& { return j["grid"]["max"][0]; }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.field);
+    json doc = SmallStage();
+    c.at(doc) = "NUMBER";
+    std::string text = doc.dump();
+    text.replace(text.find("\"NUMBER\""), 8, c.number);
+    try {
+      StageLayoutReader::Parse(text, "Stage_9_9.json");
+      ADD_FAILURE() << "read without complaint";
+    } catch (const StageLayoutError& e) {
+      EXPECT_EQ(e.File(), "Stage_9_9.json");
+      EXPECT_EQ(e.Field(), c.field) << e.what();
+    }
+  }
+}
+
 TEST(StageLayoutTest, TextThatIsNotJsonNamesTheFile) {
   try {
     StageLayoutReader::Parse("{\"location\": 1,", "Stage_9_9.json");

@@ -107,7 +107,6 @@ void HttpClientBase::Send(const std::string& command, Pallomir::Common::MessageO
   auto action = std::make_shared<const ActionData>(command, std::move(data));
   if (!IsSending(*action)) return;
   requestActions_.Push(std::move(action));
-  resendCount_.store(0);
   Wake();
 }
 
@@ -217,6 +216,9 @@ void HttpClientBase::Run() {
       if (auto again = resendRequests_.TryPop()) {
         request = std::move(*again);
       } else if (auto next = requestActions_.TryPop()) {
+        // Each command earns its own re-sends from the moment it goes out; counting from
+        // when it was queued let the re-sends of the one before it use them up.
+        resendCount_.store(0);
         std::shared_ptr<const ActionData> action = std::move(*next);
         request = std::make_shared<const HttpRequestData>(
             action, fmt::format("{0}/{1}", url_, action->Command), Serialize(*action));

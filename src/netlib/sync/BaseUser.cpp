@@ -53,7 +53,8 @@ void BaseUser::SetAllData(const Datas::UserAllData& allData) {
         }
       }
       if (target == nullptr) continue;
-      engine::Log::Info("SetAllData{}", member.Json);
+      // The player's whole data: for a developer's eyes, not the log a player sends in.
+      engine::Log::Debug("SetAllData{}", member.Json);
       bool saved = false;
       for (const auto& [c, text] : before) saved = saved || c == target;
       if (!saved) before.emplace_back(target, target->Serialize());

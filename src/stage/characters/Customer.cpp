@@ -2,8 +2,6 @@
 
 #include "data/DataManager.h"
 #include "data/SoundManager.h"
-#include "data/Toy_Type.h"
-#include "economy/AddDataManager.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -11,6 +9,7 @@
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
 #include "stage/characters/FaceTheTable.h"
+#include "stage/characters/GuestTip.h"
 #include "stage/characters/TargetMove.h"
 
 namespace game {
@@ -132,20 +131,9 @@ void Customer::MoneyEffect(const std::string& price) {
 }
 
 void Customer::Tip_Check(const CustomNumeric& foodPrice) {
-  AddDataManager* add = AddDataManager::getInstance();
-  const Toy* row = add->GetToyBase(static_cast<int>(Toy_Type::Tip_Percent));
-  std::shared_ptr<Toy_Data> owned = add->GetUserToy(Toy_Type::Tip_Percent);
-  if (row == nullptr || !owned) return;
-  float chance = (row->value + row->upgrade_value * static_cast<float>(owned->level - 1)) * 0.01f;
-  DataManager* data = DataManager::getInstance();
-  if (data->GetTutorialStep() == kTutorialTipStep) chance += 1.0f;
-  if (GetWorld().GetRandom().Value() >= chance) return;
-  CustomNumeric tip = foodPrice * kTipFactor;
-  if (std::shared_ptr<Toy_Data> price = add->GetUserToy(Toy_Type::Tip_Price)) {
-    tip = tip * price->value;
-  }
-  if (stageMgr != nullptr && pur_chair) {
-    stageMgr->SetTip(pur_chair->TPosition.Get(), tip, pur_chair->TipOrder);
+  std::optional<CustomNumeric> tip = GuestTip::Roll(GetWorld(), foodPrice);
+  if (tip && stageMgr != nullptr && pur_chair) {
+    stageMgr->SetTip(pur_chair->TPosition.Get(), *tip, pur_chair->TipOrder);
   }
 }
 

@@ -20,9 +20,6 @@ class Customer : public Character {
  public:
   // The guest looks, "Animal_Pre/cat_0001" to "Animal_Pre/cat_0009".
   static constexpr int kLookCount = 9;
-  // At this tutorial step a tip-chance toy makes the tip certain.
-  static constexpr int kTutorialTipStep = 6;
-  static constexpr float kTipFactor = 2.5f;
 
   // The waiting order, later the first portion order; none while seeking a chair.
   std::shared_ptr<Order> current_order;

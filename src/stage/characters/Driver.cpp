@@ -4,8 +4,6 @@
 
 #include "data/DataManager.h"
 #include "data/SoundManager.h"
-#include "data/Toy_Type.h"
-#include "economy/AddDataManager.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Log.h"
@@ -13,6 +11,7 @@
 #include "engine/Text.h"
 #include "engine/World.h"
 #include "stage/OrderManager.h"
+#include "stage/characters/GuestTip.h"
 #include "stage/characters/TargetMove.h"
 
 namespace game {
@@ -198,22 +197,11 @@ void Driver::MoneyEffect(const std::string& price) {
 }
 
 void Driver::Tip_Check(const CustomNumeric& foodPrice) {
-  AddDataManager* add = AddDataManager::getInstance();
-  const Toy* row = add->GetToyBase(static_cast<int>(Toy_Type::Tip_Percent));
-  std::shared_ptr<Toy_Data> owned = add->GetUserToy(Toy_Type::Tip_Percent);
-  if (row == nullptr || !owned) return;
-  float chance = (row->value + row->upgrade_value * static_cast<float>(owned->level - 1)) * 0.01f;
-  if (DataManager::getInstance()->GetTutorialStep() == kTutorialTipStep) chance += 1.0f;
-  if (GetWorld().GetRandom().Value() >= chance) return;
-  CustomNumeric tip = foodPrice * kTipFactor;
-  // A boat's tip takes the tip-price row's value whether or not that toy is owned.
-  if (const Toy* priceRow = add->GetToyBase(static_cast<int>(Toy_Type::Tip_Price))) {
-    tip = tip * priceRow->value;
-  }
-  if (stageMgr == nullptr || !drivePosition) return;
+  std::optional<CustomNumeric> tip = GuestTip::Roll(GetWorld(), foodPrice);
+  if (!tip || stageMgr == nullptr || !drivePosition) return;
   engine::Transform* place = drivePosition->TPosition.Get();
   if (place == nullptr) return;
-  stageMgr->SetTip(place, tip, static_cast<int>(place->Position().y * -1010.0f));
+  stageMgr->SetTip(place, *tip, static_cast<int>(place->Position().y * -1010.0f));
 }
 
 }  // namespace game

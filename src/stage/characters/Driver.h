@@ -23,8 +23,6 @@ class Driver : public Character, public IAction, public StageManager::BoatAtWind
  public:
   static constexpr int kLookCount = 3;
   static constexpr int kSlotCount = 4;
-  static constexpr int kTutorialTipStep = 6;
-  static constexpr float kTipFactor = 2.5f;
 
   // One entry per ordered dish, with its portions still to come in `count`; none before
   // the order is taken and after the boat is served.
