@@ -27,20 +27,31 @@ void UntrackTaskFrame(void* world, const void* promise);
 struct TaskStateBase {
   bool done = false;
   std::exception_ptr error;
+  // Set once anyone looked at the outcome. A flow that fails before its
+  // caller could wait (its first step throws) is still handled when the
+  // caller checks it afterwards, so an unseen error is only known when the
+  // last handle lets go.
+  mutable bool observed = false;
   std::vector<std::coroutine_handle<>> continuations;
   std::vector<std::function<void()>> callbacks;
 
+  TaskStateBase() = default;
+  TaskStateBase(const TaskStateBase&) = delete;
+  TaskStateBase& operator=(const TaskStateBase&) = delete;
+  ~TaskStateBase() {
+    if (!error || observed) return;
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& e) {
+      Log::Error("Task failed and nobody looked: {}", e.what());
+    } catch (...) {
+      Log::Error("Task failed and nobody looked");
+    }
+  }
+
   void Complete() {
     done = true;
-    if (error && continuations.empty() && callbacks.empty()) {
-      try {
-        std::rethrow_exception(error);
-      } catch (const std::exception& e) {
-        Log::Error("Task failed with nobody waiting: {}", e.what());
-      } catch (...) {
-        Log::Error("Task failed with nobody waiting");
-      }
-    }
+    if (!continuations.empty() || !callbacks.empty()) observed = true;
     auto conts = std::move(continuations);
     auto calls = std::move(callbacks);
     for (auto& c : calls) c();
@@ -99,11 +110,20 @@ class TaskHandle {
 
   bool IsValid() const { return state_ != nullptr; }
   bool IsDone() const { return state_ && state_->done; }
-  bool IsFaulted() const { return IsDone() && state_->error; }
-  std::exception_ptr Error() const { return state_ ? state_->error : nullptr; }
+  bool IsFaulted() const {
+    if (!IsDone()) return false;
+    state_->observed = true;
+    return state_->error != nullptr;
+  }
+  std::exception_ptr Error() const {
+    if (!state_) return nullptr;
+    if (state_->done) state_->observed = true;
+    return state_->error;
+  }
   // Runs on the main thread when the task ends (at once when it has).
   void OnCompleted(std::function<void()> callback) const {
     if (IsDone()) {
+      state_->observed = true;
       callback();
     } else {
       state_->callbacks.push_back(std::move(callback));
@@ -119,6 +139,7 @@ class TaskHandle {
   // Throws unless the task finished without an error.
   void CheckFinished() const {
     if (!IsDone()) throw std::logic_error("Task not finished");
+    state_->observed = true;
     if (state_->error) std::rethrow_exception(state_->error);
   }
 

@@ -56,7 +56,7 @@ TEST(TaskTest, WorkFromAnotherThreadResumesTheFlowOnTheMainThread) {
   EXPECT_FALSE(flow.IsFaulted());
 }
 
-TEST(TaskTest, ErrorsReachTheAwaiterOrTheLogWhenNobodyWaits) {
+TEST(TaskTest, ErrorsReachTheAwaiterOrTheLogWhenNobodyLooks) {
   World world;
   engine::LogCapture capture;
   TaskCompletionSource<std::string> reply;
@@ -68,13 +68,25 @@ TEST(TaskTest, ErrorsReachTheAwaiterOrTheLogWhenNobodyWaits) {
   EXPECT_EQ(log, "Sign-in failed");
   EXPECT_FALSE(capture.Contains("Sign-in failed"));
 
-  TaskCompletionSource<std::string> lonely;
-  Task<int> orphan = SignIn(lonely.GetTask(), &ignored);
-  lonely.SetException(std::make_exception_ptr(std::runtime_error("timeout")));
+  // A failure its caller checks afterwards was handled, even though nobody
+  // waited when it happened; one nobody ever looks at is logged when it goes.
+  TaskCompletionSource<std::string> checked;
+  Task<int> early = SignIn(checked.GetTask(), &ignored);
+  checked.SetException(std::make_exception_ptr(std::runtime_error("checked timeout")));
   world.Tick();
-  EXPECT_TRUE(orphan.IsFaulted());
-  EXPECT_THROW(orphan.Result(), std::runtime_error);
-  EXPECT_TRUE(capture.Contains("timeout", engine::LogLevel::Error));
+  EXPECT_TRUE(early.IsFaulted());
+  EXPECT_THROW(early.Result(), std::runtime_error);
+  early = {};
+  EXPECT_FALSE(capture.Contains("checked timeout"));
+
+  TaskCompletionSource<std::string> lonely;
+  {
+    Task<int> orphan = SignIn(lonely.GetTask(), &ignored);
+    lonely.SetException(std::make_exception_ptr(std::runtime_error("lost timeout")));
+    world.Tick();
+    EXPECT_FALSE(capture.Contains("lost timeout"));
+  }
+  EXPECT_TRUE(capture.Contains("lost timeout", engine::LogLevel::Error));
   world.Advance(1);
 }
 
