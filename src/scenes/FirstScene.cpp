@@ -13,13 +13,16 @@
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SceneParts.h"
-#include "ui/CommonPopupBase.h"
-#include "ui/PopupGameService.h"
+#include "ui/common/CommonPopupBase.h"
+#include "ui/common/PopupGameService.h"
+#include "ui/common/PopupNewVersion.h"
+#include "ui/common/UIBuild.h"
 
 namespace game {
 namespace {
 
+// Above the scenes' own screens, below the message box.
+constexpr int kStartUpCanvasOrder = 100;
 constexpr double kShortSoundSeconds = 0.5;
 constexpr double kMusicSeconds = 60.0;
 
@@ -75,15 +78,13 @@ void BuildFirstScene(engine::World& world) {
 
   // Before the data manager, which looks for it, and persistent: a new player may still
   // be reading it when the title replaces this scene. Above the scenes' own canvases.
-  engine::Canvas* canvas = MakeCanvas(world, "PersistentCanvas", 100);
+  // The new-version prompt shares it: the connection manager may show it on the title too.
+  engine::Canvas* canvas = ui::ScreenCanvas(world, "PersistentCanvas", kStartUpCanvasOrder);
   world.DontDestroyOnLoad(&canvas->GetGameObject());
-  engine::GameObject* terms = &MakeRect(world, "PopupGameService", canvas, true)->GetGameObject();
-  terms->SetActive(false);
-  terms->AddComponent<PopupGameService>();
+  BuildPopupGameService(canvas->GetTransform());
+  BuildPopupNewVersion(canvas->GetTransform());
 
-  engine::GameObject* box = world.CreateGameObject("CommonPopupBase");
-  box->SetActive(false);
-  box->AddComponent<CommonPopupBase>();
+  BuildCommonPopupBase(world);
 
   // The data manager reads the tables in its wake step, and the language manager the
   // language list the data manager left.
