@@ -140,10 +140,12 @@ std::vector<Vector2> ShapeOutline(const engine::SpriteShape& shape, engine::Rect
   return RoundedRectOutline(x0, y0, x1, y1, shape.cornerRadius + grow);
 }
 
-// The gray look of a switched-off button: the colour drained and dimmed.
+// The gray look of a switched-off button: the colour drained to a light gray that keeps a
+// trace of its hue, so a dimmed label still reads on it.
 engine::Color Desaturate(engine::Color c) {
   float luma = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
-  auto mix = [luma](float v) { return (v + (luma - v) * 0.85f) * 0.92f; };
+  float gray = 0.5f + 0.35f * luma;
+  auto mix = [gray](float v) { return gray + (v - gray) * 0.12f; };
   return {mix(c.r), mix(c.g), mix(c.b), c.a};
 }
 

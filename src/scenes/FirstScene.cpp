@@ -45,8 +45,10 @@ std::vector<SoundManager::Source> MakeSources(engine::World& world, engine::Tran
   return sources;
 }
 
+}  // namespace
+
 // The sources are children of the manager's object, so they stay with it for the whole run.
-void MakeSoundManager(engine::World& world) {
+void BuildSoundManager(engine::World& world) {
   engine::GameObject* go = world.CreateGameObject("SoundManager");
   go->SetActive(false);
   engine::Transform* root = &go->GetTransform();
@@ -70,8 +72,6 @@ void MakeSoundManager(engine::World& world) {
   go->SetActive(true);
 }
 
-}  // namespace
-
 void BuildFirstScene(engine::World& world) {
   // Before the data manager: its wake step asks the scene flow for the play scene.
   world.CreateGameObject("SceneLoad")->AddComponent<SceneLoad>();
@@ -93,7 +93,7 @@ void BuildFirstScene(engine::World& world) {
   managers->AddComponent<DataManager>();
   world.CreateGameObject("LanguageData")->AddComponent<LanguageData>();
 
-  MakeSoundManager(world);
+  BuildSoundManager(world);
   world.CreateGameObject("ServerManager")->AddComponent<ServerManager>();
 }
 

@@ -14,7 +14,7 @@ void BuildTitleScene(engine::World& world) {
   engine::Canvas* canvas = ui::ScreenCanvas(world, "Canvas", 0);
   engine::RectTransform* backdrop = ui::Node(canvas->GetTransform(), "backdrop");
   backdrop->GetGameObject().AddComponent<engine::Image>()->SetColor(ui::Palette::kBackdrop);
-  engine::Image* sign = ui::Panel(*backdrop, "sign", Place::Top({860, 300}, 360));
+  engine::Image* sign = ui::Panel(*backdrop, "sign", Place::Top({860, 260}, 150));
   ui::Label(sign->GetTransform(), "name", "Orvessa", Place::Fill(24), 120, ui::Palette::kHeader,
             /*bold=*/true);
 

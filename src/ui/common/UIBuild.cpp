@@ -210,10 +210,14 @@ engine::Image* Badge(engine::Transform& parent, int count, Vector2 pos) {
 }
 
 engine::Image* Gauge(engine::Transform& parent, std::string name, const Place& place, float fill) {
-  engine::Image* track = ShapeNode(parent, std::move(name), place, Palette::kGaugeTrackSprite);
+  // Two siblings, the track first: a gauge is found as the node whose first image is the
+  // filled one.
+  engine::Image* track = ShapeNode(parent, name + "_track", place, Palette::kGaugeTrackSprite);
   track->SetRaycastTarget(false);
-  engine::Image* bar = ShapeNode(track->GetTransform(), "fill", Place::Fill(Palette::kBorder),
-                                 Palette::kGaugeFillSprite);
+  Place inner = place;
+  inner.size = place.size - engine::Vector2{2 * Palette::kBorder, 2 * Palette::kBorder};
+  inner.inset = place.inset + Palette::kBorder;
+  engine::Image* bar = ShapeNode(parent, std::move(name), inner, Palette::kGaugeFillSprite);
   bar->SetRaycastTarget(false);
   bar->SetType(engine::Image::Type::Filled);
   bar->SetFillMethod(engine::Image::FillMethod::Horizontal);

@@ -91,7 +91,8 @@ PopupButton* CheckBox(engine::Transform& parent, std::string name, std::string_v
 UIMenuButton* CloseButton(engine::Transform& panel, std::string name = "buttonClose");
 // A red dot with a number, centred at pos (usually a button's corner); its label is "count".
 engine::Image* Badge(engine::Transform& parent, int count, engine::Vector2 pos);
-// A gauge: a track and, inside it, its fill (returned), filled from the left by `fill`.
+// A gauge: its track ("<name>_track") and over it the fill (`name`, returned), filled from
+// the left by `fill`.
 engine::Image* Gauge(engine::Transform& parent, std::string name, const Place& place,
                      float fill = 1);
 // A picture by its path; an icon whose sprite is missing is made hidden.

@@ -127,7 +127,9 @@ void UIButton::OnPointerUp(engine::PointerEventData& /*eventData*/) {
 }
 
 void UIButton::OnPointerExit(engine::PointerEventData& /*eventData*/) {
-  if (!currentEffect) return;
+  // A lifted finger leaves whatever it touched; only a finger still down that slides off
+  // cuts the look short, so a tap's release and pulse still play out.
+  if (!isPressed || !currentEffect) return;
   StopCoroutine(currentEffect);
   currentEffect = {};
   SetScale(originalScale);
