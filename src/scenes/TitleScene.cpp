@@ -8,6 +8,36 @@
 #include "ui/common/UIBuild.h"
 
 namespace game {
+namespace {
+
+engine::Image* Block(engine::Transform& parent, const char* name, const ui::Place& place,
+                     engine::Color color) {
+  auto* image = ui::Node(parent, name, place)->GetGameObject().AddComponent<engine::Image>();
+  image->SetColor(color);
+  image->SetRaycastTarget(false);
+  return image;
+}
+
+// A little restaurant front under the name: striped awning, windows and a door.
+void Storefront(engine::Transform& parent) {
+  using ui::Place;
+  engine::Image* front = ui::Panel(parent, "storefront", Place::Centre({700, 520}, {0, -20}));
+  front->SetRaycastTarget(false);
+  engine::Transform& f = front->GetTransform();
+  constexpr int kStripes = 8;
+  constexpr float kStripe = 740.0f / kStripes;
+  for (int i = 0; i < kStripes; ++i) {
+    const float x = -370 + kStripe * (static_cast<float>(i) + 0.5f);
+    Block(f, "awning", Place::Top({kStripe, 110}, -50, x),
+          i % 2 == 0 ? ui::Palette::kButtonRed : engine::Color{1, 0.97f, 0.92f, 1});
+  }
+  const engine::Color glass{0.62f, 0.82f, 0.95f, 1};
+  Block(f, "window", Place::Centre({170, 150}, {-210, -10}), glass);
+  Block(f, "window", Place::Centre({170, 150}, {210, -10}), glass);
+  Block(f, "door", Place::Bottom({160, 250}, 4), {0.55f, 0.34f, 0.2f, 1});
+}
+
+}  // namespace
 
 void BuildTitleScene(engine::World& world) {
   using ui::Place;
@@ -17,6 +47,7 @@ void BuildTitleScene(engine::World& world) {
   engine::Image* sign = ui::Panel(*backdrop, "sign", Place::Top({860, 260}, 150));
   ui::Label(sign->GetTransform(), "name", "Orvessa", Place::Fill(24), 120, ui::Palette::kHeader,
             /*bold=*/true);
+  Storefront(*backdrop);
 
   // Set up while inactive: the prompt's wake step reads the label and the button it holds.
   engine::RectTransform* root = ui::Node(canvas->GetTransform(), "GameSceneLoad");
