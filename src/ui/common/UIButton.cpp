@@ -142,28 +142,21 @@ void UIButton::SetSoundEnable(bool enable, ClickType /*type*/) {
 engine::Routine UIButton::ClickEffect() {
   // The pulse has its own sound, whatever isSound says.
   PlayButtonSound(ButtonSoundType::buttonClick);
-  const engine::Vector3 s = originalScale;
-  const engine::Vector3 big = s * scaleFactor;
-  for (float elapsed = 0; elapsed < duration; elapsed += Delta(*this)) {
-    SetScale(Lerp(s, big, std::clamp(elapsed / duration, 0.0f, 1.0f)));
-    co_await engine::NextFrame{};
-  }
-  SetScale(big);
-  for (float elapsed = 0; elapsed < duration; elapsed += Delta(*this)) {
-    SetScale(Lerp(big, s, std::clamp(elapsed / duration, 0.0f, 1.0f)));
-    co_await engine::NextFrame{};
-  }
-  SetScale(s);
+  return ScaleThrough({originalScale, originalScale * scaleFactor, originalScale});
 }
 
 engine::Routine UIButton::DownEffect() {
-  const engine::Vector3 s = originalScale;
-  const engine::Vector3 big = s * scaleFactor;
-  for (float elapsed = 0; elapsed < duration; elapsed += Delta(*this)) {
-    SetScale(Lerp(s, big, std::clamp(elapsed / duration, 0.0f, 1.0f)));
-    co_await engine::NextFrame{};
+  return ScaleThrough({originalScale, originalScale * scaleFactor});
+}
+
+engine::Routine UIButton::ScaleThrough(std::vector<engine::Vector3> stops) {
+  for (size_t i = 1; i < stops.size(); ++i) {
+    for (float elapsed = 0; elapsed < duration; elapsed += Delta(*this)) {
+      SetScale(Lerp(stops[i - 1], stops[i], std::clamp(elapsed / duration, 0.0f, 1.0f)));
+      co_await engine::NextFrame{};
+    }
+    SetScale(stops[i]);
   }
-  SetScale(big);
 }
 
 engine::Routine UIButton::UpEffect() {

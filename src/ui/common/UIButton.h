@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/Color.h"
 #include "engine/Event.h"
@@ -112,6 +113,8 @@ class UIButton : public UIBase,
   engine::Routine ClickEffect();
   engine::Routine DownEffect();
   engine::Routine UpEffect();
+  // From each scale to the next, each step over `duration`.
+  engine::Routine ScaleThrough(std::vector<engine::Vector3> stops);
 
  private:
   void SetScale(engine::Vector3 scale);

@@ -131,9 +131,13 @@ void UIMenuButton::SetGray(bool set) {
 
 void UIMenuButton::SetGray(bool set, bool childImg) {
   SetGray(set);
+  if (childImg) ChildLook(set);
+}
+
+void UIMenuButton::ChildLook(bool recorded) {
   engine::Image* image = childImage.Get();
-  if (!childImg || image == nullptr) return;
-  if (set) {
+  if (image == nullptr) return;
+  if (recorded) {
     image->SetMaterial(preChildMtrl);
     image->SetColor(preChildColor);
   } else {
@@ -152,15 +156,7 @@ void UIMenuButton::ChangeImgColor(bool set) {
       }
     }
   }
-  engine::Image* image = childImage.Get();
-  if (image == nullptr) return;
-  if (set) {
-    image->SetMaterial(preChildMtrl);
-    image->SetColor(preChildColor);
-  } else {
-    image->SetMaterial(nullptr);
-    image->SetColor(engine::Color::White());
-  }
+  ChildLook(set);
 }
 
 void UIMenuButton::SetGrayMtrl(bool set) {

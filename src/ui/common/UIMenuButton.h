@@ -101,6 +101,8 @@ class UIMenuButton : public UIButton {
 
  private:
   engine::Image* FirstChildImage() const;
+  // The child image in its recorded material and colour, or plain white.
+  void ChildLook(bool recorded);
   engine::Routine GaugeBar(int addTime);
 };
 
