@@ -84,6 +84,29 @@ TEST_F(MenuButtonTest, TextCostAndGrayLooks) {
   }
 }
 
+TEST_F(MenuButtonTest, AnIconButtonsPictureKeepsItsColoursOnAGrayButtonWhenAsked) {
+  UIMenuButton* b = ui::IconButton(Root(), "shop", ui::Palette::kGemSprite, "Shop",
+                                   ui::Place::Centre({160, 160}));
+  engine::Image* icon = b->childImage.Get();
+  ASSERT_NE(icon, nullptr);
+  EXPECT_EQ(icon->GetSprite()->path, ui::Palette::kGemSprite);
+  icon->SetColor({0.5f, 0.8f, 1, 1});
+
+  // Plain gray grays the picture; asked to, the picture keeps the colour it was made with.
+  b->SetGray(true);
+  ASSERT_TRUE(icon->GetMaterial());
+  EXPECT_TRUE(icon->GetMaterial()->grayscale);
+  b->SetGray(true, true);
+  EXPECT_FALSE(icon->GetMaterial());
+  EXPECT_EQ(icon->GetColor(), engine::Color::White());
+  b->SetGray(false, true);
+  EXPECT_FALSE(icon->GetMaterial());
+  EXPECT_EQ(icon->GetColor(), engine::Color::White());
+  b->SetImage(ui::Palette::kMoneySprite, true, engine::Vector2{90, 90});
+  EXPECT_EQ(icon->GetSprite()->path, ui::Palette::kMoneySprite);
+  EXPECT_EQ(icon->GetRectTransform()->Size(), (engine::Vector2{90, 90}));
+}
+
 TEST_F(MenuButtonTest, AGemBubbleRunsDownOverThirtySecondsAndPaysTenGemsWithTheAdFreePurchase) {
   StartData();
   auto make = [&] {

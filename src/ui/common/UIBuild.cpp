@@ -1,5 +1,6 @@
 #include "ui/common/UIBuild.h"
 
+#include <algorithm>
 #include <string>
 #include <utility>
 
@@ -158,6 +159,21 @@ engine::Text* Label(engine::Transform& parent, std::string name, std::string_vie
 UIMenuButton* Button(engine::Transform& parent, std::string name, std::string_view text,
                      const Place& place, Look look) {
   engine::RectTransform* rect = ButtonBody(parent, std::move(name), text, place, look);
+  return rect->GetGameObject().AddComponent<UIMenuButton>();
+}
+
+UIMenuButton* IconButton(engine::Transform& parent, std::string name, std::string_view iconPath,
+                         std::string_view text, const Place& place, Look look) {
+  engine::RectTransform* rect = Node(parent, std::move(name), place);
+  AddImage(*rect, ButtonSprite(look));
+  const float side = std::min(place.size.x, place.size.y) * (text.empty() ? 0.7f : 0.55f);
+  Icon(
+      *rect, "icon", iconPath,
+      Place{{0, text.empty() ? 0 : place.size.y * 0.1f}, {side, side}, {0.5f, 0.5f}, {0.5f, 0.5f}});
+  if (!text.empty()) {
+    Label(*rect, "text", text, Place::Bottom({place.size.x - 8, place.size.y * 0.3f}, 4),
+          Palette::kSmallSize, Palette::kTextOnButton, /*bold=*/true);
+  }
   return rect->GetGameObject().AddComponent<UIMenuButton>();
 }
 

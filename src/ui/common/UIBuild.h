@@ -76,6 +76,10 @@ engine::Text* Label(engine::Transform& parent, std::string name, std::string_vie
 // A saturated button with a white label (its first label) named "text".
 UIMenuButton* Button(engine::Transform& parent, std::string name, std::string_view text,
                      const Place& place, Look look = Look::Green);
+// A button showing a picture (its first child image, "icon") and, when `text` is not empty,
+// a small caption "text" under it: the HUD's and the shops' icon buttons.
+UIMenuButton* IconButton(engine::Transform& parent, std::string name, std::string_view iconPath,
+                         std::string_view text, const Place& place, Look look = Look::Yellow);
 // A button made gray: desaturated, its label dimmed, taps ignored until SetGray(false).
 UIMenuButton* GrayButton(engine::Transform& parent, std::string name, std::string_view text,
                          const Place& place);
