@@ -33,8 +33,9 @@
 #include "stage/OrderManager.h"
 #include "stage/StageLayout.h"
 #include "stage/StageManager.h"
-#include "ui/CommonPopupBase.h"
-#include "ui/PopupGameService.h"
+#include "ui/common/CommonPopupBase.h"
+#include "ui/common/PopupGameService.h"
+#include "ui/common/UIBuild.h"
 
 namespace {
 
@@ -101,24 +102,19 @@ class StageRun {
         RegisterStageTemplates();
         BuildStageFloor(w, layout);
         w.CreateGameObject("StageManager")->AddComponent<StageManager>();
-        engine::GameObject* box = w.CreateGameObject("CommonPopupBase");
-        box->SetActive(false);
-        box->AddComponent<CommonPopupBase>();
+        BuildCommonPopupBase(w);
       });
     } else {
       world_->RegisterScene("Stage_1_2", [](engine::World& w) { BuildStageScene(w, 1, 2); });
     }
     world_->RegisterScene("StageLoading", BuildLoadingScene);
 
-    engine::GameObject* popup = world_->CreateGameObject("PopupGameService");
-    popup->AddComponent<PopupGameService>();
-    popup->SetActive(false);
+    engine::Canvas* canvas = ui::ScreenCanvas(*world_, "PersistentCanvas", 100);
+    BuildPopupGameService(canvas->GetTransform());
     // The stage is entered directly below; the scene flow's own start would load the
     // title, which this run has no use for.
     world_->CreateGameObject("SceneLoad")->AddComponent<SceneLoad>()->SetEnabled(false);
-    engine::GameObject* box = world_->CreateGameObject("CommonPopupBase");
-    box->AddComponent<CommonPopupBase>();
-    box->SetActive(false);
+    BuildCommonPopupBase(*world_);
     engine::GameObject* managers = world_->CreateGameObject("DataManager");
     managers->AddComponent<XmlLoader>();
     data_ = managers->AddComponent<DataManager>();

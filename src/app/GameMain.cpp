@@ -35,6 +35,10 @@ int main(int argc, char** argv) {
   std::string screenshot;
   double minutes = 1.0;
   app.add_option("--screenshot", screenshot, "Write a PNG of the game after --minutes, off-screen");
+  bool atTitle = false;
+  app.add_flag("--title", atTitle,
+               "With --screenshot: a new player's title with the terms pop-up, after --seconds "
+               "(use an empty --data-dir)");
   CLI::Option* minutesOption =
       app.add_option(
              "--minutes", minutes,
@@ -82,10 +86,14 @@ int main(int argc, char** argv) {
   }
   if (!screenshot.empty()) {
 #ifdef ORVESSA_HAS_RENDER
+    if (atTitle) {
+      run.useStartSave = false;
+      run.autoPlay = false;
+    }
     return runToEnd([&] {
       game::HeadlessSession session(run);
       engine::World& world = session.GetWorld();
-      world.Advance(minutes * 60);
+      world.Advance(atTitle ? seconds : minutes * 60);
       render::RenderToPng(world, screenshot, 540, 960);
       fmt::print("screenshot written to {}\n", screenshot);
       fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),

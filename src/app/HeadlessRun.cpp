@@ -27,8 +27,10 @@ HeadlessSession::HeadlessSession(HeadlessRunOptions options) : options_(std::mov
     if (startSaveWritten_) Print("no save yet: starting from the start save");
   }
   auto print = [this](std::string_view line) { Print(line); };
-  boot_.emplace(*world_, print);
-  player_.emplace(*world_, print);
+  if (options_.autoPlay) {
+    boot_.emplace(*world_, print);
+    player_.emplace(*world_, print);
+  }
   watchSystem_ = world_->AddSystem(engine::FramePhase::Input, [this] { WatchStage(); });
   engine::Screen::SetResolution(540, 960, false);
   world_->LoadScene(std::string(kFirstScene));

@@ -24,6 +24,8 @@ struct HeadlessRunOptions {
   double minutes = 5.0;
   // An empty data directory starts from the start save rather than as a new player.
   bool useStartSave = true;
+  // The boot's taps and the auto-player's moves; without them nothing touches the screens.
+  bool autoPlay = true;
   // The world's random seed and the clock's start; the real time when not given.
   std::optional<std::uint64_t> seed;
   std::optional<engine::DateTime> utcNow;

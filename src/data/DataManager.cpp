@@ -25,8 +25,8 @@
 #include "netlib/common/AES.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
-#include "ui/CommonPopupBase.h"
-#include "ui/PopupGameService.h"
+#include "ui/common/CommonPopupBase.h"
+#include "ui/common/PopupGameService.h"
 
 namespace game {
 namespace {

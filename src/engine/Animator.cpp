@@ -235,4 +235,16 @@ void Animator::FinishCurrentState() {
   if (end > time_ || fresh_) AdvanceTo(end);
 }
 
+WaitUntil WaitForNormalizedTime(Ref<Animator> animator, float normalizedTime, std::string state) {
+  return WaitUntil([animator, normalizedTime, state = std::move(state)] {
+    const Animator* a = animator.Get();
+    if (a == nullptr || !a->IsActiveAndEnabled() || !a->HasController()) return true;
+    if (!state.empty() && !a->HasState(state)) return true;
+    AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
+    if (info.name.empty()) return true;
+    if (!state.empty() && info.name != state) return false;
+    return info.normalizedTime >= normalizedTime;
+  });
+}
+
 }  // namespace engine

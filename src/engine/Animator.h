@@ -9,6 +9,8 @@
 #include "engine/AnimatorController.h"
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/Ref.h"
+#include "engine/Routine.h"
 
 namespace engine {
 
@@ -50,6 +52,8 @@ class Animator : public Behaviour {
   // changes nothing.
   void Play(std::string_view state, int layer = -1, float normalizedTime = 0);
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+  // Whether the controller has a state of that name (false without a controller).
+  bool HasState(std::string_view state) const { return Find(state) != nullptr; }
 
   float Speed() const { return speed_; }
   void SetSpeed(float speed) { speed_ = speed; }
@@ -86,5 +90,12 @@ class Animator : public Behaviour {
   bool fresh_ = true;  // no time has passed in the current state yet
   float speed_ = 1;
 };
+
+// A routine's wait until the animator's current state has played to `normalizedTime`, or,
+// with a state name, until that state is current and has. Nothing would ever move a wait on
+// an animator that is gone, hidden or switched off, that has no controller or no state, or on
+// a state its controller lacks: such a wait ends at once instead.
+WaitUntil WaitForNormalizedTime(Ref<Animator> animator, float normalizedTime,
+                                std::string state = {});
 
 }  // namespace engine

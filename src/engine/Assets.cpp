@@ -24,6 +24,8 @@ struct State {
   std::mutex mutex;
   std::optional<fs::path> root;
   std::map<std::string, std::pair<int, int>, std::less<>> spriteSizes;
+  // Sprites registered whole (shapes), by path.
+  std::map<std::string, Sprite, std::less<>> spriteRecords;
   // The root's sprite list, read on first need.
   std::optional<std::map<std::string, std::pair<int, int>, std::less<>>> listedSprites;
   std::map<std::string, Material, std::less<>> materials;
@@ -150,6 +152,11 @@ std::shared_ptr<const Sprite> Assets::LoadSprite(std::string_view path) {
   State& s = S();
   std::lock_guard lock(s.mutex);
   if (auto it = s.loadedSprites.find(path); it != s.loadedSprites.end()) return it->second;
+  if (auto it = s.spriteRecords.find(path); it != s.spriteRecords.end()) {
+    auto sprite = std::make_shared<const Sprite>(it->second);
+    s.loadedSprites.emplace(std::string(path), sprite);
+    return sprite;
+  }
   std::optional<std::pair<int, int>> size;
   if (auto it = s.spriteSizes.find(path); it != s.spriteSizes.end()) {
     size = it->second;
@@ -174,7 +181,16 @@ std::shared_ptr<const Sprite> Assets::LoadSprite(std::string_view path) {
 void Assets::RegisterSprite(std::string path, int width, int height) {
   std::lock_guard lock(S().mutex);
   S().loadedSprites.erase(path);
+  S().spriteRecords.erase(path);
   S().spriteSizes[std::move(path)] = {width, height};
+}
+
+void Assets::RegisterSprite(Sprite sprite) {
+  std::lock_guard lock(S().mutex);
+  S().loadedSprites.erase(sprite.path);
+  S().spriteSizes.erase(sprite.path);
+  std::string path = sprite.path;
+  S().spriteRecords[std::move(path)] = std::move(sprite);
 }
 
 std::shared_ptr<const Material> Assets::LoadMaterial(std::string_view path) {
@@ -247,6 +263,7 @@ void Assets::Reset() {
   std::lock_guard lock(s.mutex);
   s.root.reset();
   s.spriteSizes.clear();
+  s.spriteRecords.clear();
   s.listedSprites.reset();
   s.materials.clear();
   s.templates.clear();

@@ -38,6 +38,8 @@ class Assets {
   // A registered sprite, else path + ".png" (its size read from the file); null when missing.
   static std::shared_ptr<const Sprite> LoadSprite(std::string_view path);
   static void RegisterSprite(std::string path, int width, int height);
+  // The whole record, shape included, under its own path.
+  static void RegisterSprite(Sprite sprite);
 
   static std::shared_ptr<const Material> LoadMaterial(std::string_view path);
   static void RegisterMaterial(std::string path, Material material);

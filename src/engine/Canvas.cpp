@@ -1,5 +1,7 @@
 #include "engine/Canvas.h"
 
+#include <algorithm>
+
 #include "engine/Camera.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/RectTransform.h"
@@ -79,6 +81,9 @@ void Canvas::Refresh() {
   auto* rt = dynamic_cast<RectTransform*>(&GetTransform());
   if (!rt) return;
   Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  if (referenceResolution_.x > 0 && referenceResolution_.y > 0 && screen.x > 0 && screen.y > 0) {
+    SetScaleFactor(std::min(screen.x / referenceResolution_.x, screen.y / referenceResolution_.y));
+  }
   Vector2 size = screen / scaleFactor_;
   Vector3 position{screen.x / 2, screen.y / 2, 0};
   float unit = scaleFactor_;

@@ -6,6 +6,7 @@
 #include "engine/Behaviour.h"
 #include "engine/ComponentRegistry.h"
 #include "engine/Ref.h"
+#include "engine/Vector2.h"
 
 namespace engine {
 
@@ -28,6 +29,12 @@ class Canvas : public Behaviour {
   void SetPlaneDistance(float d) { planeDistance_ = d; }
   float ScaleFactor() const { return scaleFactor_; }
   void SetScaleFactor(float f) { scaleFactor_ = f > 0 ? f : 1; }
+  // A root canvas laid out for this size keeps it on any screen: at each fit its scale factor
+  // becomes the largest that shows the whole reference size with its aspect kept, so one
+  // axis spans exactly the reference and the other at least it. Zero (the default) leaves
+  // the scale factor as set.
+  Vector2 ReferenceResolution() const { return referenceResolution_; }
+  void SetReferenceResolution(Vector2 size) { referenceResolution_ = size; }
 
   bool OverrideSorting() const { return overrideSorting_; }
   void SetOverrideSorting(bool on) { overrideSorting_ = on; }
@@ -62,6 +69,7 @@ class Canvas : public Behaviour {
   Ref<Camera> worldCamera_;
   float planeDistance_ = 100;
   float scaleFactor_ = 1;
+  Vector2 referenceResolution_;
   bool overrideSorting_ = false;
   int sortingOrder_ = 0;
   std::string sortingLayer_ = "Default";

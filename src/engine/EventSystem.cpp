@@ -136,6 +136,15 @@ const PointerEventData* EventSystem::Pointer(int pointerId) const {
   return it == pointers_.end() || it->second.lifted ? nullptr : &it->second.data;
 }
 
+std::vector<GameObject*> EventSystem::PressedObjects() const {
+  std::vector<GameObject*> out;
+  for (auto& [id, tracked] : pointers_) {
+    GameObject* pressed = tracked.lifted ? nullptr : tracked.press.Get();
+    if (pressed != nullptr && !Contains(out, pressed)) out.push_back(pressed);
+  }
+  return out;
+}
+
 void EventSystem::Process(const std::vector<Touch>& touches) {
   std::erase_if(pointers_, [](auto& entry) { return entry.second.lifted; });
   for (Canvas* c : std::vector<Canvas*>(world_.Extension<ComponentRegistry<Canvas>>().Items())) {

@@ -33,6 +33,9 @@ class EventSystem {
   bool IsPointerOverGameObject(int pointerId = -1) const;
   // The tracked pointer; null when that finger is not down.
   const PointerEventData* Pointer(int pointerId) const;
+  // What the fingers that are down hold pressed, one entry a finger (no repeats): the
+  // objects a renderer shows pressed.
+  std::vector<GameObject*> PressedObjects() const;
 
   float DragThreshold() const { return dragThreshold_; }
   void SetDragThreshold(float pixels) { dragThreshold_ = pixels; }

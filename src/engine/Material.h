@@ -29,6 +29,8 @@ struct Material {
   StencilState stencil{};
   // The asset this one was copied from; empty for an asset itself.
   std::string sourceName{};
+  // Drawn desaturated and dimmed: the gray look of a switched-off button.
+  bool grayscale = false;
 
   bool IsInstance() const { return !sourceName.empty(); }
 

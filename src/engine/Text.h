@@ -12,6 +12,8 @@ namespace engine {
 // characters), and the widest line counts.
 class Text : public Graphic {
  public:
+  enum class Alignment { Left, Center, Right };
+
   const std::string& GetText() const { return text_; }
   void SetText(std::string text) { text_ = std::move(text); }
 
@@ -22,6 +24,12 @@ class Text : public Graphic {
   void SetFontMaterial(std::shared_ptr<const Material> material) {
     fontMaterial_ = std::move(material);
   }
+
+  bool Bold() const { return bold_; }
+  void SetBold(bool bold) { bold_ = bold; }
+  // Where the lines sit across the rectangle; they are always centred up and down.
+  Alignment GetAlignment() const { return alignment_; }
+  void SetAlignment(Alignment alignment) { alignment_ = alignment; }
 
   float PreferredWidth() const;
   float PreferredHeight() const;
@@ -34,6 +42,8 @@ class Text : public Graphic {
   std::string text_;
   float fontSize_ = 36;
   std::shared_ptr<const Material> fontMaterial_;
+  bool bold_ = false;
+  Alignment alignment_ = Alignment::Center;
 };
 
 }  // namespace engine

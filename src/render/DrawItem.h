@@ -43,6 +43,10 @@ struct DrawItem {
   float textPixels = 0;
   Box textBox;
   engine::Color textColor;
+  bool textBold = false;
+  // Across the box; texts are always centred up and down.
+  enum class Align { Left, Center, Right };
+  Align textAlign = Align::Center;
   // A label is left out when it does not fit its shape; a UI text wraps and may overflow.
   bool textIsLabel = false;
 

@@ -9,9 +9,12 @@
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/ComponentRegistry.h"
+#include "engine/EventSystem.h"
+#include "engine/GameObject.h"
 #include "engine/Graphic.h"
 #include "engine/Image.h"
 #include "engine/Mask.h"
+#include "engine/Material.h"
 #include "engine/ParticleSystem.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
@@ -76,8 +79,8 @@ std::vector<Vector2> RectOutline(float x0, float y0, float x1, float y1) {
   return {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};
 }
 
-std::vector<Vector2> RoundedRectOutline(float x0, float y0, float x1, float y1) {
-  float r = 0.2f * std::min(x1 - x0, y1 - y0);
+std::vector<Vector2> RoundedRectOutline(float x0, float y0, float x1, float y1, float r) {
+  r = std::clamp(r, 0.0f, 0.5f * std::min(x1 - x0, y1 - y0));
   constexpr int kSteps = 6;
   const Vector2 centres[4] = {
       {x1 - r, y0 + r}, {x1 - r, y1 - r}, {x0 + r, y1 - r}, {x0 + r, y0 + r}};
@@ -90,6 +93,16 @@ std::vector<Vector2> RoundedRectOutline(float x0, float y0, float x1, float y1) 
     }
   }
   return out;
+}
+
+// A placeholder's corners: a fifth of its shorter side.
+std::vector<Vector2> RoundedRectOutline(float x0, float y0, float x1, float y1) {
+  return RoundedRectOutline(x0, y0, x1, y1, 0.2f * std::min(x1 - x0, y1 - y0));
+}
+
+std::vector<Vector2> DiamondOutline(float x0, float y0, float x1, float y1) {
+  float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  return {{cx, y0}, {x1, cy}, {cx, y1}, {x0, cy}};
 }
 
 std::vector<Vector2> EllipseOutline(float x0, float y0, float x1, float y1) {
@@ -110,6 +123,40 @@ struct Outline {
   // A pie slice is open between its last and first rim points.
   bool closed = true;
 };
+
+// A shape sprite's outline over a rectangle, grown or shrunk by `grow` on every side.
+std::vector<Vector2> ShapeOutline(const engine::SpriteShape& shape, engine::Rect r, float grow) {
+  float x0 = r.x - grow, y0 = r.y - grow, x1 = r.x + r.width + grow, y1 = r.y + r.height + grow;
+  if (x1 <= x0 || y1 <= y0) return {};
+  switch (shape.kind) {
+    case engine::SpriteShape::Kind::Circle:
+      return EllipseOutline(x0, y0, x1, y1);
+    case engine::SpriteShape::Kind::Diamond:
+      return DiamondOutline(x0, y0, x1, y1);
+    case engine::SpriteShape::Kind::RoundedRect:
+    case engine::SpriteShape::Kind::Picture:
+      break;
+  }
+  return RoundedRectOutline(x0, y0, x1, y1, shape.cornerRadius + grow);
+}
+
+// The gray look of a switched-off button: the colour drained to a light gray that keeps a
+// trace of its hue, so a dimmed label still reads on it.
+engine::Color Desaturate(engine::Color c) {
+  float luma = 0.3f * c.r + 0.59f * c.g + 0.11f * c.b;
+  float gray = 0.5f + 0.35f * luma;
+  auto mix = [gray](float v) { return gray + (v - gray) * 0.12f; };
+  return {mix(c.r), mix(c.g), mix(c.b), c.a};
+}
+
+engine::Color Darker(engine::Color c, float k) {
+  return {c.r * k, c.g * k, c.b * k, c.a};
+}
+
+// Held under a finger: what a press looks like.
+constexpr float kPressedShade = 0.82f;
+// A shape's border against its fill.
+constexpr float kBorderShade = 0.7f;
 
 // Where a ray from `c` at `angle` leaves the rectangle; c lies inside or on its border.
 Vector2 RayToBorder(Vector2 c, float angle, const engine::Rect& r) {
@@ -225,6 +272,39 @@ Fan Project(const engine::Transform& t, Vector2 centre, const std::vector<Vector
   return fan;
 }
 
+// A shape sprite drawn as its record says: the border as a darker copy of the shape behind
+// the fill, the glyph in its middle. `unit` turns the record's lengths into the rectangle's.
+void AddShape(const engine::SpriteShape& shape, const engine::Transform& t, engine::Rect area,
+              float unit, engine::Color fill, bool withGlyph, const Projection& project,
+              std::optional<Box> clip, const engine::Component* source,
+              std::vector<DrawItem>& out) {
+  if (fill.a <= 0 || area.width <= 0 || area.height <= 0) return;
+  engine::SpriteShape scaled = shape;
+  scaled.cornerRadius *= unit;
+  float border = std::min(shape.outline * unit, 0.25f * std::min(area.width, area.height));
+  auto push = [&](const std::vector<Vector2>& outline, engine::Color color) -> DrawItem* {
+    if (outline.size() < 2) return nullptr;
+    DrawItem item;
+    item.shape = Project(t, area.Center(), outline, project, true);
+    item.fill = color;
+    item.clip = clip;
+    item.source = source;
+    out.push_back(std::move(item));
+    return &out.back();
+  };
+  if (border > 0) push(ShapeOutline(scaled, area, 0), Darker(fill, kBorderShade));
+  DrawItem* inner = push(ShapeOutline(scaled, area, -border), fill);
+  if (inner == nullptr || !withGlyph || shape.glyph.empty()) return;
+  Box b = Bounds(inner->shape);
+  inner->text = shape.glyph;
+  inner->textPixels = 0.62f * std::min(b.w, b.h);
+  inner->textBox = b;
+  inner->textColor = Placeholder::LabelColorOn(fill);
+  inner->textColor.a = fill.a;
+  inner->textBold = true;
+  inner->textIsLabel = true;
+}
+
 // ---- World sprites ----
 
 struct SortStep {
@@ -308,6 +388,12 @@ void AddSprite(const engine::SpriteRenderer& sr, const Projection& project, Box 
   if (sr.FlipY()) pivot.y = 1 - pivot.y;
   float x0 = -pivot.x * size.x, y0 = -pivot.y * size.y;
   float x1 = x0 + size.x, y1 = y0 + size.y;
+  if (sprite.shape.IsShape()) {
+    float unit = sprite.pixelsPerUnit > 0 ? 1 / sprite.pixelsPerUnit : 1;
+    AddShape(sprite.shape, sr.GetTransform(), {x0, y0, size.x, size.y}, unit,
+             Multiply(sprite.shape.fill, sr.GetColor()), true, project, view, &sr, out);
+    return;
+  }
   bool circle = Placeholder::ShapeFor(size) == Placeholder::Shape::Circle;
   auto outline = circle ? EllipseOutline(x0, y0, x1, y1) : RoundedRectOutline(x0, y0, x1, y1);
 
@@ -436,7 +522,26 @@ bool HidesItsGraphic(const engine::Graphic& g) {
   return false;
 }
 
-void AddGraphic(engine::Graphic& g, engine::Canvas& canvas, float screenH,
+bool IsGray(const std::shared_ptr<const engine::Material>& material) {
+  return material && material->grayscale;
+}
+
+// The part of an image's rectangle a horizontal or vertical fill shows; none when nothing.
+std::optional<engine::Rect> FilledArea(const engine::Image& image, engine::Rect r) {
+  using Method = engine::Image::FillMethod;
+  float amount = image.FillAmount();
+  if (image.GetType() != engine::Image::Type::Filled || amount >= 1) return r;
+  if (amount <= 0) return std::nullopt;
+  bool far = image.FillOrigin() == 1;
+  if (image.GetFillMethod() == Method::Horizontal) {
+    float w = r.width * amount;
+    return engine::Rect{far ? r.x + r.width - w : r.x, r.y, w, r.height};
+  }
+  float h = r.height * amount;
+  return engine::Rect{r.x, far ? r.y + r.height - h : r.y, r.width, h};
+}
+
+void AddGraphic(engine::Graphic& g, engine::Canvas& canvas, float screenH, bool pressed,
                 std::vector<DrawItem>& out) {
   engine::RectTransform* rt = g.GetRectTransform();
   if (!rt || HidesItsGraphic(g)) return;
@@ -444,11 +549,30 @@ void AddGraphic(engine::Graphic& g, engine::Canvas& canvas, float screenH,
   std::optional<Box> clip = MaskClip(g, canvas, project);
   if (clip && (clip->w <= 0 || clip->h <= 0)) return;
   engine::Rect r = rt->GetRect();
+  const bool gray = IsGray(g.GetMaterial());
+  auto look = [&](engine::Color c) {
+    if (gray) c = Desaturate(c);
+    return pressed ? Darker(c, kPressedShade) : c;
+  };
 
   if (auto* image = dynamic_cast<engine::Image*>(&g)) {
     const auto& sprite = image->GetSprite();
+    using Method = engine::Image::FillMethod;
+    const bool radial = image->GetType() == engine::Image::Type::Filled &&
+                        image->GetFillMethod() != Method::Horizontal &&
+                        image->GetFillMethod() != Method::Vertical;
+    if (sprite && sprite->shape.IsShape() && !radial) {
+      std::optional<engine::Rect> area = FilledArea(*image, r);
+      if (!area) return;
+      AddShape(sprite->shape, *rt, *area, 1, look(Multiply(sprite->shape.fill, image->GetColor())),
+               *area == r, project, clip, image, out);
+      return;
+    }
     engine::Color fill = image->GetColor();
-    if (sprite) fill = Multiply(Placeholder::ColorFor(sprite->path), fill);
+    if (sprite)
+      fill = Multiply(
+          sprite->shape.IsShape() ? sprite->shape.fill : Placeholder::ColorFor(sprite->path), fill);
+    fill = look(fill);
     if (fill.a <= 0) return;
     Outline shape = ImageShape(*image, r);
     if (shape.points.empty()) return;
@@ -459,7 +583,8 @@ void AddGraphic(engine::Graphic& g, engine::Canvas& canvas, float screenH,
     item.clip = clip;
     item.source = image;
     // An icon says what it is; a button or panel with its own text needs no label.
-    if (sprite && full && !image->GetComponentInChildren<engine::Text>()) {
+    if (sprite && !sprite->shape.IsShape() && full &&
+        !image->GetComponentInChildren<engine::Text>()) {
       Box b = Bounds(item.shape);
       std::string label = Placeholder::LabelFor(sprite->path);
       if (float labelPixels = LabelPixels(b, label, 14); labelPixels > 0) {
@@ -482,11 +607,30 @@ void AddGraphic(engine::Graphic& g, engine::Canvas& canvas, float screenH,
     item.text = text->GetText();
     item.textPixels = text->FontSize() * perUnit;
     item.textBox = ScreenBox(*rt, project);
-    item.textColor = text->GetColor();
+    engine::Color color = text->GetColor();
+    if (gray || IsGray(text->FontMaterial())) color = Desaturate(color);
+    item.textColor = color;
+    item.textBold = text->Bold();
+    switch (text->GetAlignment()) {
+      case engine::Text::Alignment::Left:
+        item.textAlign = DrawItem::Align::Left;
+        break;
+      case engine::Text::Alignment::Center:
+        item.textAlign = DrawItem::Align::Center;
+        break;
+      case engine::Text::Alignment::Right:
+        item.textAlign = DrawItem::Align::Right;
+        break;
+    }
     item.clip = clip;
     item.source = text;
     if (item.textPixels >= 1) out.push_back(std::move(item));
   }
+}
+
+// What a finger holds pressed darkens with everything drawn on its object.
+bool Pressed(const std::vector<engine::GameObject*>& pressed, const engine::Graphic& g) {
+  return std::find(pressed.begin(), pressed.end(), &g.GetGameObject()) != pressed.end();
 }
 
 void CollectGraphics(engine::World& world, float screenH, std::vector<DrawItem>& out) {
@@ -508,7 +652,11 @@ void CollectGraphics(engine::World& world, float screenH, std::vector<DrawItem>&
   std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) {
     return std::tie(a.rank, a.order, a.path) < std::tie(b.rank, b.order, b.path);
   });
-  for (auto& e : entries) AddGraphic(*e.graphic, *e.canvas, screenH, out);
+  const std::vector<engine::GameObject*> pressed =
+      world.Extension<engine::EventSystem>().PressedObjects();
+  for (auto& e : entries) {
+    AddGraphic(*e.graphic, *e.canvas, screenH, Pressed(pressed, *e.graphic), out);
+  }
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <stdexcept>
 
 namespace render {
@@ -29,6 +30,17 @@ SDL_Rect ClipRect(const Box& b) {
 
 FrameRenderer::FrameRenderer(SDL_Renderer* renderer, RenderSettings settings)
     : renderer_(renderer), settings_(std::move(settings)) {
+  boldPath_ = settings_.boldFontPath;
+  if (boldPath_.empty()) {
+    std::string path = settings_.fontPath;
+    if (auto dot = path.rfind(".ttf"); dot != std::string::npos) path.insert(dot, "-Bold");
+    std::error_code ec;
+    if (path != settings_.fontPath && std::filesystem::is_regular_file(path, ec)) boldPath_ = path;
+  }
+  if (boldPath_.empty()) {
+    boldPath_ = settings_.fontPath;
+    syntheticBold_ = true;
+  }
   if (TTF_Init() != 0) throw std::runtime_error(std::string("SDL_ttf: ") + TTF_GetError());
   // Fail now, not at the first text, when the font is missing.
   try {
@@ -46,27 +58,35 @@ FrameRenderer::~FrameRenderer() {
   TTF_Quit();
 }
 
-TTF_Font* FrameRenderer::FontFor(int pixels) {
+TTF_Font* FrameRenderer::FontFor(int pixels, bool bold) {
   pixels = std::clamp(pixels, 6, 160);
-  auto it = fonts_.find(pixels);
+  auto it = fonts_.find({pixels, bold});
   if (it != fonts_.end()) return it->second;
-  TTF_Font* font = TTF_OpenFont(settings_.fontPath.c_str(), pixels);
+  const std::string& path = bold ? boldPath_ : settings_.fontPath;
+  TTF_Font* font = TTF_OpenFont(path.c_str(), pixels);
   if (!font) {
-    throw std::runtime_error("font not found: " + settings_.fontPath +
+    throw std::runtime_error("font not found: " + path +
                              " (install the Debian package fonts-dejavu-core)");
   }
-  // Texts are centred in their boxes, so are the lines a long one wraps into.
-  TTF_SetFontWrappedAlign(font, TTF_WRAPPED_ALIGN_CENTER);
-  fonts_.emplace(pixels, font);
+  if (bold && syntheticBold_) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
+  fonts_.emplace(std::make_pair(pixels, bold), font);
   return font;
 }
 
-const FrameRenderer::CachedText* FrameRenderer::TextFor(const std::string& text, int pixels,
+const FrameRenderer::CachedText* FrameRenderer::TextFor(const DrawItem& item, int pixels,
                                                         int wrapWidth) {
-  std::string key = std::to_string(pixels) + '|' + std::to_string(wrapWidth) + '|' + text;
+  const std::string& text = item.text;
+  const int align = static_cast<int>(item.textAlign);
+  std::string key = std::to_string(pixels) + '|' + std::to_string(wrapWidth) + '|' +
+                    (item.textBold ? 'b' : 'r') + std::to_string(align) + '|' + text;
   auto it = texts_.find(key);
   if (it == texts_.end()) {
-    TTF_Font* font = FontFor(pixels);
+    TTF_Font* font = FontFor(pixels, item.textBold);
+    // The lines a long text wraps into line up as the text does in its box.
+    TTF_SetFontWrappedAlign(font, item.textAlign == DrawItem::Align::Left ? TTF_WRAPPED_ALIGN_LEFT
+                                  : item.textAlign == DrawItem::Align::Right
+                                      ? TTF_WRAPPED_ALIGN_RIGHT
+                                      : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* surface = wrapWidth > 0
                                ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
@@ -121,15 +141,18 @@ void FrameRenderer::DrawText(const DrawItem& item) {
   int pixels = static_cast<int>(std::lround(item.textPixels));
   if (pixels < 1) return;
   int wrap = item.textIsLabel ? 0 : std::max(0, static_cast<int>(std::floor(item.textBox.w)));
-  const CachedText* t = TextFor(item.text, pixels, wrap);
+  const CachedText* t = TextFor(item, pixels, wrap);
   if (!t) return;
   if (item.textIsLabel && (t->width > item.textBox.w || t->height > item.textBox.h)) return;
   SDL_Color color = ToSdl(item.textColor);
   SDL_SetTextureColorMod(t->texture, color.r, color.g, color.b);
   SDL_SetTextureAlphaMod(t->texture, color.a);
-  // Centred in its box: the engine's texts carry no alignment.
-  SDL_FRect at{item.textBox.x + (item.textBox.w - static_cast<float>(t->width)) / 2,
-               item.textBox.y + (item.textBox.h - static_cast<float>(t->height)) / 2,
+  // Centred up and down in its box; across, as the text is aligned.
+  float x = item.textBox.x + (item.textBox.w - static_cast<float>(t->width)) / 2;
+  if (item.textAlign == DrawItem::Align::Left) x = item.textBox.x;
+  if (item.textAlign == DrawItem::Align::Right)
+    x = item.textBox.Right() - static_cast<float>(t->width);
+  SDL_FRect at{x, item.textBox.y + (item.textBox.h - static_cast<float>(t->height)) / 2,
                static_cast<float>(t->width), static_cast<float>(t->height)};
   at.x = std::round(at.x);
   at.y = std::round(at.y);

@@ -4,6 +4,7 @@
 #include <map>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "render/DrawItem.h"
@@ -42,15 +43,17 @@ class FrameRenderer {
     int height = 0;
     uint64_t lastUsed = 0;
   };
-  TTF_Font* FontFor(int pixels);
-  const CachedText* TextFor(const std::string& text, int pixels, int wrapWidth);
+  TTF_Font* FontFor(int pixels, bool bold = false);
+  const CachedText* TextFor(const DrawItem& item, int pixels, int wrapWidth);
   void DrawFan(const DrawItem& item);
   void DrawText(const DrawItem& item);
   void DropUnusedTexts();
 
   SDL_Renderer* renderer_;
   RenderSettings settings_;
-  std::map<int, TTF_Font*> fonts_;
+  std::map<std::pair<int, bool>, TTF_Font*> fonts_;
+  std::string boldPath_;
+  bool syntheticBold_ = false;
   std::unordered_map<std::string, CachedText> texts_;
   uint64_t frame_ = 0;
 };

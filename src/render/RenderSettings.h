@@ -19,6 +19,9 @@ struct RenderSettings {
   // What shows where nothing is drawn (the floor behind the stage).
   engine::Color background{0.15f, 0.16f, 0.18f, 1};
   std::string fontPath = ORVESSA_DEFAULT_FONT;
+  // Bold texts; empty: the font beside fontPath named with "-Bold", else fontPath in a
+  // synthetic bold.
+  std::string boldFontPath;
 };
 
 }  // namespace render

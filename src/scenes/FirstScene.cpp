@@ -13,13 +13,16 @@
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SceneParts.h"
-#include "ui/CommonPopupBase.h"
-#include "ui/PopupGameService.h"
+#include "ui/common/CommonPopupBase.h"
+#include "ui/common/PopupGameService.h"
+#include "ui/common/PopupNewVersion.h"
+#include "ui/common/UIBuild.h"
 
 namespace game {
 namespace {
 
+// Above the scenes' own screens, below the message box.
+constexpr int kStartUpCanvasOrder = 100;
 constexpr double kShortSoundSeconds = 0.5;
 constexpr double kMusicSeconds = 60.0;
 
@@ -42,8 +45,10 @@ std::vector<SoundManager::Source> MakeSources(engine::World& world, engine::Tran
   return sources;
 }
 
+}  // namespace
+
 // The sources are children of the manager's object, so they stay with it for the whole run.
-void MakeSoundManager(engine::World& world) {
+void BuildSoundManager(engine::World& world) {
   engine::GameObject* go = world.CreateGameObject("SoundManager");
   go->SetActive(false);
   engine::Transform* root = &go->GetTransform();
@@ -67,23 +72,19 @@ void MakeSoundManager(engine::World& world) {
   go->SetActive(true);
 }
 
-}  // namespace
-
 void BuildFirstScene(engine::World& world) {
   // Before the data manager: its wake step asks the scene flow for the play scene.
   world.CreateGameObject("SceneLoad")->AddComponent<SceneLoad>();
 
   // Before the data manager, which looks for it, and persistent: a new player may still
   // be reading it when the title replaces this scene. Above the scenes' own canvases.
-  engine::Canvas* canvas = MakeCanvas(world, "PersistentCanvas", 100);
+  // The new-version prompt shares it: the connection manager may show it on the title too.
+  engine::Canvas* canvas = ui::ScreenCanvas(world, "PersistentCanvas", kStartUpCanvasOrder);
   world.DontDestroyOnLoad(&canvas->GetGameObject());
-  engine::GameObject* terms = &MakeRect(world, "PopupGameService", canvas, true)->GetGameObject();
-  terms->SetActive(false);
-  terms->AddComponent<PopupGameService>();
+  BuildPopupGameService(canvas->GetTransform());
+  BuildPopupNewVersion(canvas->GetTransform());
 
-  engine::GameObject* box = world.CreateGameObject("CommonPopupBase");
-  box->SetActive(false);
-  box->AddComponent<CommonPopupBase>();
+  BuildCommonPopupBase(world);
 
   // The data manager reads the tables in its wake step, and the language manager the
   // language list the data manager left.
@@ -92,7 +93,7 @@ void BuildFirstScene(engine::World& world) {
   managers->AddComponent<DataManager>();
   world.CreateGameObject("LanguageData")->AddComponent<LanguageData>();
 
-  MakeSoundManager(world);
+  BuildSoundManager(world);
   world.CreateGameObject("ServerManager")->AddComponent<ServerManager>();
 }
 

@@ -15,6 +15,8 @@ inline constexpr std::string_view kFirstScene = "Start";
 void RegisterGameScenes(engine::World& world);
 
 void BuildFirstScene(engine::World& world);
+// The first scene's sound manager with one source a sound, named after its sound.
+void BuildSoundManager(engine::World& world);
 // "GameLoading": the touch prompt.
 void BuildTitleScene(engine::World& world);
 // "StageLoading": the icon and line shown between two stages.

@@ -7,14 +7,13 @@
 #include "data/GameSceneLoad.h"
 #include "data/SceneLoad.h"
 #include "engine/FramePhase.h"
-#include "engine/Input.h"
-#include "engine/Screen.h"
-#include "ui/PopupGameService.h"
+#include "ui/common/PopupButton.h"
+#include "ui/common/PopupGameService.h"
 
 namespace game {
 
 HeadlessPlayer::HeadlessPlayer(engine::World& world, Printer print)
-    : world_(world), print_(std::move(print)) {
+    : world_(world), print_(std::move(print)), tapper_(world) {
   sceneLoaded_ = world_.SceneLoaded.Add([this](const std::string& name) {
     Print(fmt::format("scene \"{}\" loaded", name));
     if (name.rfind("Stage_", 0) == 0) inStage_ = true;
@@ -28,10 +27,7 @@ HeadlessPlayer::~HeadlessPlayer() {
 }
 
 void HeadlessPlayer::Step() {
-  if (fingerDown_) {
-    engine::Input::ReportTouchUp(kFinger, touchAt_);
-    fingerDown_ = false;
-  }
+  tapper_.Step();
   // Once in a stage the boot is over, and the scans below would only cost frame time.
   if (inStage_) return;
 
@@ -39,9 +35,14 @@ void HeadlessPlayer::Step() {
   if (terms != nullptr && !termsShown_) {
     termsShown_ = true;
     Print("terms pop-up shown; accepting");
-    terms->OnClickConfirm();
   }
   if (terms == nullptr) termsShown_ = false;
+  if (terms != nullptr && !tapper_.Busy()) {
+    const bool ticked = terms->_isCheck1 && terms->_isCheck2;
+    if (PopupButton* next = ticked ? terms->btnConfirm.Get() : terms->btnAllCheck.Get()) {
+      Tap(next->GetGameObject());
+    }
+  }
 
   SceneLoad* scenes = SceneLoad::CheckInstance();
   const bool held = scenes != nullptr && scenes->IsReadyToStart();
@@ -52,14 +53,21 @@ void HeadlessPlayer::Step() {
   stageHeld_ = held;
 
   auto* title = world_.FindObjectOfType<GameSceneLoad>();
-  if (title != nullptr && title->IsPromptShown() && touched_.Get() != title) {
+  if (title != nullptr && title->IsPromptShown() && touched_.Get() != title && !tapper_.Busy()) {
     touched_ = title;
     Print(fmt::format("touch prompt \"{}\" shown; touching", title->ment->GetText()));
-    // A tap in the middle of the screen: down now, up the next frame.
-    touchAt_ = {engine::Screen::Width() / 2.0f, engine::Screen::Height() / 2.0f};
-    engine::Input::ReportTouchDown(kFinger, touchAt_);
-    fingerDown_ = true;
+    Tap(title->anyTouch->GetGameObject());
   }
+}
+
+void HeadlessPlayer::Tap(const engine::GameObject& node) {
+  std::string why;
+  if (tapper_.Tap(node, &why)) {
+    lastMiss_.clear();
+    return;
+  }
+  if (why != lastMiss_) Print("cannot tap yet: " + why);
+  lastMiss_ = why;
 }
 
 void HeadlessPlayer::Print(std::string_view what) const {

@@ -7,13 +7,14 @@
 #include "data/GameSceneLoad.h"
 #include "engine/Event.h"
 #include "engine/Ref.h"
-#include "engine/Vector2.h"
+#include "engine/UIDriver.h"
 #include "engine/World.h"
 
 namespace game {
 
-// Plays the boot without a screen: accepts the terms pop-up and touches the title prompt
-// as soon as each shows, and reports every step with its simulated time.
+// Plays the boot without a screen, with taps through the event system as a player's finger
+// would: ticks both terms on the terms pop-up and confirms it, and touches the title prompt,
+// as soon as each shows; it reports every step with its simulated time.
 class HeadlessPlayer {
  public:
   using Printer = std::function<void(std::string_view line)>;
@@ -25,18 +26,19 @@ class HeadlessPlayer {
 
  private:
   void Step();
+  // One tap; a tap that cannot land is reported once, then tried again each frame.
+  void Tap(const engine::GameObject& node);
   void Print(std::string_view what) const;
 
   engine::World& world_;
   Printer print_;
   int system_ = 0;
   engine::ScopedSubscription sceneLoaded_;
-  static constexpr int kFinger = 0;
+  engine::UITapper tapper_;
+  std::string lastMiss_;
   bool termsShown_ = false;
-  bool fingerDown_ = false;
   bool stageHeld_ = false;
   bool inStage_ = false;
-  engine::Vector2 touchAt_;
   // The title whose prompt was touched: one touch each.
   engine::Ref<GameSceneLoad> touched_;
 };

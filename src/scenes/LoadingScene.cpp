@@ -2,25 +2,29 @@
 #include "engine/Image.h"
 #include "engine/Text.h"
 #include "scenes/GameScenes.h"
-#include "scenes/SceneParts.h"
+#include "ui/common/CommonPopupBase.h"
+#include "ui/common/UIBuild.h"
 
 namespace game {
 
 void BuildLoadingScene(engine::World& world) {
-  engine::Canvas* canvas = MakeCanvas(world, "Canvas", 0);
-  engine::RectTransform* root = MakeRect(world, "StageSceneLoad", canvas, /*stretch=*/true);
+  using ui::Place;
+  engine::Canvas* canvas = ui::ScreenCanvas(world, "Canvas", 0);
+  engine::RectTransform* root = ui::Node(canvas->GetTransform(), "StageSceneLoad");
   root->GetGameObject().SetActive(false);
+  engine::RectTransform* backdrop = ui::Node(*root, "backdrop");
+  backdrop->GetGameObject().AddComponent<engine::Image>()->SetColor(ui::Palette::kBackdrop);
 
-  engine::RectTransform* icon = MakeRect(world, "stageIcon", root);
-  icon->SetAnchors({0.5f, 0.55f}, {0.5f, 0.55f});
-  engine::RectTransform* label = MakeRect(world, "ment", root);
-  label->SetAnchors({0.5f, 0.35f}, {0.5f, 0.35f});
-  label->SetSizeDelta({900, 80});
+  engine::RectTransform* icon =
+      ui::Node(*root, "stageIcon", Place{{0, 0}, {100, 100}, {0.5f, 0.55f}});
+  engine::Text* label = ui::Label(*root, "ment", "", Place{{0, 0}, {900, 80}, {0.5f, 0.35f}},
+                                  ui::Palette::kBodySize, ui::Palette::kText, /*bold=*/true);
 
   auto* loading = root->GetGameObject().AddComponent<StageSceneLoad>();
   loading->stageIcon = icon->GetGameObject().AddComponent<engine::Image>();
-  loading->ment = label->GetGameObject().AddComponent<engine::Text>();
+  loading->ment = label;
   root->GetGameObject().SetActive(true);
+  BuildCommonPopupBase(world);
 }
 
 }  // namespace game

@@ -44,7 +44,9 @@
 #include "stage/characters/OrderReceive.h"
 #include "stage/characters/Server.h"
 #include "stage/characters/TargetMove.h"
-#include "ui/CommonPopupBase.h"
+#include "ui/common/CommonPopupBase.h"
+#include "ui/common/PopupTutorialText.h"
+#include "ui/common/UIBuild.h"
 
 namespace game {
 namespace {
@@ -54,6 +56,8 @@ using engine::Transform;
 using engine::Vector2;
 using engine::Vector3;
 using engine::World;
+
+constexpr int kTutorialCanvasOrder = 150;
 
 Vector3 At(Vector2 p) {
   return {p.x, p.y, 0};
@@ -543,9 +547,10 @@ void BuildStageScene(World& world, int location, int stage) {
   }
   world.CreateGameObject("StageManager")->AddComponent<StageManager>();
 
-  engine::GameObject* box = world.CreateGameObject("CommonPopupBase");
-  box->SetActive(false);
-  box->AddComponent<CommonPopupBase>();
+  BuildCommonPopupBase(world);
+  // Above the HUD's screens, below the message box.
+  engine::Canvas* tutorial = ui::ScreenCanvas(world, "TutorialCanvas", kTutorialCanvasOrder);
+  BuildPopupTutorialText(tutorial->GetTransform());
 }
 
 }  // namespace game

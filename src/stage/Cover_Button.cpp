@@ -174,26 +174,13 @@ engine::Routine Cover_Button::CreateCharacter() {
   BeginOpening();
   ShowParticles(true);
   engine::Ref<engine::Animator> box(GetComponentInChildren<engine::Animator>(true));
-  // Without a box animation there is nothing to wait for.
-  std::function<bool()> opening = [box] {
-    engine::Animator* a = box.Get();
-    return a == nullptr || a->GetCurrentAnimatorStateInfo(0).IsName(kOpenState);
-  };
-  co_await engine::WaitUntil(opening);
-  std::function<bool()> halfWay = [box] {
-    engine::Animator* a = box.Get();
-    return a == nullptr || a->GetCurrentAnimatorStateInfo(0).normalizedTime >= 0.5f;
-  };
-  co_await engine::WaitUntil(halfWay);
+  // Without a box animation, or one without the open state, there is nothing to wait for.
+  co_await engine::WaitForNormalizedTime(box, 0.5f, kOpenState);
   if (StageManager* stage = StageManager::CheckInstance()) {
     stage->CreateCharacter(static_cast<int>(bType), &GetTransform());
   }
   characterMade_ = true;
-  std::function<bool()> played = [box] {
-    engine::Animator* a = box.Get();
-    return a == nullptr || a->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.0f;
-  };
-  co_await engine::WaitUntil(played);
+  co_await engine::WaitForNormalizedTime(box, 1.0f);
   co_await Fade(kStaffFadeSpeed);
 }
 

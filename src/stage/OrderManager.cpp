@@ -271,7 +271,7 @@ std::shared_ptr<Upgrade_Data> OrderManager::GetFirstUpgradeData() const {
   return nullptr;
 }
 
-CustomNumeric OrderManager::GetUpgradePrice(const Upgrade_Data& up) const {
+CustomNumeric OrderManager::GetUpgradePrice(const Upgrade_Data& up) {
   const CustomNumeric listed = up.price ? *up.price : CustomNumeric();
   CostumeDataManager* costumes = CostumeDataManager::getInstance();
   std::shared_ptr<Costume_Ability> cut =
@@ -289,23 +289,31 @@ bool OrderManager::IsUpgradeAvailable() const {
   return GetUpgradePrice(*first) <= *dataMgr->GetUserDollarData();
 }
 
+bool OrderManager::PayUpgradeMoney(const std::shared_ptr<Upgrade_Data>& up) {
+  if (!up || up->isActive) return false;
+  if (!up->price) {
+    engine::Log::Error("Upgrade {} has no money price; it is not sold for money",
+                       up->upgradeName.value_or(""));
+    return false;
+  }
+  DataManager* data = DataManager::CheckInstance();
+  if (data == nullptr) return false;
+  // The price the upgrade button offered, so that an offered upgrade can be bought.
+  const CustomNumeric price = GetUpgradePrice(*up);
+  if (price > *data->GetUserDollarData()) return false;
+  if (data->GetTutorialStep() == 2) {
+    if (TutorialManager* tutorial = TutorialManager::CheckInstance()) {
+      tutorial->targets[kUpgradeButtonSlot] = nullptr;
+    }
+  }
+  data->MinusDollar(price);
+  return true;
+}
+
 bool OrderManager::UpgradeProcess(const std::shared_ptr<Upgrade_Data>& up, bool isDirect) {
   if (!up || up->isActive) return false;
   if (isDirect) {
-    if (!up->price) {
-      engine::Log::Error("Upgrade {} has no money price; it is not sold for money",
-                         up->upgradeName.value_or(""));
-      return false;
-    }
-    // The price the upgrade button offered, so that an offered upgrade can be bought.
-    const CustomNumeric price = GetUpgradePrice(*up);
-    if (price > *dataMgr->GetUserDollarData()) return false;
-    if (dataMgr->GetTutorialStep() == 2) {
-      if (TutorialManager* tutorial = TutorialManager::CheckInstance()) {
-        tutorial->targets[kUpgradeButtonSlot] = nullptr;
-      }
-    }
-    dataMgr->MinusDollar(price);
+    if (!PayUpgradeMoney(up)) return false;
   } else {
     if (up->directUpgrade < 0 || dataMgr->GetCurrentGem() < up->directUpgrade) return false;
     if (!dataMgr->SetUserGemData(-up->directUpgrade)) return false;

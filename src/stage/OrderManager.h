@@ -84,12 +84,17 @@ class OrderManager : public Singleton<OrderManager> {
   // The first upgrade not bought, in table order; null when all are.
   std::shared_ptr<Upgrade_Data> GetFirstUpgradeData() const;
   // The money price of an upgrade, cut by the player's upgrade-price costume ability.
-  CustomNumeric GetUpgradePrice(const Upgrade_Data& up) const;
+  static CustomNumeric GetUpgradePrice(const Upgrade_Data& up);
   // Whether the first upgrade not bought can be paid with the money now.
   bool IsUpgradeAvailable() const;
   // Buys an upgrade for its money price (isDirect) or for its gem price. False, with nothing
   // paid or applied, when it is already bought or cannot be paid.
   bool UpgradeProcess(const std::shared_ptr<Upgrade_Data>& up, bool isDirect);
+  // The money half of a purchase, shared by every buy button: tests the money against the
+  // cut price and pays it (clearing the upgrade button's highlight at tutorial step 2).
+  // False, with nothing paid, when the upgrade is bought already, has no money price or the
+  // money is short. The caller applies the upgrade after it.
+  bool PayUpgradeMoney(const std::shared_ptr<Upgrade_Data>& up);
   // The quick buy for a given gem price; false, with nothing changed, as above.
   bool OperationUpgrade(const std::shared_ptr<Upgrade_Data>& up, int price);
   // Starts the tutorial steps that a number of bought upgrades unlocks.

@@ -29,12 +29,7 @@ void RewardEffect::StartEffect() {
 
 engine::Routine RewardEffect::Effect() {
   if (soundMgr != nullptr) soundMgr->PlaySound(EffectSoundType::effectBillTip);
-  engine::Ref<engine::Animator> held = animator;
-  std::function<bool()> played = [held] {
-    engine::Animator* a = held.Get();
-    return a == nullptr || a->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.0f;
-  };
-  co_await engine::WaitUntil(played);
+  co_await engine::WaitForNormalizedTime(animator, 1.0f);
   GetGameObject().SetActive(false);
 }
 

@@ -27,8 +27,8 @@
 #include "stage/characters/Character.h"
 #include "stage/characters/TargetMove.h"
 #include "tutorial/TutorialManager.h"
-#include "ui/CommonPopupBase.h"
 #include "ui/UIMain.h"
+#include "ui/common/CommonPopupBase.h"
 
 namespace game {
 namespace {
@@ -355,12 +355,11 @@ void StageManager::Update() {
 void StageManager::ExitGamePopup() {
   CommonPopupBase* box = CommonPopupBase::getInstance();
   box->Create()
-      ->Title(LanguageData::LoadStr("game_over"))
       ->TitleImg("UI/Alert", 1.0f)
+      ->Title(LanguageData::LoadStr("game_over"))
       ->MainText(LanguageData::LoadStr("game_over_ment"))
-      // The box's close button stands for "cancel" until it has a second button.
-      ->CloseButton()
-      ->OneButton(LanguageData::LoadStr("check"), [] { engine::World::Current().Quit(); })
+      ->TwoButton(LanguageData::LoadStr("cancel"), LanguageData::LoadStr("check"), CloseBox,
+                  [] { engine::World::Current().Quit(); })
       ->Show();
 }
 

@@ -86,12 +86,7 @@ engine::Routine Tip::TouchEffect() {
   if (animation != nullptr) {
     if (engine::Text* label = AnimationLabel(*animation)) label->SetText(amount);
     animation->GetGameObject().SetActive(true);
-    engine::Ref<engine::Animator> held(animation);
-    std::function<bool()> played = [held] {
-      engine::Animator* a = held.Get();
-      return a == nullptr || a->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1.0f;
-    };
-    co_await engine::WaitUntil(played);
+    co_await engine::WaitForNormalizedTime(animation, 1.0f);
   }
   GetGameObject().SetActive(false);
   if (engine::Animator* a = animator.Get()) a->GetGameObject().SetActive(false);

@@ -25,6 +25,9 @@ class TutorialManager : public Singleton<TutorialManager> {
 
   // The highlight slots: objects that screens and world objects point the spotlight at.
   std::array<engine::Ref<engine::Transform>, kTargetCount> targets;
+  // The touch gate of every button and of the pop-ups' outside taps; step scripts close it
+  // while they lead the player.
+  bool isTouchEnabled = true;
   std::vector<int> playedSteps;
 
  protected:

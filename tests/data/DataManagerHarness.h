@@ -22,8 +22,9 @@
 #include "engine/Services.h"
 #include "engine/TempDir.h"
 #include "engine/World.h"
-#include "ui/CommonPopupBase.h"
-#include "ui/PopupGameService.h"
+#include "ui/common/CommonPopupBase.h"
+#include "ui/common/PopupGameService.h"
+#include "ui/common/UIBuild.h"
 
 namespace game::testing {
 
@@ -80,13 +81,10 @@ class DataManagerHarness {
   }
 
   DataManager* Boot() {
-    engine::GameObject* popup = world->CreateGameObject("PopupGameService");
-    popup->AddComponent<PopupGameService>();
-    popup->SetActive(false);
+    engine::Canvas* canvas = ui::ScreenCanvas(*world, "PersistentCanvas", 100);
+    BuildPopupGameService(canvas->GetTransform());
     world->CreateGameObject("SceneLoad")->AddComponent<SceneLoad>();
-    engine::GameObject* box = world->CreateGameObject("CommonPopupBase");
-    box->AddComponent<CommonPopupBase>();
-    box->SetActive(false);
+    BuildCommonPopupBase(*world);
     engine::GameObject* managers = world->CreateGameObject("DataManager");
     managers->AddComponent<XmlLoader>();
     return managers->AddComponent<DataManager>();
@@ -104,6 +102,7 @@ class DataManagerHarness {
   }
   SceneLoad* Scenes() const { return SceneLoad::CheckInstance(); }
   CommonPopupBase* MessageBox() const { return CommonPopupBase::CheckInstance(); }
+  PopupGameService* TermsPopup() const { return world->FindObjectOfType<PopupGameService>(true); }
 
   // The save file's raw text; empty when there is none.
   std::string SaveFileText() const {

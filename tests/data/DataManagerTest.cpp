@@ -17,6 +17,7 @@
 #include "netlib/common/AES.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
+#include "ui/ScreenHarness.h"
 
 namespace game {
 namespace {
@@ -351,7 +352,7 @@ TEST_F(DataManagerTest, PauseAndQuitStampTheActiveTimeAndSave) {
 
 TEST_F(DataManagerTest, ALaterDataManagerLeavesWithoutTouchingThePlayer) {
   DataManager* data = h.Start();
-  h.world->FindObjectOfType<PopupGameService>(true)->OnClickConfirm();
+  h.world->FindObjectOfType<PopupGameService>(true)->GameStart();
   data->all_data.user->currentGem = 7;
 
   engine::GameObject* again = h.world->CreateGameObject("DataManager");
@@ -409,12 +410,13 @@ TEST_F(DataManagerTest, CloudCopyThatIsNotASaveChangesNothingAndSaysWhy) {
     EXPECT_EQ(data->GetSaveData(), before);
     EXPECT_EQ(data->stage, 3);
     EXPECT_TRUE(h.MessageBox()->IsShown());
-    EXPECT_EQ(h.MessageBox()->titleImgPath, "UI/Alert");
-    EXPECT_TRUE(h.MessageBox()->closeButtonShown);
+    const testing::BoxView box{*h.MessageBox()};
+    EXPECT_EQ(box.TitleImage(), "UI/Alert");
+    EXPECT_TRUE(box.CloseShown());
     if (!c.message.empty()) {
-      EXPECT_EQ(h.MessageBox()->mainText, c.message);
+      EXPECT_EQ(box.MainText(), c.message);
     }
-    EXPECT_FALSE(h.MessageBox()->mainText.empty());
+    EXPECT_FALSE(box.MainText().empty());
     EXPECT_TRUE(log.Contains("Cloud load failed", engine::LogLevel::Error));
   }
   EXPECT_FALSE(h.Scenes()->GetLoadPopup());
@@ -436,7 +438,7 @@ TEST_F(DataManagerTest, CloudSaveHandsTheSaveTextToTheSyncComponent) {
   h.world->CreateGameObject("StageManager")->AddComponent<StageManager>();
   sync->OnSyncEnd();
   EXPECT_TRUE(h.MessageBox()->IsShown());
-  EXPECT_EQ(h.MessageBox()->mainText, LanguageData::LoadStr("save_ment_3"));
+  EXPECT_EQ(testing::BoxView{*h.MessageBox()}.MainText(), LanguageData::LoadStr("save_ment_3"));
 
   // No signed-in user: no cloud copy to load and no sync time.
   EXPECT_EQ(data->GetServerInGameData(), std::nullopt);

@@ -12,7 +12,8 @@
 #include "data/UserSpecialShop.h"
 #include "economy/CostumeDataManager.h"
 #include "economy/ShoppingBagData.h"
-#include "ui/CommonPopupBase.h"
+#include "ui/ScreenHarness.h"
+#include "ui/common/CommonPopupBase.h"
 
 namespace game {
 namespace {
@@ -128,7 +129,7 @@ TEST_F(PlayerStateRecordsTest, NewAppVersionPaysTenGemsOnceAndTellsThePlayer) {
   EXPECT_EQ(data->GetCurrentGem(), 10);
   EXPECT_EQ(User().currentVersion, engine::Services::GetDevice().AppVersion());
   ASSERT_TRUE(h.MessageBox()->IsShown());
-  EXPECT_EQ(h.MessageBox()->title, "+10");
+  EXPECT_EQ(testing::BoxView{*h.MessageBox()}.Title(), "+10");
   data->CheckUserVersion();
   EXPECT_EQ(data->GetCurrentGem(), 10);
 }

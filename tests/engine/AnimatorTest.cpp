@@ -189,3 +189,43 @@ TEST_F(AnimatorTest, UnknownStatesAndUnhandledEventsAreLoggedNotFatal) {
   EXPECT_EQ(Animator::StringToHash("Idle"), Animator::StringToHash("Idle"));
   EXPECT_NE(Animator::StringToHash("Idle"), Animator::StringToHash("Idle_B"));
 }
+
+TEST_F(AnimatorTest, AWaitOnANormalisedTimeEndsThereAndAtOnceWhenNothingCouldMoveIt) {
+  struct Waiter : engine::Behaviour {
+    int done = 0;
+    engine::Routine Wait(engine::WaitUntil wait) {
+      co_await wait;
+      ++done;
+    }
+  };
+  auto* waiter = go->AddComponent<Waiter>();
+  // Waits on the clip: the idle state's second, or the open state once it is entered.
+  waiter->StartCoroutine(waiter->Wait(engine::WaitForNormalizedTime(animator, 0.5f)));
+  waiter->StartCoroutine(waiter->Wait(engine::WaitForNormalizedTime(animator, 0.9f, "open")));
+  world.Tick(20);
+  EXPECT_EQ(waiter->done, 0);
+  world.Tick(12);
+  EXPECT_EQ(waiter->done, 1);
+  animator->SetBool("Open", true);
+  world.Tick(60);
+  EXPECT_EQ(waiter->done, 2);
+
+  // A state the controller lacks, an animator without a controller, switched off or gone.
+  auto* bare = world.CreateGameObject("bare")->AddComponent<Animator>();
+  auto* off = world.CreateGameObject("off")->AddComponent<Animator>();
+  off->SetController(FigureController());
+  off->SetEnabled(false);
+  auto* gone = world.CreateGameObject("gone")->AddComponent<Animator>();
+  gone->SetController(FigureController());
+  engine::Ref<Animator> goneRef(gone);
+  world.DestroyImmediate(&gone->GetGameObject());
+  waiter->done = 0;
+  for (engine::WaitUntil wait :
+       {engine::WaitForNormalizedTime(animator, 0.5f, "Closing"),
+        engine::WaitForNormalizedTime(bare, 0.9f), engine::WaitForNormalizedTime(off, 0.9f),
+        engine::WaitForNormalizedTime(goneRef, 0.9f)}) {
+    waiter->StartCoroutine(waiter->Wait(std::move(wait)));
+  }
+  world.Tick();
+  EXPECT_EQ(waiter->done, 4);
+}

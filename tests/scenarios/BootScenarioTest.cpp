@@ -8,6 +8,7 @@
 #include "connection/ServerManager.h"
 #include "data/DataManagerHarness.h"
 #include "data/GameSceneLoad.h"
+#include "data/LanguageData.h"
 #include "data/RBusinessTrip.h"
 #include "data/SceneLoad.h"
 #include "data/StageSceneLoad.h"
@@ -16,6 +17,7 @@
 #include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
+#include "engine/UIDriver.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HeadlessPlayer.h"
 #include "stage/StageManager.h"
@@ -70,7 +72,13 @@ class BootScenario : public ::testing::Test {
   SceneLoad* Flow() const { return SceneLoad::CheckInstance(); }
   GameSceneLoad* Title() const { return h.world->FindObjectOfType<GameSceneLoad>(); }
   bool PromptShown() const { return Title() != nullptr && Title()->IsPromptShown(); }
-  void AcceptTerms() const { h.world->FindObjectOfType<PopupGameService>()->OnClickConfirm(); }
+  // Ticks both terms and confirms, with taps on what the pop-up shows.
+  void AcceptTerms() const {
+    engine::UIDriver ui(*h.world);
+    ui.TapText(LanguageData::LoadStr("terms_of_use"));
+    ui.TapText(LanguageData::LoadStr("the_personal_info"));
+    ui.TapText(LanguageData::LoadStr("check"));
+  }
 
   // A player on location 2, stage 3, last seen an hour before the morning of the run.
   void WriteSavedPlayer(bool termsAccepted) {
@@ -120,7 +128,18 @@ TEST_F(BootScenario, NewPlayerGoesThroughTheTermsAndTheTitleIntoTheFirstStage) {
   EXPECT_FALSE(PromptShown());
   EXPECT_FALSE(Flow()->IsLoading());
 
-  AcceptTerms();
+  // Confirm stays gray and does nothing until both terms are ticked; the agree-to-all box
+  // keeps its own mark apart.
+  engine::UIDriver ui(*h.world);
+  PopupGameService* terms = h.TermsPopup();
+  const std::string ok = LanguageData::LoadStr("check");
+  ui.TapText(ok);
+  ui.TapText(LanguageData::LoadStr("terms_of_use"));
+  ui.TapText(ok);
+  EXPECT_TRUE(h.TermsPopupShown());
+  ui.TapText(LanguageData::LoadStr("the_personal_info"));
+  EXPECT_FALSE(terms->_isAllCheck);
+  ui.TapText(ok);
   EXPECT_FALSE(h.TermsPopupShown());
   EXPECT_NE(h.world->FindObjectOfType<DataManager>()->all_data.user->confirmTime,
             DateTime::MinValue);

@@ -58,7 +58,7 @@ TEST(NewPlayerSaveScenario, FirstRunSavesTheGoldenPlayerAndLaterRunsContinueIt) 
   EXPECT_TRUE(h.TermsPopupShown());
 
   // The player accepts, earns a little and quits.
-  h.world->FindObjectOfType<PopupGameService>(true)->OnClickConfirm();
+  h.TermsPopup()->GameStart();
   EXPECT_FALSE(h.TermsPopupShown());
   EXPECT_TRUE(h.Scenes()->_isStartLoad);
   h.world->Advance(30.0);

@@ -24,7 +24,8 @@
 #include "stage/StageManager.h"
 #include "stage/characters/Character.h"
 #include "tutorial/TutorialManager.h"
-#include "ui/CommonPopupBase.h"
+#include "ui/ScreenHarness.h"
+#include "ui/common/CommonPopupBase.h"
 
 using engine::TimeSpan;
 using game::Character;
@@ -105,9 +106,16 @@ TEST_F(StageScenario, AClosedStageBringsNoGuestsAndIgnoresTheBackKeyUntilItOpens
   engine::Input::ReportKeyDown(engine::KeyCode::Escape);
   h.world->Tick(1);
   EXPECT_TRUE(h.MessageBox()->IsShown());
-  EXPECT_EQ(h.MessageBox()->mainText, game::LanguageData::LoadStr("game_over_ment"));
-  // The question asked is not asked again over itself; its confirm quits.
-  h.MessageBox()->PressConfirm();
+  EXPECT_EQ(game::testing::BoxView{*h.MessageBox()}.MainText(),
+            game::LanguageData::LoadStr("game_over_ment"));
+  // Cancel closes the question; asked again, its OK quits.
+  engine::UIDriver ui(*h.world);
+  ui.TapText(game::LanguageData::LoadStr("cancel"));
+  EXPECT_FALSE(h.MessageBox()->IsShown());
+  EXPECT_FALSE(h.world->QuitRequested());
+  engine::Input::ReportKeyDown(engine::KeyCode::Escape);
+  h.world->Tick(1);
+  ui.TapText(game::LanguageData::LoadStr("check"));
   EXPECT_TRUE(h.world->QuitRequested());
 }
 

@@ -22,7 +22,7 @@
 #include "stage/characters/GodOfSales.h"
 #include "stage/characters/Server.h"
 #include "stage/characters/TargetMove.h"
-#include "ui/CommonPopupBase.h"
+#include "ui/common/CommonPopupBase.h"
 
 namespace game::testing {
 namespace {
@@ -253,9 +253,7 @@ class FloorEventScenario : public ::testing::Test {
       layout.kitchens.clear();
       BuildStageFloor(w, layout);
       w.CreateGameObject("StageManager")->AddComponent<StageManager>();
-      engine::GameObject* box = w.CreateGameObject("CommonPopupBase");
-      box->SetActive(false);
-      box->AddComponent<CommonPopupBase>();
+      BuildCommonPopupBase(w);
     });
     auto& user = *data->all_data.user;
     user.localNum = data->location = 1;

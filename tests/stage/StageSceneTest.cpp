@@ -27,7 +27,7 @@
 #include "stage/characters/Character.h"
 #include "stage/characters/PathSearch.h"
 #include "stage/characters/TargetMove.h"
-#include "ui/CommonPopupBase.h"
+#include "ui/common/CommonPopupBase.h"
 
 using engine::GameObject;
 using engine::Transform;
