@@ -10,6 +10,7 @@
 #include "engine/World.h"
 #include "netlib/AppHarness.h"
 #include "netlib/FakeRequest.h"
+#include "netlib/PoisonRecord.h"
 #include "netlib/app/Sync.h"
 #include "netlib/app/WebClient.h"
 #include "netlib/common/CustomJson.h"
@@ -409,6 +410,17 @@ TEST_F(SyncComponent, ServerDataReplacesTheUserAndSurvivesARestart) {
 
   next->ClearLocalFile();
   EXPECT_FALSE(engine::Services::GetData().Exists("live/datas/sync"));
+}
+
+TEST_F(SyncComponent, TheWorkerIsCheckedOnTheFirstFrameAndThenEveryFiveSeconds) {
+  world.Tick();
+  sync->Client()->Send("GetDateTime", Pallomir::Common::MessageObject::Make(harness::Poison{}));
+  ASSERT_TRUE(harness::WaitFor([&] { return !sync->Client()->ThreadAlived(); }));
+  world.Tick(290);  // 4.85 s since the first check
+  EXPECT_FALSE(sync->Client()->ThreadAlived());
+  world.Tick(20);
+  EXPECT_TRUE(sync->Client()->ThreadAlived());
+  EXPECT_TRUE(handler->exceptions.empty());
 }
 
 TEST_F(SyncComponent, DisposeLetsGoOfTheTablesAndTheServer) {
