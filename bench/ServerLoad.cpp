@@ -22,10 +22,9 @@
 #include <thread>
 #include <vector>
 
+#include "BenchServer.h"
 #include "netlib/common/WireCodec.h"
-#include "server/GameServer.h"
 #include "server/OpenFileLimit.h"
-#include "server/SqliteStorage.h"
 
 namespace {
 
@@ -41,35 +40,22 @@ constexpr int kClientThreads = 4;
 
 // One server for the whole process, over a database with a thousand accounts.
 struct LoadServer {
-  std::filesystem::path dir;
-  std::shared_ptr<server::SqliteStorage> storage;
-  std::unique_ptr<server::GameServer> game;
   std::vector<std::string> bodies;
+  bench::BenchServer base;
+  server::GameServer* game;
 
-  LoadServer() {
-    server::OpenFileLimit::Raise(8192);
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("orvessa-load-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    storage = std::make_shared<server::SqliteStorage>(dir / "load.db");
-    for (int i = 0; i < kAccounts; ++i) {
-      storage->ClaimNickName("acc-" + std::to_string(i), "Chef " + std::to_string(i),
-                             server::NoDeadline());
-      bodies.push_back(Pallomir::Common::WireCodec::Encode(R"({"UniqueID":"acc-)" +
-                                                           std::to_string(i) + R"("})"));
-    }
-    server::ServerOptions options;
-    options.port = 0;
-    game = std::make_unique<server::GameServer>(options, storage);
-    game->Start();
-  }
-  ~LoadServer() {
-    game->Stop();
-    game.reset();
-    storage.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  LoadServer()
+      : base("load",
+             [this](server::SqliteStorage& storage) {
+               server::OpenFileLimit::Raise(8192);
+               for (int i = 0; i < kAccounts; ++i) {
+                 storage.ClaimNickName("acc-" + std::to_string(i), "Chef " + std::to_string(i),
+                                       server::NoDeadline());
+                 bodies.push_back(Pallomir::Common::WireCodec::Encode(R"({"UniqueID":"acc-)" +
+                                                                      std::to_string(i) + R"("})"));
+               }
+             }),
+        game(base.game.get()) {}
 };
 
 LoadServer& Server() {

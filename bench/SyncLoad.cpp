@@ -16,21 +16,18 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "BenchServer.h"
 #include "netlib/app/Messages/SyncCommandMessages.h"
 #include "netlib/common/CustomJson.h"
 #include "netlib/common/WireCodec.h"
 #include "netlib/sync/Controllers/AssetController.h"
 #include "netlib/sync/Messages/UpdateAssetByClientMessage.h"
-#include "server/GameServer.h"
 #include "server/IAccountTransaction.h"
-#include "server/SqliteStorage.h"
 #include "server/TableImport.h"
 
 namespace {
@@ -54,37 +51,31 @@ struct Account {
   int64_t nextId = 1;
 };
 
-struct LoadServer {
-  std::filesystem::path dir;
-  std::shared_ptr<server::SqliteStorage> storage;
-  std::unique_ptr<server::GameServer> game;
+server::ServerOptions AcceptingLogins() {
+  server::ServerOptions options;
+  options.checkLogin = [](const App::LoginData&, std::string_view) {
+    return std::optional<std::string>();
+  };
+  return options;
+}
 
-  LoadServer() {
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("orvessa-sync-load-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    storage = std::make_shared<server::SqliteStorage>(dir / "load.db");
-    server::TableImport::Import(*storage, "BT_ASSET", R"([{"id":1,"name":"gem"}])");
-    server::ServerOptions options;
-    options.port = 0;
-    options.checkLogin = [](const App::LoginData&, std::string_view) {
-      return std::optional<std::string>();
-    };
-    game = std::make_unique<server::GameServer>(options, storage);
-    game->Start();
-  }
-  ~LoadServer() {
-    game->Stop();
-    game.reset();
-    storage.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+struct LoadServer {
+  bench::BenchServer base;
+  server::GameServer* game;
+
+  LoadServer()
+      : base(
+            "sync-load",
+            [](server::SqliteStorage& storage) {
+              server::TableImport::Import(storage, "BT_ASSET", R"([{"id":1,"name":"gem"}])");
+            },
+            AcceptingLogins()),
+        game(base.game.get()) {}
 
   int64_t Applied(const std::string& uniqueId) {
     std::optional<server::AccountRecord> account;
-    storage->WithAccount(uniqueId, server::NoDeadline(),
-                         [&](server::IAccountTransaction& tx) { account = tx.Load(); });
+    base.storage->WithAccount(uniqueId, server::NoDeadline(),
+                              [&](server::IAccountTransaction& tx) { account = tx.Load(); });
     AppSync::Controllers::AssetController assets("assets");
     if (account) assets.Deserialize(account->data.at("assets"));
     return assets.GetCount(1);

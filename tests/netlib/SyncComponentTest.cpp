@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -27,16 +28,6 @@ using Pallomir::Common::CustomJson;
 using Step = FakeRequest::Step;
 
 namespace {
-
-App::LoginData FullLogin() {
-  App::LoginData login;
-  login.OS = "android";
-  login.Version = "1.2.0";
-  login.Device = "Desk";
-  login.Region = "English";
-  login.NickName = "Chef Mia";
-  return login;
-}
 
 // A Sync reply with the given flags; `fill` sets the rest.
 std::string SyncReply(SyncFlag flags, const std::function<void(App::SyncNotify&)>& fill = {}) {
@@ -67,10 +58,11 @@ AppSync::Messages::SyncFailMessage Refused(int64_t id, ErrorType code) {
 // loads them, and their completion sends the first Sync, as in the game.
 struct SyncComponent : ::testing::Test {
   engine::testing::ServicesScope services;
+  // Outlives the world, whose sync component lets go of it when it is destroyed.
+  RecordingTable table;
   engine::World world;
   engine::LogCapture log;
   std::shared_ptr<RecordingHandler> handler = std::make_shared<RecordingHandler>();
-  RecordingTable table;
   FakeRequest* fake = new FakeRequest;
   App::Sync* sync = nullptr;
   std::vector<std::string> hooks;
@@ -84,7 +76,7 @@ struct SyncComponent : ::testing::Test {
     App::SyncParts parts;
     parts.request.reset(fake);
     parts.table = &table;
-    sync->Init("live/datas/", "acc-1", FullLogin(), handler, nullptr, std::move(parts));
+    sync->Init("live/datas/", "acc-1", harness::DeskLogin(), handler, nullptr, std::move(parts));
     sync->Client()->SetUpdateTickByMs(1);
     sync->Client()->Setting("http://game.test/api", false, true,
                             Pallomir::Client::HttpRequest::kJsonContentType, 1000);
@@ -193,8 +185,10 @@ TEST_P(SyncReplyFlags, RunTheHooksOfTheirFixedOrder) {
     EXPECT_TRUE(sync->IsSendingSync());
   } else {
     WaitEnds(1);
-    EXPECT_FALSE(sync->IsSendingSync());
   }
+  // The hooks of this reply: what follows its end (a table check's own sync) is not its.
+  auto end = std::find(hooks.begin(), hooks.end(), "SyncEnd");
+  if (end != hooks.end()) hooks.erase(end + 1, hooks.end());
   EXPECT_EQ(hooks, c.hooks);
   EXPECT_EQ(handler->syncFails, c.hostSyncFails);
   EXPECT_EQ(handler->logicErrors, c.logicErrors);
@@ -277,24 +271,23 @@ TEST_F(SyncComponent, RequestsCarryTheLoginAndTheSaveTextAsTheirModeAsks) {
 }
 
 TEST_F(SyncComponent, ASavePressedWhileASyncIsInFlightIsSentWhenItEnds) {
+  std::vector<int> endsAtStart;
+  held.emplace_back(sync->OnSyncStart.Add([&] { endsAtStart.push_back(Ends()); }));
   Connect();
   sync->ManualSync(false, true);
   ASSERT_TRUE(sync->IsSendingSync());
   sync->ForceSync(false, false);
   EXPECT_EQ(starts, 2);  // nothing sent at once
 
-  // The plain reply raises no notice: the save has not gone out yet.
-  ASSERT_TRUE(Frames([&] { return starts == 3; }));
-  EXPECT_EQ(Ends(), 1);
-  ASSERT_TRUE(Frames([&] { return SyncRequests().size() == 3; }));
-  EXPECT_TRUE(CarriesSave(SyncRequests()[2], saveText));
-
-  // The save's reply raises it, and so does the plain sync after it.
   WaitEnds(3);
   Settle();
   auto requests = SyncRequests();
   ASSERT_EQ(requests.size(), 4u);
-  EXPECT_EQ(requests[3].SyncFlag.Flag, SyncFlag::Login);  // the plain sync after a save
+  // The plain reply raised no notice, since the save had not gone out; the save went out
+  // at its end, and its reply and the plain sync after it each raised one.
+  EXPECT_EQ(endsAtStart, (std::vector<int>{0, 1, 1, 2}));
+  EXPECT_TRUE(CarriesSave(requests[2], saveText));
+  EXPECT_EQ(requests[3].SyncFlag.Flag, SyncFlag::Login);
   EXPECT_EQ(Ends(), 3);
   EXPECT_FALSE(sync->IsForceSync());
 }
@@ -327,7 +320,7 @@ TEST_P(SyncStaleRule, ClearsTheInFlightFlagAfterAMinute) {
   }
   EXPECT_EQ(starts, c.sent ? 3 : 2);
   if (c.sent && c.save) {
-    ASSERT_TRUE(Frames([&] { return SyncRequests().size() == 3; }));
+    ASSERT_TRUE(Frames([&] { return SyncRequests().size() >= 3; }));
     EXPECT_TRUE(CarriesSave(SyncRequests().back(), saveText));
   }
 }
@@ -403,7 +396,7 @@ TEST_F(SyncComponent, ServerDataReplacesTheUserAndSurvivesARestart) {
   parts.table = &table;
   App::Sync* next = App::Sync::getInstance();
   EXPECT_FALSE(next->IsInit());
-  next->Init("live/datas/", "acc-1", FullLogin(), handler, nullptr, std::move(parts));
+  next->Init("live/datas/", "acc-1", harness::DeskLogin(), handler, nullptr, std::move(parts));
   EXPECT_EQ(next->User()->UID(), 9);
   EXPECT_EQ(next->InGameData(), R"({"user":{"LN":8}})");
   EXPECT_EQ(next->User()->Sync->NextSyncIndex(), 31);

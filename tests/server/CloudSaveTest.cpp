@@ -66,16 +66,10 @@ struct Install {
 
   explicit Install(const std::string& url) {
     sync = App::Sync::getInstance();
-    App::LoginData login;
-    login.OS = "android";
-    login.Version = "1.2.0";
-    login.Device = "Desk";
-    login.Region = "English";
-    login.NickName = "Chef Mia";
     App::SyncParts parts;
     parts.request.reset(request);
     parts.table = &table;
-    sync->Init("live/datas/", "acc-1", login, handler, nullptr, std::move(parts));
+    sync->Init("live/datas/", "acc-1", harness::DeskLogin(), handler, nullptr, std::move(parts));
     held.emplace_back(sync->OnSyncEnd.Add([this] { ++ends; }));
     held.emplace_back(sync->OnCreateCompleted.Add([this] { ++creates; }));
     sync->Client()->SetUpdateTickByMs(1);
