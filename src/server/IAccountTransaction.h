@@ -21,7 +21,9 @@ class IAccountTransaction {
 
   // The account as stored; empty when there is none yet.
   virtual std::optional<AccountRecord> Load() = 0;
-  // Stores a new account and returns its server user number.
+  // Stores a new account and returns its server user number. A racing writer that
+  // created the same unique id first makes it throw StorageError; the request fails and
+  // the client's next Sync finds the account.
   virtual int64_t Create(const AccountRecord& account) = 0;
   // Writes the record and, of its data, only the members named.
   virtual void Update(const AccountRecord& account,
