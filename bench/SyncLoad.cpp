@@ -28,6 +28,7 @@
 #include "netlib/sync/Controllers/AssetController.h"
 #include "netlib/sync/Messages/UpdateAssetByClientMessage.h"
 #include "server/IAccountTransaction.h"
+#include "server/SyncConnection.h"
 #include "server/TableImport.h"
 
 namespace {
@@ -51,14 +52,6 @@ struct Account {
   int64_t nextId = 1;
 };
 
-server::ServerOptions AcceptingLogins() {
-  server::ServerOptions options;
-  options.checkLogin = [](const App::LoginData&, std::string_view) {
-    return std::optional<std::string>();
-  };
-  return options;
-}
-
 struct LoadServer {
   bench::BenchServer base;
   server::GameServer* game;
@@ -69,7 +62,7 @@ struct LoadServer {
             [](server::SqliteStorage& storage) {
               server::TableImport::Import(storage, "BT_ASSET", R"([{"id":1,"name":"gem"}])");
             },
-            AcceptingLogins()),
+            harness::AcceptingLogins()),
         game(base.game.get()) {}
 
   int64_t Applied(const std::string& uniqueId) {

@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -41,9 +40,8 @@ struct Fixture {
     // Keeps a single run small; the limit itself is what is checked.
     options.maxInflatedBytes = size_t{1} << 20;
     // Every login is taken, so a Sync reaches the accounts and the journal.
-    options.checkLogin = [](const App::LoginData&, std::string_view) {
-      return std::optional<std::string>();
-    };
+    options.loginVerifier =
+        std::make_shared<server::LoginVerifier>(server::LoginVerifier::WithoutChecks());
     game = std::make_unique<server::GameServer>(
         options, std::make_shared<server::SqliteStorage>(dir / "game.db"));
   }

@@ -2,11 +2,8 @@
 
 #include <chrono>
 #include <cstddef>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "engine/DateTime.h"
 #include "server/LoginVerifier.h"
@@ -52,10 +49,6 @@ struct ServerOptions {
   // key (or, for a development run, no checking) is configured.
   std::shared_ptr<const LoginVerifier> loginVerifier = std::make_shared<LoginVerifier>();
 
-  // Whether a login may act for a unique id: empty when it may, else why not. Unset,
-  // every login is refused.
-  std::function<std::optional<std::string>(const App::LoginData& login, std::string_view uniqueId)>
-      checkLogin;
   // A session's token serves as the bearer for this long; an account keeps this many
   // sessions at most (one per device it signed in on, the newest).
   std::chrono::hours sessionLifetime{24 * 30};

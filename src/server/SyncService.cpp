@@ -295,12 +295,12 @@ SyncNotify SyncService::Handle(const SyncRequest& request, const RequestContext&
   std::string newToken;
   if (!HasSession(ctx, request.UniqueId, now)) {
     if (!login) throw CommandError(ErrorType::TOKEN_EXPIRED, "sign in again");
-    std::optional<std::string> refused =
-        options.checkLogin ? options.checkLogin(request.Login, request.UniqueId)
-                           : std::optional<std::string>("logins are not accepted");
-    if (refused) {
-      engine::Log::Info("Sync: login refused ({})", *refused);
-      throw CommandError(ErrorType::TOKEN_EXPIRED, *refused);
+    const LoginCheck check = options.loginVerifier
+                                 ? options.loginVerifier->Verify(request.Login, request.UniqueId)
+                                 : LoginCheck{false, "logins are not accepted"};
+    if (!check.accepted) {
+      engine::Log::Info("Sync: login refused ({})", check.reason);
+      throw CommandError(ErrorType::TOKEN_EXPIRED, check.reason);
     }
     newToken = Tokens::NewSessionToken();
   }
@@ -404,7 +404,10 @@ SyncNotify SyncService::Handle(const SyncRequest& request, const RequestContext&
   if (login) flags.AddFlag(SyncFlag::Login);
   if (!fails.empty()) flags.AddFlag(SyncFlag::SyncFail);
   reply.SyncFailMessages = std::move(fails);
-  reply.IsNextTablePatch = request.TableVersionTop < top.version;
+  // A client with no tables counts its top as -1: against a server with none there is
+  // nothing to fetch, and saying otherwise would send it round a check that changes nothing
+  // and then a sync that asks again.
+  reply.IsNextTablePatch = top.count > 0 && request.TableVersionTop < top.version;
   for (const auto& gift : gifts) reply.Gifts.push_back(GiftDataOf(gift));
   if (!newToken.empty()) reply.AuthToken = std::move(newToken);
   return reply;

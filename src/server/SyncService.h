@@ -16,8 +16,8 @@ namespace server {
 // once each, and the account's state sent back.
 //
 // Who may sync: a request carrying the bearer of a live session of the account, or one
-// whose login the options' login check accepts (which makes a new session and sends its
-// token). Then, in one storage transaction with the account:
+// whose login the options' verifier accepts (an identity token for that unique id), which
+// makes a new session and sends its token. Then, in one storage transaction with the account:
 // - a unique id without an account gets one (a new server user number), answered Create;
 // - a client that does not name the account's user number (a new install asking to
 //   create, or the copy of another incarnation of the account) is answered Force with the

@@ -5,27 +5,15 @@
 
 #include <stdexcept>
 
+#include "server/IdToken.h"
+
 namespace server {
-
-namespace {
-
-std::string Hex(const unsigned char* bytes, size_t size) {
-  static constexpr char kHex[] = "0123456789abcdef";
-  std::string out;
-  out.reserve(size * 2);
-  for (size_t i = 0; i < size; ++i) {
-    out += kHex[bytes[i] >> 4];
-    out += kHex[bytes[i] & 15];
-  }
-  return out;
-}
-
-}  // namespace
 
 std::string Tokens::NewSessionToken() {
   unsigned char bytes[32];
   if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes");
-  return Hex(bytes, sizeof bytes);
+  return IdToken::Base64UrlEncode(
+      std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
 }
 
 std::string Tokens::Sha256(std::string_view text) {
@@ -34,7 +22,7 @@ std::string Tokens::Sha256(std::string_view text) {
   if (EVP_Digest(text.data(), text.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
     throw std::runtime_error("SHA-256 digest failed");
   }
-  return Hex(digest, size);
+  return IdToken::Base64UrlEncode(std::string_view(reinterpret_cast<const char*>(digest), size));
 }
 
 }  // namespace server

@@ -5,12 +5,12 @@
 
 namespace server {
 
-// Secrets the server hands out, and what it keeps of them.
+// Secrets the server and the identity service hand out, and what they keep of them.
 class Tokens {
  public:
-  // 32 bytes from the system's random source as 64 hex characters.
+  // 32 bytes from the system's random source, unpadded base64url.
   static std::string NewSessionToken();
-  // Lowercase hex SHA-256 of the text: storage keeps a token only as this, so the
+  // SHA-256 of the text, unpadded base64url: a token is stored by this only, so the
   // database never holds one that works.
   static std::string Sha256(std::string_view text);
 };

@@ -46,6 +46,10 @@ TEST(CloudSaveScenario, ASaveMadeOnOneInstallIsLoadedOnAnother) {
     ASSERT_TRUE(harness::SyncConnection::Frames(
         [&] { return !cloud.sync->IsForceSync() && !cloud.sync->IsSendingSync(); }));
     EXPECT_TRUE(cloud.handler->exceptions.empty());
+    // And then the client is quiet: nothing keeps asking the server again.
+    const int posts = cloud.request->syncPosts;
+    harness::SyncConnection::Frames([] { return false; }, std::chrono::milliseconds(300));
+    EXPECT_EQ(cloud.request->syncPosts, posts);
     EXPECT_NE(data->GetLastSyncTime(), engine::DateTime::MinValue);
   }
   EXPECT_EQ(StoredSave(server), sent);

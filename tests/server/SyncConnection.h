@@ -7,9 +7,7 @@
 #include <chrono>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "engine/Ref.h"
@@ -48,9 +46,8 @@ class LossyRequest : public Pallomir::Client::HttpRequest {
 // Server options under which every login is taken (the sign-in check is not under test).
 inline server::ServerOptions AcceptingLogins() {
   server::ServerOptions options;
-  options.checkLogin = [](const App::LoginData&, std::string_view) {
-    return std::optional<std::string>();
-  };
+  options.loginVerifier =
+      std::make_shared<server::LoginVerifier>(server::LoginVerifier::WithoutChecks());
   return options;
 }
 
@@ -88,9 +85,10 @@ struct SyncConnection {
   SyncConnection& operator=(const SyncConnection&) = delete;
 
   // Frames of the current world until `done` holds, in real time for the network.
-  static bool Frames(const std::function<bool()>& done) {
+  static bool Frames(const std::function<bool()>& done,
+                     std::chrono::milliseconds limit = std::chrono::seconds(30)) {
     return WaitFor(
-        done, [] { engine::World::Current().Tick(); }, std::chrono::seconds(30));
+        done, [] { engine::World::Current().Tick(); }, limit);
   }
   // The table check, whose completion sends the first Sync with the login.
   bool Connect() {

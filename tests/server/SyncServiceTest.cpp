@@ -16,7 +16,11 @@
 #include "netlib/sync/Messages/UpdateAssetOptionByClientMessage.h"
 #include "server/GameServer.h"
 #include "server/IAccountTransaction.h"
+#include "server/IdToken.h"
+#include "server/LoginVerifier.h"
+#include "server/SigningKey.h"
 #include "server/SqliteStorage.h"
+#include "server/SyncConnection.h"
 #include "server/TableImport.h"
 #include "server/TempDir.h"
 
@@ -85,9 +89,7 @@ struct SyncServiceTest : ::testing::Test {
   int64_t tableTop = 0;
 
   void SetUp() override {
-    options.checkLogin = [](const App::LoginData&, std::string_view) {
-      return std::optional<std::string>();
-    };
+    options.loginVerifier = harness::AcceptingLogins().loginVerifier;
     tableTop = TableImport::Import(*storage, "BT_ASSET",
                                    R"([{"id":1,"name":"gem"},{"id":2,"name":"coin"}])")
                    .version;
@@ -191,6 +193,17 @@ TEST_F(SyncServiceTest, EachEntryIsAppliedOnceWhateverTheOrderOrTheResends) {
   auto stale = Request(a, SyncFlag::None, {});
   stale.TableVersionTop = tableTop - 1;
   EXPECT_TRUE(Send(stale, a.token).IsNextTablePatch);
+}
+
+TEST_F(SyncServiceTest, AServerWithoutTablesHasNoneToOffer) {
+  auto bare = std::make_shared<SqliteStorage>(dir.Path() / "bare.db");
+  GameServer server(options, bare);
+  auto request = Request(Device(), SyncFlag::Login | SyncFlag::Create, {});
+  request.TableVersionTop = -1;  // an empty cache
+  auto reply = CustomJson::DeserializeObject<SyncNotify>(
+      server.Handle("Sync", CustomJson::SerializeObject(request), true));
+  EXPECT_EQ(reply.ErrorCode, 0);
+  EXPECT_FALSE(reply.IsNextTablePatch);
 }
 
 TEST_F(SyncServiceTest, RacingResendsOfOneAccountApplyEachEntryOnce) {
@@ -310,25 +323,55 @@ TEST_F(SyncServiceTest, OnlyTheAccountsOwnerIsAnswered) {
     EXPECT_EQ(Stored("acc-1")->data.at("ingames"), c.accepted ? "changed" : "mine") << c.what;
   }
 
-  // A login the check refuses creates, reads and overwrites nothing.
-  options.checkLogin = [](const App::LoginData&, std::string_view) {
-    return std::optional<std::string>("token is for another account");
-  };
+  // With sign-in tokens checked, only a token the identity service signed for this
+  // account logs in; any other creates, reads and overwrites nothing.
+  SigningKey key = SigningKey::Generate();
+  options.loginVerifier = std::make_shared<LoginVerifier>(
+      SigningKey::FromPublicPem(key.PublicPem()),
+      TokenRules{std::string(TokenDefaults::kIssuer), std::string(TokenDefaults::kAudience)});
   Restart();
-  Device thief;
-  auto refused = Login(thief, {Save(1, "stolen")});
-  EXPECT_EQ(refused.ErrorCode, static_cast<int32_t>(ErrorType::TOKEN_EXPIRED));
-  EXPECT_EQ(refused.ErrorMessage, "token is for another account");
-  EXPECT_FALSE(refused.AllData);
+  auto tokenFor = [&](const std::string& subject) {
+    const int64_t now = IdToken::UnixNow();
+    return IdToken::Issue(nlohmann::json{{"iss", std::string(TokenDefaults::kIssuer)},
+                                         {"aud", std::string(TokenDefaults::kAudience)},
+                                         {"sub", subject},
+                                         {"iat", now},
+                                         {"exp", now + 600}},
+                          key);
+  };
+  auto newInstall = [&](const std::string& uniqueId, std::optional<std::string> idToken) {
+    auto request =
+        Request(Device(uniqueId), SyncFlag::Login | SyncFlag::Create, {Save(1, "stolen")});
+    request.Login.IdToken = std::move(idToken);
+    return Send(request);
+  };
+  struct Refusal {
+    const char* what;
+    std::optional<std::string> idToken;
+  } refusals[] = {
+      {"no token", std::nullopt},
+      {"another account's token", tokenFor("acc-2")},
+      {"a made-up token", "e30.e30.e30"},
+  };
+  for (const auto& r : refusals) {
+    auto reply = newInstall("acc-1", r.idToken);
+    EXPECT_EQ(reply.ErrorCode, static_cast<int32_t>(ErrorType::TOKEN_EXPIRED)) << r.what;
+    EXPECT_FALSE(reply.ErrorMessage.empty()) << r.what;
+    EXPECT_FALSE(reply.AllData) << r.what;
+    EXPECT_FALSE(reply.AuthToken) << r.what;
+  }
   EXPECT_EQ(Stored("acc-1")->data.at("ingames"), "changed");
-  Device stranger("acc-3");
-  Login(stranger);
+  EXPECT_NE(newInstall("acc-3", std::nullopt).ErrorCode, 0);
   EXPECT_FALSE(Stored("acc-3"));
+  // The owner's new install is answered with the stored data.
+  auto owner = newInstall("acc-1", tokenFor("acc-1"));
+  EXPECT_EQ(owner.ErrorCode, 0) << owner.ErrorMessage;
+  EXPECT_TRUE(Has(owner, SyncFlag::Force));
+  EXPECT_TRUE(owner.AuthToken);
+  EXPECT_EQ(Stored("acc-1")->data.at("ingames"), "changed");
 
   // An expired session no longer serves.
-  options.checkLogin = [](const App::LoginData&, std::string_view) {
-    return std::optional<std::string>();
-  };
+  options.loginVerifier = harness::AcceptingLogins().loginVerifier;
   options.sessionLifetime = std::chrono::hours(0);
   Restart();
   Device late("acc-4");
