@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "BenchServer.h"
+#include "Latencies.h"
 #include "netlib/common/WireCodec.h"
 #include "server/OpenFileLimit.h"
 
@@ -33,6 +34,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
+using bench::Latencies;
 
 constexpr auto kRunTime = std::chrono::milliseconds(1500);
 constexpr int kAccounts = 1000;
@@ -219,16 +221,7 @@ void Run(benchmark::State& state, int connections, int slowClients) {
     }
     for (auto& t : threads) t.join();
     double seconds = std::chrono::duration<double>(kRunTime).count();
-    std::vector<double> all;
-    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-    std::sort(all.begin(), all.end());
-    auto pct = [&](double p) {
-      return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<size_t>(p * all.size()))];
-    };
-    state.counters["requests"] = static_cast<double>(all.size());
-    state.counters["req_per_s"] = static_cast<double>(all.size()) / seconds;
-    state.counters["p50_us"] = pct(0.50);
-    state.counters["p99_us"] = pct(0.99);
+    Latencies(latencies).Report(state, "requests", "req_per_s", seconds);
     state.counters["failed"] = static_cast<double>(totals.failed.load());
     state.SetIterationTime(seconds);
     if (totals.failed > 0) state.SkipWithError("a request failed");

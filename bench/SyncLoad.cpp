@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "BenchServer.h"
+#include "Latencies.h"
 #include "netlib/app/Messages/SyncCommandMessages.h"
 #include "netlib/common/CustomJson.h"
 #include "netlib/common/WireCodec.h"
@@ -172,12 +173,6 @@ void BM_Sync(benchmark::State& state) {
     }
     for (auto& t : threads) t.join();
 
-    std::vector<double> all;
-    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-    std::sort(all.begin(), all.end());
-    auto pct = [&](double p) {
-      return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<size_t>(p * all.size()))];
-    };
     int64_t entries = 0;
     bool exact = true;
     for (int c = 0; c < clients; ++c) {
@@ -186,11 +181,8 @@ void BM_Sync(benchmark::State& state) {
       exact = exact && server.Applied(accounts[c].uniqueId) == accounts[c].nextId - 1;
     }
     const double seconds = std::chrono::duration<double>(kRunTime).count();
-    state.counters["syncs"] = static_cast<double>(all.size());
-    state.counters["sync_per_s"] = static_cast<double>(all.size()) / seconds;
+    bench::Latencies(latencies).Report(state, "syncs", "sync_per_s", seconds);
     state.counters["entries_per_s"] = static_cast<double>(entries) / seconds;
-    state.counters["p50_us"] = pct(0.50);
-    state.counters["p99_us"] = pct(0.99);
     state.SetIterationTime(seconds);
     if (std::count(ok.begin(), ok.end(), 0) > 0) state.SkipWithError("a Sync failed");
     if (!exact) state.SkipWithError("an account's entries were not applied exactly once");
