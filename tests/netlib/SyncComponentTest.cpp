@@ -416,6 +416,27 @@ TEST_F(SyncComponent, TheWorkerIsCheckedOnTheFirstFrameAndThenEveryFiveSeconds) 
   EXPECT_TRUE(handler->exceptions.empty());
 }
 
+TEST_F(SyncComponent, InitAgainStartsAFreshLoginOnANewClient) {
+  Connect();
+  // Built again while a Sync is in flight: the new client must not wait for the old reply.
+  sync->ManualSync(false, true);
+  App::SyncParts parts;
+  auto* second = new FakeRequest;
+  parts.request.reset(second);
+  parts.table = &table;
+  sync->Init("live/datas/", "acc-1", harness::DeskLogin(), handler, nullptr, std::move(parts));
+  fake = second;
+  sync->Client()->SetUpdateTickByMs(1);
+  sync->Client()->Setting("http://game.test/api", false, true,
+                          Pallomir::Client::HttpRequest::kJsonContentType, 1000);
+  EXPECT_FALSE(sync->IsLoginCompleted());
+  EXPECT_FALSE(sync->IsSendingSync());
+  sync->ManualSync(false, true);
+  ASSERT_TRUE(Frames([&] { return !SyncRequests().empty(); }));
+  EXPECT_TRUE(SyncRequests()[0].SyncFlag.IsFlag(SyncFlag::Login));
+  EXPECT_EQ(SyncRequests()[0].UID, 7);  // the same user, read back from its files
+}
+
 TEST_F(SyncComponent, DisposeLetsGoOfTheTablesAndTheServer) {
   int logouts = 0;
   held.emplace_back(sync->OnLogout.Add([&] { ++logouts; }));

@@ -83,8 +83,12 @@ bool Sync::Init(std::string dir, std::string uniqueId, LoginData loginData,
   engine::Ref<engine::Object>& slot = Slot(GetWorld());
   if (slot.Get() == nullptr) slot = engine::Ref<engine::Object>(this);
   if (webClient) {
+    // Built again: nothing of the old client's exchanges or login carries over.
     webClient->Dispose();
     webClient.reset();
+    notify.reset();
+    isLogin = isLoginCompleted = isSendingSync = false;
+    isForceSync = saveWaiting = exchangeCarriesSave = false;
   }
   isDisposed = false;
 

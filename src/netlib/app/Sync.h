@@ -64,7 +64,8 @@ class Sync : public engine::Behaviour {
 
   // Builds the web client over `handler`, binds the tables to it under dir + "tables",
   // and loads the user `uniqueId` from dir + "sync". The channel provider is kept for the
-  // chat; the component does not use it. A web client of an earlier Init is disposed.
+  // chat; the component does not use it. A web client of an earlier Init is disposed, and its
+  // exchange and login start again.
   // True.
   bool Init(std::string dir, std::string uniqueId, LoginData loginData,
             std::shared_ptr<IServerEventHandler> handler,
