@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -190,6 +191,12 @@ TEST_P(SyncReplyFlags, RunTheHooksOfTheirFixedOrder) {
   auto end = std::find(hooks.begin(), hooks.end(), "SyncEnd");
   if (end != hooks.end()) hooks.erase(end + 1, hooks.end());
   EXPECT_EQ(hooks, c.hooks);
+  // A completed sync is recorded past the stopping flags, and never for a reply that
+  // carries an error code.
+  static const std::set<std::string> kRecorded = {
+      "refused_entry_reaches_the_host", "refusal_whose_first_entry_has_no_code_is_not_reported",
+      "refusal_without_entries_is_a_client_exception", "create_then_login", "newer_tables"};
+  EXPECT_EQ(sync->LastSyncDateTime().has_value(), kRecorded.count(c.name) == 1);
   EXPECT_EQ(handler->syncFails, c.hostSyncFails);
   EXPECT_EQ(handler->logicErrors, c.logicErrors);
 }

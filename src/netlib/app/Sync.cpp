@@ -303,7 +303,8 @@ void Sync::HandleFlags(SyncNotify& reply) {
     info.Country = reply.UserData->Country;
   }
   if (flags.IsFlag(SyncFlag::Force)) UserByServerOrClientChose(reply, true);
-  if (user->SyncCompleted(reply.LastSyncIndex)) Save();
+  // A reply that carries an error code confirms nothing: the last sync time stays.
+  if (reply.ErrorCode == 0 && user->SyncCompleted(reply.LastSyncIndex)) Save();
   for (const auto& gift : reply.Gifts) {
     if (gift.auto_recv) user->GiftReward(gift);
   }
