@@ -8,6 +8,7 @@
 #include "netlib/app/CommonUser.h"
 #include "netlib/app/Version.h"
 #include "netlib/common/LogicException.h"
+#include "netlib/common/NickNameRule.h"
 #include "netlib/sync/Messages/GiftRewardMessage.h"
 #include "netlib/sync/Messages/InGameSyncMessage.h"
 #include "netlib/sync/Messages/ResetCharageMessage.h"
@@ -305,7 +306,8 @@ SyncNotify SyncService::Handle(const SyncRequest& request, const RequestContext&
     newToken = Tokens::NewSessionToken();
   }
 
-  if (login && request.Login.NickName && NameRules::IsValidNickName(*request.Login.NickName)) {
+  if (login && request.Login.NickName &&
+      Pallomir::Common::NickNameRule::IsValid(*request.Login.NickName)) {
     // A name taken meanwhile leaves the account the one it has.
     storage_->ClaimNickName(request.UniqueId, *request.Login.NickName, ctx.deadline);
   }

@@ -20,7 +20,7 @@ inline App::LoginData DeskLogin() {
   login.Version = "1.2.0";
   login.Device = "Desk";
   login.Region = "English";
-  login.NickName = "Chef Mia";
+  login.NickName = "Chef_Mia";
   return login;
 }
 

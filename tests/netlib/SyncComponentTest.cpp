@@ -251,7 +251,7 @@ TEST_F(SyncComponent, RequestsCarryTheLoginAndTheSaveTextAsTheirModeAsks) {
   // A new object's first Sync always logs in with the full login data.
   EXPECT_TRUE(first.SyncFlag.IsFlag(SyncFlag::Login));
   EXPECT_TRUE(first.SyncFlag.IsFlag(SyncFlag::Create));
-  EXPECT_EQ(first.Login.NickName, "Chef Mia");
+  EXPECT_EQ(first.Login.NickName, "Chef_Mia");
   EXPECT_EQ(first.UID, 0);
 
   // A plain sync of a known account logs in again.

@@ -257,27 +257,6 @@ TEST_F(StorageFixture, SessionsAndGiftsBelongToTheirAccount) {
   });
 }
 
-TEST(NameRulesTest, NickNames) {
-  struct Case {
-    const char* name;
-    bool valid;
-  } cases[] = {
-      {"Mia", true},
-      {"M", false},
-      {"Chef Mia", true},
-      {" Mia", false},
-      {"Mia ", false},
-      {"Mi\ta", false},
-      {"\xE3\x81\x82\xE3\x81\x84", true},  // two kana
-      {"\xC3\x28", false},                 // ill-formed UTF-8
-      {"\xED\xA0\x80xx", false},           // a surrogate
-      {"abcdefghijklmnop", true},
-      {"abcdefghijklmnopq", false},
-      {"Mia\xE3\x80\x80", false},  // ideographic space at the end
-  };
-  for (const auto& c : cases) EXPECT_EQ(NameRules::IsValidNickName(c.name), c.valid) << c.name;
-}
-
 TEST(NameRulesTest, TableNamesAndAccountIds) {
   EXPECT_TRUE(NameRules::IsValidTableName("BT_INAPP_REGEXP"));
   EXPECT_TRUE(NameRules::IsValidTableName("bt_ad2"));

@@ -106,7 +106,7 @@ struct SyncServiceTest : ::testing::Test {
     r.Login.OS = "android";
     r.Login.Version = "1.2.0";
     if (r.SyncFlag.IsFlag(SyncFlag::Login)) {
-      r.Login.NickName = "Chef Mia";
+      r.Login.NickName = "Chef_Mia";
       r.Login.Region = "English";
     }
     r.TableVersionTop = tableTop;
@@ -157,7 +157,7 @@ TEST_F(SyncServiceTest, EachEntryIsAppliedOnceWhateverTheOrderOrTheResends) {
   EXPECT_EQ(created.LastSyncIndex, 3);
   ASSERT_TRUE(created.UserData);
   EXPECT_EQ(created.UserData->UID, a.uid);
-  EXPECT_EQ(created.UserData->NickName, "Chef Mia");
+  EXPECT_EQ(created.UserData->NickName, "Chef_Mia");
   EXPECT_FALSE(created.IsNextTablePatch);
   EXPECT_EQ(Count("acc-1", 1), 2);
   EXPECT_EQ(Stored("acc-1")->data.at("ingames"), "S1");
