@@ -24,6 +24,13 @@ namespace App {
 class Table;
 class WebClient;
 
+// What tests replace in the sync component: the HTTP exchange and the configuration tables
+// (the process-wide Table::Instance() when null).
+struct SyncParts {
+  std::unique_ptr<Pallomir::Client::HttpRequest> request;
+  Table* table = nullptr;
+};
+
 // The sync component: the one object through which the game reaches the game server. It
 // owns the web client and the user model with its journal, sends the Sync command that
 // carries the journal (and, in save mode, the game's save text), handles every Sync reply
@@ -33,13 +40,6 @@ class WebClient;
 // At most one Sync is in flight. A save asked for while one is in flight is sent by a
 // save-mode Sync as soon as that one ends, and the sync-end hook is raised only for
 // exchanges that end with the save sent (or with no save waiting).
-// What tests replace in the sync component: the HTTP exchange and the configuration tables
-// (the process-wide Table::Instance() when null).
-struct SyncParts {
-  std::unique_ptr<Pallomir::Client::HttpRequest> request;
-  Table* table = nullptr;
-};
-
 class Sync : public engine::Behaviour {
  public:
   using SyncInGameDataDelegate = std::function<std::string()>;
@@ -65,8 +65,7 @@ class Sync : public engine::Behaviour {
   // Builds the web client over `handler`, binds the tables to it under dir + "tables",
   // and loads the user `uniqueId` from dir + "sync". The channel provider is kept for the
   // chat; the component does not use it. A web client of an earlier Init is disposed, and its
-  // exchange and login start again.
-  // True.
+  // exchange and login start again. Always true.
   bool Init(std::string dir, std::string uniqueId, LoginData loginData,
             std::shared_ptr<IServerEventHandler> handler,
             std::shared_ptr<IChannelProvider> channelProvider, SyncParts parts = {});
