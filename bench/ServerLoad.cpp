@@ -22,10 +22,10 @@
 #include <thread>
 #include <vector>
 
+#include "BenchServer.h"
+#include "Latencies.h"
 #include "netlib/common/WireCodec.h"
-#include "server/GameServer.h"
 #include "server/OpenFileLimit.h"
-#include "server/SqliteStorage.h"
 
 namespace {
 
@@ -34,6 +34,7 @@ namespace beast = boost::beast;
 namespace http = beast::http;
 using tcp = asio::ip::tcp;
 using Clock = std::chrono::steady_clock;
+using bench::Latencies;
 
 constexpr auto kRunTime = std::chrono::milliseconds(1500);
 constexpr int kAccounts = 1000;
@@ -41,35 +42,22 @@ constexpr int kClientThreads = 4;
 
 // One server for the whole process, over a database with a thousand accounts.
 struct LoadServer {
-  std::filesystem::path dir;
-  std::shared_ptr<server::SqliteStorage> storage;
-  std::unique_ptr<server::GameServer> game;
   std::vector<std::string> bodies;
+  bench::BenchServer base;
+  server::GameServer* game;
 
-  LoadServer() {
-    server::OpenFileLimit::Raise(8192);
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("orvessa-load-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    storage = std::make_shared<server::SqliteStorage>(dir / "load.db");
-    for (int i = 0; i < kAccounts; ++i) {
-      storage->ClaimNickName("acc-" + std::to_string(i), "Chef " + std::to_string(i),
-                             server::NoDeadline());
-      bodies.push_back(Pallomir::Common::WireCodec::Encode(R"({"UniqueID":"acc-)" +
-                                                           std::to_string(i) + R"("})"));
-    }
-    server::ServerOptions options;
-    options.port = 0;
-    game = std::make_unique<server::GameServer>(options, storage);
-    game->Start();
-  }
-  ~LoadServer() {
-    game->Stop();
-    game.reset();
-    storage.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
+  LoadServer()
+      : base("load",
+             [this](server::SqliteStorage& storage) {
+               server::OpenFileLimit::Raise(8192);
+               for (int i = 0; i < kAccounts; ++i) {
+                 storage.ClaimNickName("acc-" + std::to_string(i), "Chef " + std::to_string(i),
+                                       server::NoDeadline());
+                 bodies.push_back(Pallomir::Common::WireCodec::Encode(R"({"UniqueID":"acc-)" +
+                                                                      std::to_string(i) + R"("})"));
+               }
+             }),
+        game(base.game.get()) {}
 };
 
 LoadServer& Server() {
@@ -233,16 +221,7 @@ void Run(benchmark::State& state, int connections, int slowClients) {
     }
     for (auto& t : threads) t.join();
     double seconds = std::chrono::duration<double>(kRunTime).count();
-    std::vector<double> all;
-    for (auto& l : latencies) all.insert(all.end(), l.begin(), l.end());
-    std::sort(all.begin(), all.end());
-    auto pct = [&](double p) {
-      return all.empty() ? 0.0 : all[std::min(all.size() - 1, static_cast<size_t>(p * all.size()))];
-    };
-    state.counters["requests"] = static_cast<double>(all.size());
-    state.counters["req_per_s"] = static_cast<double>(all.size()) / seconds;
-    state.counters["p50_us"] = pct(0.50);
-    state.counters["p99_us"] = pct(0.99);
+    Latencies(latencies).Report(state, "requests", "req_per_s", seconds);
     state.counters["failed"] = static_cast<double>(totals.failed.load());
     state.SetIterationTime(seconds);
     if (totals.failed > 0) state.SkipWithError("a request failed");

@@ -4,16 +4,13 @@
 // Reports rows per second.
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "BenchServer.h"
 #include "engine/Services.h"
 #include "engine/World.h"
-#include "server/GameServer.h"
-#include "server/SqliteStorage.h"
 #include "server/TableDownload.h"
 
 namespace {
@@ -21,35 +18,16 @@ namespace {
 constexpr size_t kRows = 100000;
 const std::vector<std::string> kTables = {"BT_AD", "BT_ASSET", "BT_REWARD", "BT_SHOP", "BT_URL"};
 
-struct DownloadServer {
-  std::filesystem::path dir;
-  std::shared_ptr<server::SqliteStorage> storage;
-  std::unique_ptr<server::GameServer> game;
-
-  DownloadServer() {
-    std::random_device rd;
-    dir = std::filesystem::temp_directory_path() / ("orvessa-tables-" + std::to_string(rd()));
-    std::filesystem::create_directories(dir);
-    storage = std::make_shared<server::SqliteStorage>(dir / "tables.db");
+bench::BenchServer& Server() {
+  static bench::BenchServer server("tables", [](server::SqliteStorage& storage) {
     const std::string rows = harness::TableRows::OfRows(kRows);
-    for (const auto& name : kTables) storage->PutTable(name, rows);
-    server::ServerOptions options;
-    options.host = "127.0.0.1";
-    options.port = 0;
-    game = std::make_unique<server::GameServer>(options, storage);
-    game->Start();
-  }
-  ~DownloadServer() {
-    game->Stop();
-    game.reset();
-    storage.reset();
-    std::error_code ec;
-    std::filesystem::remove_all(dir, ec);
-  }
-};
+    for (const auto& name : kTables) storage.PutTable(name, rows);
+  });
+  return server;
+}
 
 void BM_FreshTableDownload(benchmark::State& state) {
-  DownloadServer server;
+  auto& server = Server();
   int run = 0;
   for (auto _ : state) {
     state.PauseTiming();

@@ -23,7 +23,8 @@ constexpr std::string_view kCommands[] = {
     "TableVersionPatchCache",
     "TableVersionPatch",
     "GetDateTime",
-    "Sync",  // the last one is not served
+    "Sync",
+    "GiftList",  // the last one is not served
 };
 
 // Owns the scratch database so a replay run leaves no folder behind.
@@ -38,6 +39,9 @@ struct Fixture {
     server::ServerOptions options;
     // Keeps a single run small; the limit itself is what is checked.
     options.maxInflatedBytes = size_t{1} << 20;
+    // Every login is taken, so a Sync reaches the accounts and the journal.
+    options.loginVerifier =
+        std::make_shared<server::LoginVerifier>(server::LoginVerifier::WithoutChecks());
     game = std::make_unique<server::GameServer>(
         options, std::make_shared<server::SqliteStorage>(dir / "game.db"));
   }

@@ -6,15 +6,32 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "engine/Log.h"
+#include "netlib/app/Version.h"
 #include "server/GameServer.h"
-#include "server/OpenFileLimit.h"
 #include "server/LoginVerifier.h"
+#include "server/OpenFileLimit.h"
 #include "server/SqliteStorage.h"
 #include "server/StopSignals.h"
 #include "server/TableImport.h"
+
+namespace {
+
+std::optional<engine::DateTime> ParseUtc(const std::string& text) {
+  auto time = engine::DateTime::TryParseExact(text, "yyyy-MM-dd HH:mm:ss");
+  if (time) *time = engine::DateTime::SpecifyKind(*time, engine::DateTimeKind::Utc);
+  return time;
+}
+
+std::string UtcTime(const std::string& text) {
+  return ParseUtc(text) ? std::string() : "not a time of the form yyyy-MM-dd HH:mm:ss";
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   CLI::App app{"Orvessa game server"};
@@ -65,6 +82,24 @@ int main(int argc, char** argv) {
   app.add_flag("--dev-skip-token-check", skipTokenCheck,
                "Development run only: accept every login without checking its sign-in token");
 
+  app.add_option("--min-client-version", options.minClientVersion,
+                 "Lowest client version (e.g. 1.4.2) a Sync is accepted from; older clients "
+                 "are asked to update")
+      ->check([](const std::string& text) {
+        return App::Version::TryParse(text) ? std::string() : "not a version of 2 to 4 parts";
+      });
+  std::string maintenanceStart, maintenanceEnd;
+  app.add_option("--maintenance-text", options.maintenance.content,
+                 "Text of a maintenance window; while it is open a Sync is answered with it");
+  app.add_option("--maintenance-os", options.maintenance.os,
+                 "Platform the window is for (android, ios); every platform when not given");
+  app.add_option("--maintenance-start", maintenanceStart,
+                 "UTC start of the window, yyyy-MM-dd HH:mm:ss; open now when not given")
+      ->check(UtcTime);
+  app.add_option("--maintenance-end", maintenanceEnd,
+                 "UTC end of the window, yyyy-MM-dd HH:mm:ss; open-ended when not given")
+      ->check(UtcTime);
+
   auto* import = app.add_subcommand("import-table", "Store a configuration table from a JSON file");
   std::string tableName;
   std::filesystem::path tableFile;
@@ -74,9 +109,26 @@ int main(int argc, char** argv) {
       ->check(CLI::ExistingFile);
   import->fallthrough();
 
+  auto* gift = app.add_subcommand("gift", "Leave a gift of an asset for an account");
+  std::string giftAccount;
+  server::GiftRecord giftRecord;
+  int giftDays = 0;
+  gift->add_option("account", giftAccount, "The account's unique id")->required();
+  gift->add_option("asset", giftRecord.rewardId, "Asset id the gift adds to")->required();
+  gift->add_option("count", giftRecord.rewardCount, "How many")
+      ->required()
+      ->check(CLI::Range(1, 1000000000));
+  gift->add_flag("--auto", giftRecord.autoReceive, "Received without asking at the next sync");
+  gift->add_option("--days", giftDays, "Days until the gift expires; never when not given")
+      ->check(CLI::Range(1, 3650));
+  gift->fallthrough();
+
   CLI11_PARSE(app, argc, argv);
   options.requestTimeout = std::chrono::milliseconds(requestTimeoutMs);
   options.keepAliveTimeout = std::chrono::milliseconds(idleTimeoutMs);
+  options.maintenance.active = !options.maintenance.content.empty();
+  if (!maintenanceStart.empty()) options.maintenance.start = *ParseUtc(maintenanceStart);
+  if (!maintenanceEnd.empty()) options.maintenance.end = *ParseUtc(maintenanceEnd);
 
   try {
     std::filesystem::create_directories(dataDir);
@@ -84,6 +136,14 @@ int main(int argc, char** argv) {
     // server was started.
     auto storage =
         std::make_shared<server::SqliteStorage>(db.empty() ? dataDir / "orvessa-server.db" : db);
+
+    if (*gift) {
+      giftRecord.createTime = engine::DateTime::FromSystemClockUtc();
+      if (giftDays > 0) giftRecord.expiryTime = giftRecord.createTime.AddDays(giftDays);
+      auto stored = storage->AddGift(giftAccount, giftRecord);
+      fmt::print("gift {} left for {}\n", stored.giftId, giftAccount);
+      return 0;
+    }
 
     if (*import) {
       auto record = server::TableImport::ImportFile(*storage, tableName, tableFile);

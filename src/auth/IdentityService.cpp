@@ -1,14 +1,12 @@
 #include "auth/IdentityService.h"
 
-#include <openssl/evp.h>
-#include <openssl/rand.h>
-
 #include <stdexcept>
 #include <utility>
 
 #include "engine/Log.h"
 #include "server/LoginVerifier.h"
 #include "server/StorageError.h"
+#include "server/Tokens.h"
 
 namespace auth {
 
@@ -39,24 +37,6 @@ std::string Text(const json& request, const char* key) {
     throw ServiceError(400, "BAD_REQUEST", std::string("missing ") + key);
   }
   return it->get<std::string>();
-}
-
-std::string RandomToken() {
-  unsigned char bytes[32];
-  if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes");
-  return server::IdToken::Base64UrlEncode(
-      std::string_view(reinterpret_cast<const char*>(bytes), sizeof bytes));
-}
-
-// Sessions are stored by hash only, so the database never holds a usable token.
-std::string HashOf(std::string_view token) {
-  unsigned char digest[EVP_MAX_MD_SIZE];
-  unsigned int size = 0;
-  if (EVP_Digest(token.data(), token.size(), digest, &size, EVP_sha256(), nullptr) != 1) {
-    throw std::runtime_error("digest failed");
-  }
-  return server::IdToken::Base64UrlEncode(
-      std::string_view(reinterpret_cast<const char*>(digest), size));
 }
 
 // What a person may type as an account name in the provider's picker.
@@ -211,7 +191,7 @@ json IdentityService::ChangedAccount(const Account& account, const std::string& 
 
 json IdentityService::RefreshSession(const json& request) const {
   std::string refreshToken = Text(request, "refreshToken");
-  auto uid = store_->SessionUid(HashOf(refreshToken));
+  auto uid = store_->SessionUid(server::Tokens::Sha256(refreshToken));
   if (!uid) throw ServiceError(401, "INVALID_REFRESH_TOKEN", "the session has ended");
   auto account = store_->Find(*uid);
   if (!account) throw ServiceError(401, "USER_NOT_FOUND", "the account is gone");
@@ -222,7 +202,7 @@ json IdentityService::RefreshSession(const json& request) const {
 }
 
 json IdentityService::EndSession(const json& request) const {
-  store_->RemoveSession(HashOf(Text(request, "refreshToken")));
+  store_->RemoveSession(server::Tokens::Sha256(Text(request, "refreshToken")));
   return json::object();
 }
 
@@ -250,8 +230,8 @@ std::string IdentityService::IssueIdToken(const Account& account) const {
 }
 
 json IdentityService::NewSession(const Account& account) const {
-  std::string refreshToken = RandomToken();
-  store_->AddSession(HashOf(refreshToken), account.uid);
+  std::string refreshToken = server::Tokens::NewSessionToken();
+  store_->AddSession(server::Tokens::Sha256(refreshToken), account.uid);
   return json{{"user", UserJson(account)},
               {"idToken", IssueIdToken(account)},
               {"refreshToken", refreshToken},

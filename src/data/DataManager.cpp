@@ -441,8 +441,7 @@ void DataManager::OnClickSave() {
     return data != nullptr ? data->GetSaveData() : std::string();
   };
   sync->ForceSync(false, false);
-  sync->OnSyncEnd.Clear();
-  sync->OnSyncEnd += [] {
+  sync->OnSyncEnd = [] {
     if (StageManager* stageManager = StageManager::CheckInstance()) {
       stageManager->SaveNoticePopup();
     }

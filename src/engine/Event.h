@@ -116,6 +116,15 @@ class Event {
   void Clear() { state_->handlers.clear(); }
   size_t Count() const { return state_->handlers.size(); }
 
+  // Assigning a handler replaces the whole list, as assigning a .NET delegate does (an
+  // empty handler leaves the list empty); the subscriptions of the handlers it drops
+  // remove nothing any more.
+  Event& operator=(Handler handler) {
+    Clear();
+    Add(std::move(handler));
+    return *this;
+  }
+
   void Invoke(Args... args) const {
     // The snapshot also keeps each handler alive while it runs, even if it removes itself or
     // destroys the object that owns this event.

@@ -21,6 +21,8 @@ struct RequestContext {
   const ServerOptions* options = nullptr;
   // The command's own limits; a handler that reads JSON of its own reads within them.
   RequestLimits limits = RequestLimits::Small();
+  // The request's bearer token (Authorization: Bearer ...); empty without one.
+  std::string bearer;
 };
 
 // Routes a decoded request by its command name to the handler registered for it

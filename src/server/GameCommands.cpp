@@ -8,6 +8,7 @@
 #include "server/CommandError.h"
 #include "server/CommandMessages.h"
 #include "server/NameRules.h"
+#include "server/SyncService.h"
 
 namespace server {
 
@@ -105,6 +106,8 @@ void GameCommands::Register(CommandRouter& router, std::shared_ptr<IStorage> sto
       "TableVersionPatchCache", patch, RequestLimits::TableNames());
   router.Add<m::TableVersionPatchRequest, m::TableVersionPatchNotify>("TableVersionPatch", patch,
                                                                       RequestLimits::TableNames());
+
+  SyncService::Register(router, storage);
 
   router.Add<m::BaseRequest, m::GetDateTimeNotify>(
       "GetDateTime", [](const m::BaseRequest&, const RequestContext&) {

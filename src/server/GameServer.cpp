@@ -27,6 +27,12 @@ std::string_view TrimNul(std::string_view body) {
   return body.substr(begin, body.find_last_not_of('\0') - begin + 1);
 }
 
+std::string_view BearerOf(const HttpServer::Request& request) {
+  constexpr std::string_view kScheme = "Bearer ";
+  std::string_view value = request.Header("authorization");
+  return value.starts_with(kScheme) ? value.substr(kScheme.size()) : std::string_view();
+}
+
 bool IsCommandName(std::string_view name) {
   auto letter = [](char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); };
   auto digit = [](char c) { return c >= '0' && c <= '9'; };
@@ -115,9 +121,11 @@ size_t GameServer::WireLimit(std::string_view path) const {
   return std::min(wire, options_.maxBodyBytes);
 }
 
-std::string GameServer::Handle(std::string_view command, std::string_view body, bool debug) const {
+std::string GameServer::Handle(std::string_view command, std::string_view body, bool debug,
+                               std::string_view bearer) const {
   RequestContext ctx;
   ctx.command = std::string(command);
+  ctx.bearer = std::string(bearer);
   ctx.options = &options_;
   ctx.deadline = std::chrono::steady_clock::now() + options_.handlerBudget;
   const RequestLimits* limits = router_.Limits(ctx.command);
@@ -152,7 +160,7 @@ HttpServer::Response GameServer::Serve(const HttpServer::Request& request) const
   std::string command = CommandOf(request.path);
   std::string reply = command.empty() ? CommandRouter::ErrorReply(ErrorType::SERVER_ERROR,
                                                                   CommandRouter::kNotSupported)
-                                      : Handle(command, request.body, debug);
+                                      : Handle(command, request.body, debug, BearerOf(request));
   HttpServer::Response response;
   response.contentType = kContentType;
   response.body = EncodeReply(reply, debug);

@@ -42,7 +42,9 @@ class GameServer {
 
   // The reply JSON for one request body as it came off the wire: decoding,
   // routing and every failure turned into a reply. Never throws.
-  std::string Handle(std::string_view command, std::string_view body, bool debug) const;
+  // `bearer` is the request's bearer token, empty without one.
+  std::string Handle(std::string_view command, std::string_view body, bool debug,
+                     std::string_view bearer = {}) const;
   // The wire form of a reply JSON.
   static std::string EncodeReply(std::string_view json, bool debug);
 

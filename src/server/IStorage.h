@@ -2,12 +2,17 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "server/AccountRecords.h"
+
 namespace server {
+
+class IAccountTransaction;
 
 using Deadline = std::chrono::steady_clock::time_point;
 
@@ -55,6 +60,17 @@ class IStorage {
   // Stores (or replaces) a table under a version above every stored one, so a
   // client that compares only the top version and its count still sees the change.
   virtual TableRecord PutTable(std::string_view name, std::string_view json) = 0;
+
+  // Runs `work` on the account of `uniqueId` inside one transaction: committed when it
+  // returns, rolled back when it throws (the exception goes on to the caller).
+  virtual void WithAccount(std::string_view uniqueId, Deadline deadline,
+                           const std::function<void(IAccountTransaction&)>& work) = 0;
+  // The session whose token hashes to `tokenHash`, if any (expired ones included).
+  virtual std::optional<SessionRecord> FindSession(std::string_view tokenHash,
+                                                   Deadline deadline) = 0;
+  // Leaves a gift for an existing account and returns it with its id; throws
+  // std::invalid_argument when there is no such account.
+  virtual GiftRecord AddGift(std::string_view uniqueId, GiftRecord gift) = 0;
 };
 
 }  // namespace server

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/DateTime.h"
 #include "server/LoginVerifier.h"
 
 namespace server {
@@ -20,8 +21,9 @@ struct ServerOptions {
   // any command; each command's own limits (RequestLimits) are tighter.
   size_t maxBodyBytes = size_t{4} * 1024 * 1024;
   size_t maxInflatedBytes = size_t{16} * 1024 * 1024;
-  // Most journal entries one request may carry.
-  size_t maxJournalEntries = 1000;
+  // Most journal entries one Sync may carry: a client holds up to 2 x 1,024 and sends
+  // them all at once.
+  size_t maxJournalEntries = 2048;
   // Most tables one download request may name.
   size_t maxTableNames = 256;
 
@@ -46,6 +48,21 @@ struct ServerOptions {
   // Who may log in as a unique id. The default refuses every login until a public
   // key (or, for a development run, no checking) is configured.
   std::shared_ptr<const LoginVerifier> loginVerifier = std::make_shared<LoginVerifier>();
+
+  // A session's token serves as the bearer for this long; an account keeps this many
+  // sessions at most (one per device it signed in on, the newest).
+  std::chrono::hours sessionLifetime{24 * 30};
+  size_t sessionsPerAccount = 8;
+
+  // The lowest client version ("1.4", "1.4.2") a Sync is accepted from; empty: any.
+  std::string minClientVersion;
+  // A maintenance window: while it is open a Sync is answered with it and nothing else.
+  struct Maintenance {
+    bool active = false;
+    std::string os;               // empty: every platform
+    engine::DateTime start, end;  // zero: open on that side
+    std::string content;
+  } maintenance;
 };
 
 }  // namespace server

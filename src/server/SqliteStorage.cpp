@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <chrono>
+#include <stdexcept>
 #include <utility>
 
 #include "netlib/common/Utf8.h"
+#include "server/IAccountTransaction.h"
 #include "server/StorageError.h"
 
 namespace server {
@@ -27,7 +29,55 @@ CREATE TABLE IF NOT EXISTS config_tables(
   updated_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS config_tables_version ON config_tables(version);
+CREATE TABLE IF NOT EXISTS accounts(
+  uid INTEGER PRIMARY KEY AUTOINCREMENT,
+  unique_id TEXT NOT NULL UNIQUE,
+  country TEXT NOT NULL,
+  client_region TEXT NOT NULL,
+  last_sync_index INTEGER NOT NULL,
+  last_sync_time INTEGER NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE TABLE IF NOT EXISTS account_data(
+  uid INTEGER NOT NULL REFERENCES accounts(uid) ON DELETE CASCADE,
+  name TEXT NOT NULL,
+  json TEXT NOT NULL,
+  PRIMARY KEY(uid, name)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS journal(
+  uid INTEGER NOT NULL REFERENCES accounts(uid) ON DELETE CASCADE,
+  idx INTEGER NOT NULL,
+  fingerprint TEXT NOT NULL,
+  error_code INTEGER NOT NULL,
+  error_message TEXT NOT NULL,
+  PRIMARY KEY(uid, idx)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS sessions(
+  token_hash TEXT PRIMARY KEY NOT NULL,
+  uid INTEGER NOT NULL REFERENCES accounts(uid) ON DELETE CASCADE,
+  expires_at INTEGER NOT NULL,
+  created_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS sessions_uid ON sessions(uid);
+CREATE TABLE IF NOT EXISTS gifts(
+  gift_id INTEGER PRIMARY KEY AUTOINCREMENT,
+  uid INTEGER NOT NULL REFERENCES accounts(uid) ON DELETE CASCADE,
+  reward_type INTEGER NOT NULL,
+  reward_id INTEGER NOT NULL,
+  reward_count INTEGER NOT NULL,
+  created_at INTEGER NOT NULL,
+  expires_at INTEGER NOT NULL,
+  auto_recv INTEGER NOT NULL,
+  options TEXT NOT NULL,
+  received INTEGER NOT NULL DEFAULT 0
+);
+CREATE INDEX IF NOT EXISTS gifts_uid ON gifts(uid, received);
 )sql";
+
+// Times are kept as their ticks.
+engine::DateTime TimeAt(sqlite3_stmt* stmt, int column) {
+  return engine::DateTime(sqlite3_column_int64(stmt, column), engine::DateTimeKind::Utc);
+}
 
 int64_t UnixNow() {
   return std::chrono::duration_cast<std::chrono::seconds>(
@@ -146,6 +196,241 @@ TableRecord SqliteStorage::PutTable(std::string_view name, std::string_view json
     c->Step(put);
   });
   return record;
+}
+
+namespace {
+
+// One account inside a write transaction of one connection; SQLite lets one writer in at
+// a time, which is what holds the account for the transaction.
+class SqliteAccountTransaction : public IAccountTransaction {
+ public:
+  SqliteAccountTransaction(SqliteConnection& c, std::string_view uniqueId)
+      : c_(c), uniqueId_(uniqueId) {}
+
+  std::optional<AccountRecord> Load() override {
+    auto* stmt = c_.Prepare(
+        "SELECT uid, country, client_region, last_sync_index, last_sync_time, created_at "
+        "FROM accounts WHERE unique_id = ?1");
+    c_.BindText(stmt, 1, uniqueId_);
+    if (!c_.Step(stmt)) return std::nullopt;
+    AccountRecord account;
+    account.uid = sqlite3_column_int64(stmt, 0);
+    account.uniqueId = uniqueId_;
+    account.country = SqliteConnection::Text(stmt, 1);
+    account.clientRegion = SqliteConnection::Text(stmt, 2);
+    account.lastSyncIndex = sqlite3_column_int64(stmt, 3);
+    account.lastSyncTime = TimeAt(stmt, 4);
+    account.createTime = TimeAt(stmt, 5);
+    sqlite3_reset(stmt);
+    uid_ = account.uid;
+
+    auto* data = c_.Prepare("SELECT name, json FROM account_data WHERE uid = ?1");
+    c_.BindInt(data, 1, uid_);
+    while (c_.Step(data)) {
+      account.data.emplace(SqliteConnection::Text(data, 0), SqliteConnection::Text(data, 1));
+    }
+    return account;
+  }
+
+  int64_t Create(const AccountRecord& account) override {
+    auto* stmt = c_.Prepare(
+        "INSERT INTO accounts(unique_id, country, client_region, last_sync_index, "
+        "last_sync_time, created_at) VALUES(?1, ?2, ?3, ?4, ?5, ?6)");
+    c_.BindText(stmt, 1, uniqueId_);
+    BindRecord(stmt, account);
+    c_.BindInt(stmt, 6, account.createTime.Ticks());
+    c_.Step(stmt);
+    uid_ = sqlite3_last_insert_rowid(c_.Db());
+    for (const auto& [name, json] : account.data) PutData(name, json);
+    return uid_;
+  }
+
+  void Update(const AccountRecord& account, const std::vector<std::string>& changedData) override {
+    RequireAccount();
+    auto* stmt = c_.Prepare(
+        "UPDATE accounts SET country = ?2, client_region = ?3, last_sync_index = ?4, "
+        "last_sync_time = ?5 WHERE uid = ?1");
+    c_.BindInt(stmt, 1, uid_);
+    BindRecord(stmt, account);
+    c_.Step(stmt);
+    for (const auto& name : changedData) {
+      auto it = account.data.find(name);
+      if (it != account.data.end()) PutData(name, it->second);
+    }
+  }
+
+  std::optional<JournalRecord> FindEntry(int64_t index) override {
+    RequireAccount();
+    auto* stmt = c_.Prepare(
+        "SELECT fingerprint, error_code, error_message FROM journal WHERE uid = ?1 AND idx = ?2");
+    c_.BindInt(stmt, 1, uid_);
+    c_.BindInt(stmt, 2, index);
+    if (!c_.Step(stmt)) return std::nullopt;
+    JournalRecord entry{index, SqliteConnection::Text(stmt, 0), sqlite3_column_int(stmt, 1),
+                        SqliteConnection::Text(stmt, 2)};
+    sqlite3_reset(stmt);
+    return entry;
+  }
+
+  bool TakeEntry(const JournalRecord& entry) override {
+    RequireAccount();
+    auto* stmt = c_.Prepare(
+        "INSERT INTO journal(uid, idx, fingerprint, error_code, error_message) "
+        "VALUES(?1, ?2, ?3, ?4, ?5) ON CONFLICT(uid, idx) DO NOTHING");
+    c_.BindInt(stmt, 1, uid_);
+    c_.BindInt(stmt, 2, entry.index);
+    c_.BindText(stmt, 3, entry.fingerprint);
+    c_.BindInt(stmt, 4, entry.errorCode);
+    c_.BindText(stmt, 5, entry.errorMessage);
+    c_.Step(stmt);
+    return c_.Changes() == 1;
+  }
+
+  std::vector<GiftRecord> WaitingGifts(engine::DateTime now) override {
+    RequireAccount();
+    auto* stmt = c_.Prepare(
+        "SELECT gift_id, reward_type, reward_id, reward_count, created_at, expires_at, "
+        "auto_recv, options, received FROM gifts WHERE uid = ?1 AND received = 0 AND "
+        "(expires_at = 0 OR expires_at > ?2) ORDER BY gift_id");
+    c_.BindInt(stmt, 1, uid_);
+    c_.BindInt(stmt, 2, now.Ticks());
+    std::vector<GiftRecord> out;
+    while (c_.Step(stmt)) out.push_back(GiftAt(stmt));
+    return out;
+  }
+
+  std::optional<GiftRecord> FindGift(uint64_t giftId) override {
+    RequireAccount();
+    auto* stmt = c_.Prepare(
+        "SELECT gift_id, reward_type, reward_id, reward_count, created_at, expires_at, "
+        "auto_recv, options, received FROM gifts WHERE uid = ?1 AND gift_id = ?2");
+    c_.BindInt(stmt, 1, uid_);
+    c_.BindInt(stmt, 2, static_cast<int64_t>(giftId));
+    if (!c_.Step(stmt)) return std::nullopt;
+    GiftRecord gift = GiftAt(stmt);
+    sqlite3_reset(stmt);
+    return gift;
+  }
+
+  void MarkGiftReceived(uint64_t giftId) override {
+    RequireAccount();
+    auto* stmt = c_.Prepare("UPDATE gifts SET received = 1 WHERE uid = ?1 AND gift_id = ?2");
+    c_.BindInt(stmt, 1, uid_);
+    c_.BindInt(stmt, 2, static_cast<int64_t>(giftId));
+    c_.Step(stmt);
+  }
+
+  void AddSession(std::string_view tokenHash, engine::DateTime now, engine::DateTime expiryTime,
+                  size_t keep) override {
+    RequireAccount();
+    auto* expired = c_.Prepare("DELETE FROM sessions WHERE uid = ?1 AND expires_at <= ?2");
+    c_.BindInt(expired, 1, uid_);
+    c_.BindInt(expired, 2, now.Ticks());
+    c_.Step(expired);
+    auto* add = c_.Prepare(
+        "INSERT INTO sessions(token_hash, uid, expires_at, created_at) VALUES(?1, ?2, ?3, ?4)");
+    c_.BindText(add, 1, tokenHash);
+    c_.BindInt(add, 2, uid_);
+    c_.BindInt(add, 3, expiryTime.Ticks());
+    c_.BindInt(add, 4, now.Ticks());
+    c_.Step(add);
+    auto* oldest = c_.Prepare(
+        "DELETE FROM sessions WHERE uid = ?1 AND token_hash NOT IN (SELECT token_hash FROM "
+        "sessions WHERE uid = ?1 ORDER BY created_at DESC, rowid DESC LIMIT ?2)");
+    c_.BindInt(oldest, 1, uid_);
+    c_.BindInt(oldest, 2, static_cast<int64_t>(keep));
+    c_.Step(oldest);
+  }
+
+ private:
+  // The record's changing members, as ?2 to ?5 of both the insert and the update.
+  void BindRecord(sqlite3_stmt* stmt, const AccountRecord& account) {
+    c_.BindText(stmt, 2, account.country);
+    c_.BindText(stmt, 3, account.clientRegion);
+    c_.BindInt(stmt, 4, account.lastSyncIndex);
+    c_.BindInt(stmt, 5, account.lastSyncTime.Ticks());
+  }
+  void RequireAccount() const {
+    if (uid_ == 0) throw StorageError("account transaction used before its account was loaded");
+  }
+  void PutData(const std::string& name, const std::string& json) {
+    auto* stmt = c_.Prepare(
+        "INSERT INTO account_data(uid, name, json) VALUES(?1, ?2, ?3) "
+        "ON CONFLICT(uid, name) DO UPDATE SET json = excluded.json");
+    c_.BindInt(stmt, 1, uid_);
+    c_.BindText(stmt, 2, name);
+    c_.BindText(stmt, 3, json);
+    c_.Step(stmt);
+  }
+  static GiftRecord GiftAt(sqlite3_stmt* stmt) {
+    GiftRecord gift;
+    gift.giftId = static_cast<uint64_t>(sqlite3_column_int64(stmt, 0));
+    gift.rewardType = sqlite3_column_int(stmt, 1);
+    gift.rewardId = sqlite3_column_int(stmt, 2);
+    gift.rewardCount = sqlite3_column_int(stmt, 3);
+    gift.createTime = TimeAt(stmt, 4);
+    gift.expiryTime = TimeAt(stmt, 5);
+    gift.autoReceive = sqlite3_column_int(stmt, 6) != 0;
+    gift.options = SqliteConnection::Text(stmt, 7);
+    gift.received = sqlite3_column_int(stmt, 8) != 0;
+    return gift;
+  }
+
+  SqliteConnection& c_;
+  std::string uniqueId_;
+  int64_t uid_ = 0;
+};
+
+}  // namespace
+
+void SqliteStorage::WithAccount(std::string_view uniqueId, Deadline deadline,
+                                const std::function<void(IAccountTransaction&)>& work) {
+  auto c = db_.Borrow(deadline);
+  // Taken as a writer from the start, so two requests of one account cannot both read
+  // before either writes.
+  db_.InTransaction(c, "BEGIN IMMEDIATE", [&] {
+    SqliteAccountTransaction tx(*c.operator->(), uniqueId);
+    work(tx);
+  });
+}
+
+std::optional<SessionRecord> SqliteStorage::FindSession(std::string_view tokenHash,
+                                                        Deadline deadline) {
+  auto c = db_.Borrow(deadline);
+  auto* stmt = c->Prepare(
+      "SELECT a.unique_id, s.expires_at FROM sessions s JOIN accounts a ON a.uid = s.uid "
+      "WHERE s.token_hash = ?1");
+  c->BindText(stmt, 1, tokenHash);
+  if (!c->Step(stmt)) return std::nullopt;
+  SessionRecord session{SqliteConnection::Text(stmt, 0), TimeAt(stmt, 1)};
+  sqlite3_reset(stmt);
+  return session;
+}
+
+GiftRecord SqliteStorage::AddGift(std::string_view uniqueId, GiftRecord gift) {
+  auto c = db_.Borrow(std::chrono::steady_clock::now() + std::chrono::seconds(30));
+  db_.InTransaction(c, "BEGIN IMMEDIATE", [&] {
+    auto* find = c->Prepare("SELECT uid FROM accounts WHERE unique_id = ?1");
+    c->BindText(find, 1, uniqueId);
+    if (!c->Step(find)) throw std::invalid_argument("no account " + std::string(uniqueId));
+    const int64_t uid = sqlite3_column_int64(find, 0);
+    sqlite3_reset(find);
+    auto* add = c->Prepare(
+        "INSERT INTO gifts(uid, reward_type, reward_id, reward_count, created_at, expires_at, "
+        "auto_recv, options) VALUES(?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8)");
+    c->BindInt(add, 1, uid);
+    c->BindInt(add, 2, gift.rewardType);
+    c->BindInt(add, 3, gift.rewardId);
+    c->BindInt(add, 4, gift.rewardCount);
+    c->BindInt(add, 5, gift.createTime.Ticks());
+    c->BindInt(add, 6, gift.expiryTime.Ticks());
+    c->BindInt(add, 7, gift.autoReceive ? 1 : 0);
+    c->BindText(add, 8, gift.options);
+    c->Step(add);
+    gift.giftId = static_cast<uint64_t>(sqlite3_last_insert_rowid(c->Db()));
+    gift.received = false;
+  });
+  return gift;
 }
 
 }  // namespace server

@@ -32,6 +32,11 @@ class SqliteStorage : public IStorage {
                                      Deadline deadline) override;
   TableRecord PutTable(std::string_view name, std::string_view json) override;
 
+  void WithAccount(std::string_view uniqueId, Deadline deadline,
+                   const std::function<void(IAccountTransaction&)>& work) override;
+  std::optional<SessionRecord> FindSession(std::string_view tokenHash, Deadline deadline) override;
+  GiftRecord AddGift(std::string_view uniqueId, GiftRecord gift) override;
+
  private:
   SqliteDatabase db_;
 };

@@ -139,3 +139,22 @@ TEST(Event, MovingAnEventKeepsItsHandlersAndSubscriptions) {
   original.Invoke();
   EXPECT_EQ(ran, 11);
 }
+
+TEST(Event, AssigningAHandlerReplacesTheWholeList) {
+  Event<int> event;
+  std::vector<std::string> calls;
+  ScopedSubscription dropped =
+      event.Add([&](int n) { calls.push_back("old" + std::to_string(n)); });
+  event.Add([&](int n) { calls.push_back("other" + std::to_string(n)); });
+
+  event = [&](int n) { calls.push_back("new" + std::to_string(n)); };
+  event.Invoke(1);
+  EXPECT_EQ(calls, std::vector<std::string>{"new1"});
+  EXPECT_EQ(event.Count(), 1u);
+  // The handle of a dropped handler must not take the new one with it.
+  dropped.Reset();
+  EXPECT_EQ(event.Count(), 1u);
+
+  event = nullptr;
+  EXPECT_EQ(event.Count(), 0u);
+}

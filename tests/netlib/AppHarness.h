@@ -13,6 +13,17 @@
 
 namespace harness {
 
+// The login data of a desktop install, as the client builder fills it.
+inline App::LoginData DeskLogin() {
+  App::LoginData login;
+  login.OS = "android";
+  login.Version = "1.2.0";
+  login.Device = "Desk";
+  login.Region = "English";
+  login.NickName = "Chef_Mia";
+  return login;
+}
+
 class RecordingHandler : public App::IServerEventHandler {
  public:
   std::vector<AppSync::ErrorType> syncFails;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "netlib/FakeRequest.h"
+#include "netlib/PoisonRecord.h"
 #include "netlib/client/HttpClient.h"
 #include "netlib/client/WebException.h"
 #include "netlib/common/BaseNotify.h"
@@ -40,19 +41,6 @@ struct NameNotify : BaseNotify {
     v("Name", Name);
   }
 };
-
-// A record whose writer fails, to make the worker itself fail.
-struct Exploding {};
-
-}  // namespace
-
-template <>
-struct Pallomir::Common::JsonConverter<Exploding> {
-  static nlohmann::ordered_json Write(const Exploding&) { throw std::runtime_error("boom"); }
-  static void Read(const nlohmann::json&, Exploding&) {}
-};
-
-namespace {
 
 using harness::FakeRequest;
 using Step = FakeRequest::Step;
@@ -277,12 +265,12 @@ TEST(HttpClientTest, WorkerFailureIsReportedAndTheWorkerRestarts) {
     } catch (...) {
     }
   });
-  f.client.Proxy.Send("Name", MessageObject::Make(Exploding{}));
+  f.client.Proxy.Send("Name", MessageObject::Make(harness::Poison{}));
   f.Send("kept");
   ASSERT_TRUE(WaitFor([&] { return !f.client.ThreadAlived(); }));
   f.client.CheckThread();
   ASSERT_EQ(f.errors.size(), 1u);
-  EXPECT_NE(Pallomir::Common::ExceptionText(f.errors[0]).find("boom"), std::string::npos);
+  EXPECT_NE(Pallomir::Common::ExceptionText(f.errors[0]).find("poisoned"), std::string::npos);
   ASSERT_TRUE(f.Until([&] { return f.replies.size() == 1; }));
   EXPECT_EQ(f.fake->Log().back().body, R"({"Name":"kept"})");
 }

@@ -8,6 +8,7 @@
 #include "engine/World.h"
 #include "netlib/AppHarness.h"
 #include "netlib/FakeRequest.h"
+#include "netlib/PoisonRecord.h"
 #include "netlib/app/Sync.h"
 #include "netlib/app/WebClient.h"
 #include "netlib/common/LogicException.h"
@@ -15,22 +16,10 @@
 
 using AppSync::ErrorType;
 using harness::FakeRequest;
+using harness::Poison;
 using harness::RecordingHandler;
 using harness::RecordingTable;
 using Step = FakeRequest::Step;
-
-namespace {
-
-// A request whose writer fails, which takes the worker down with it.
-struct Poison {};
-
-}  // namespace
-
-template <>
-struct Pallomir::Common::JsonConverter<Poison> {
-  static nlohmann::ordered_json Write(const Poison&) { throw std::runtime_error("poisoned"); }
-  static void Read(const nlohmann::json&, Poison&) {}
-};
 
 namespace {
 

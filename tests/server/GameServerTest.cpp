@@ -56,7 +56,7 @@ TEST(GameServerTest, EveryFailureIsAnHttp200Reply) {
     int code;
     std::string message;
   } cases[] = {
-      {"unknown command", "/api/Sync", "{}", "", false, 4, "not supported"},
+      {"unknown command", "/api/GiftList", "{}", "", false, 4, "not supported"},
       {"unknown path", "/other/FindNickName", "{}", "", true, 4, "not supported"},
       {"body over the limit", "/api/FindNickName", "", std::string(5000, 'A'), false, 2,
        "request too large"},

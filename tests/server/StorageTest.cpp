@@ -6,6 +6,7 @@
 #include <string>
 
 #include "netlib/app/CommonUser.h"
+#include "server/IAccountTransaction.h"
 #include "server/NameRules.h"
 #include "server/ServerTables.h"
 #include "server/SqliteStorage.h"
@@ -153,6 +154,107 @@ TEST_F(StorageFixture, TheServerRunsTheSameUserRulesOnItsTables) {
   // Only the client's rules ask for the price asset in hand.
   EXPECT_EQ(user.IsShopBuy(5), 0);
   EXPECT_EQ(user.IsShopBuy(6), 1);
+}
+
+TEST_F(StorageFixture, AnAccountTransactionKeepsAllOrNothingAndTakesAnIndexOnce) {
+  const engine::DateTime t0(2025, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+  AccountRecord fresh;
+  fresh.uniqueId = "acc-1";
+  fresh.createTime = t0;
+  fresh.data = {{"assets", "[]"}, {"ingames", "first"}};
+
+  // A failing transaction leaves nothing behind: no account, no journal, no session.
+  EXPECT_THROW(storage.WithAccount("acc-1", Soon(),
+                                   [&](IAccountTransaction& tx) {
+                                     tx.Create(fresh);
+                                     tx.TakeEntry({1, "f1", 0, ""});
+                                     tx.AddSession("h0", t0, t0.AddDays(1), 4);
+                                     throw std::runtime_error("half-way");
+                                   }),
+               std::runtime_error);
+  storage.WithAccount("acc-1", Soon(), [&](IAccountTransaction& tx) { EXPECT_FALSE(tx.Load()); });
+  EXPECT_FALSE(storage.FindSession("h0", Soon()));
+
+  int64_t uid = 0;
+  storage.WithAccount("acc-1", Soon(), [&](IAccountTransaction& tx) {
+    uid = tx.Create(fresh);
+    EXPECT_TRUE(tx.TakeEntry({1, "f1", 0, ""}));
+    EXPECT_FALSE(tx.TakeEntry({1, "other", 0, ""}));
+    EXPECT_TRUE(tx.TakeEntry({2, "f2", 100, "Not Enough"}));
+  });
+  EXPECT_GE(uid, 1);
+  storage.WithAccount("acc-1", Soon(), [&](IAccountTransaction& tx) {
+    auto account = tx.Load();
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->uid, uid);
+    EXPECT_EQ(account->createTime, t0);
+    EXPECT_EQ(account->data.at("ingames"), "first");
+    EXPECT_EQ(tx.FindEntry(1)->fingerprint, "f1");
+    EXPECT_EQ(tx.FindEntry(2)->errorCode, 100);
+    EXPECT_FALSE(tx.FindEntry(3));
+    account->lastSyncIndex = 2;
+    account->data["ingames"] = "second";
+    account->data["assets"] = "ignored: not named as changed";
+    tx.Update(*account, {"ingames"});
+  });
+  storage.WithAccount("acc-1", Soon(), [&](IAccountTransaction& tx) {
+    auto account = tx.Load();
+    EXPECT_EQ(account->lastSyncIndex, 2);
+    EXPECT_EQ(account->data.at("ingames"), "second");
+    EXPECT_EQ(account->data.at("assets"), "[]");
+  });
+  // Indexes are per account.
+  storage.WithAccount("acc-2", Soon(), [&](IAccountTransaction& tx) {
+    AccountRecord other = fresh;
+    other.uniqueId = "acc-2";
+    EXPECT_NE(tx.Create(other), uid);
+    EXPECT_TRUE(tx.TakeEntry({1, "f1", 0, ""}));
+  });
+}
+
+TEST_F(StorageFixture, SessionsAndGiftsBelongToTheirAccount) {
+  const engine::DateTime t0(2025, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc);
+  EXPECT_THROW(storage.AddGift("nobody", {}), std::invalid_argument);
+  storage.WithAccount("acc-1", Soon(), [&](IAccountTransaction& tx) {
+    AccountRecord a;
+    a.uniqueId = "acc-1";
+    tx.Create(a);
+    tx.AddSession("expired", t0.AddDays(-2), t0.AddDays(-1), 3);
+    for (int i = 1; i <= 4; ++i) {
+      tx.AddSession("h" + std::to_string(i), t0.AddMinutes(i), t0.AddDays(30), 3);
+    }
+  });
+  // The expired one and the oldest past the three kept are gone.
+  EXPECT_FALSE(storage.FindSession("expired", Soon()));
+  EXPECT_FALSE(storage.FindSession("h1", Soon()));
+  auto kept = storage.FindSession("h4", Soon());
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(kept->uniqueId, "acc-1");
+  EXPECT_EQ(kept->expiryTime, t0.AddDays(30));
+
+  GiftRecord gift;
+  gift.rewardId = 2;
+  gift.rewardCount = 10;
+  gift.autoReceive = true;
+  gift.createTime = t0;
+  GiftRecord expiring = gift;
+  expiring.expiryTime = t0.AddDays(1);
+  auto stored = storage.AddGift("acc-1", gift);
+  storage.AddGift("acc-1", expiring);
+  storage.WithAccount("acc-1", Soon(), [&](IAccountTransaction& tx) {
+    tx.Load();
+    EXPECT_EQ(tx.WaitingGifts(t0).size(), 2u);
+    EXPECT_EQ(tx.WaitingGifts(t0.AddDays(2)).size(), 1u);
+    tx.MarkGiftReceived(stored.giftId);
+    EXPECT_TRUE(tx.FindGift(stored.giftId)->received);
+    EXPECT_EQ(tx.WaitingGifts(t0.AddDays(2)).size(), 0u);
+  });
+  storage.WithAccount("acc-2", Soon(), [&](IAccountTransaction& tx) {
+    AccountRecord b;
+    b.uniqueId = "acc-2";
+    tx.Create(b);
+    EXPECT_FALSE(tx.FindGift(stored.giftId));
+  });
 }
 
 TEST(NameRulesTest, TableNamesAndAccountIds) {
