@@ -56,6 +56,10 @@ World::~World() {
   taskFrames_.clear();
   for (auto& [promise, frame] : frames) frame.destroy();
   instanceSlots_.clear();
+  for (StepList& list : steps_) {
+    list.entries.clear();
+    list.creations.clear();
+  }
   behaviours_.clear();
   startQueue_.clear();
   roots_.clear();
@@ -107,6 +111,7 @@ void World::AttachComponent(GameObject& go, std::unique_ptr<Component> component
   go.components_.push_back(std::move(component));
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     b->listIndex_ = behaviours_.size();
+    b->creation_ = nextCreation_++;
     behaviours_.push_back(b);
     if (go.activeInHierarchy_) Activate(*b);
   }
@@ -190,6 +195,7 @@ void World::Activate(Behaviour& b) {
   // Awake may have switched the object or the behaviour off again.
   if (b.enabled_ && !b.live_ && go.activeInHierarchy_ && !b.dying_) {
     b.live_ = true;
+    ListForSteps(b);
     if (!b.started_) EnqueueStart(b);
     Guard(b, "OnEnable", [&] { b.OnEnable(); });
   }
@@ -198,6 +204,10 @@ void World::Activate(Behaviour& b) {
 void World::Deactivate(Behaviour& b) {
   if (!b.live_) return;
   b.live_ = false;
+  // Left in its step lists until they are tidied: going on and off often costs no search.
+  for (int step = 0; step < kStepCount; ++step) {
+    if (b.steps_[step].listed) steps_[step].untidy = true;
+  }
   Guard(b, "OnDisable", [&] { b.OnDisable(); });
 }
 
@@ -304,13 +314,72 @@ void World::Forget(Behaviour& b) {
     behaviours_[b.listIndex_] = nullptr;
     ++holes_;
   }
+  for (int step = 0; step < kStepCount; ++step) {
+    Behaviour::StepSlot& slot = b.steps_[step];
+    if (!slot.listed) continue;
+    steps_[step].entries[slot.index] = nullptr;
+    steps_[step].untidy = true;
+    slot.listed = false;
+  }
   if (b.inStartQueue_) {
     std::replace(startQueue_.begin(), startQueue_.end(), &b, static_cast<Behaviour*>(nullptr));
     b.inStartQueue_ = false;
   }
 }
 
+void World::ListForSteps(Behaviour& b) {
+  for (int step = 0; step < kStepCount; ++step) {
+    Behaviour::StepSlot& slot = b.steps_[step];
+    // Still there when it went off since the last tidy.
+    if (slot.none || slot.listed) continue;
+    StepList& list = steps_[step];
+    auto& entries = list.entries;
+    auto at = std::upper_bound(list.creations.begin(), list.creations.end(), b.creation_);
+    const size_t index = static_cast<size_t>(at - list.creations.begin());
+    list.creations.insert(at, b.creation_);
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(index), &b);
+    for (size_t i = index; i < entries.size(); ++i) {
+      if (Behaviour* moved = entries[i]) moved->steps_[step].index = i;
+    }
+    slot.listed = true;
+    // One that comes on during the walk before the entry being run waits for the next
+    // frame, as it would in a walk over all behaviours; the walk goes on where it was.
+    if (list.walking && index <= list.cursor) ++list.cursor;
+  }
+}
+
+void World::DropFromStep(Behaviour& b, Step step) {
+  Behaviour::StepSlot& slot = b.steps_[step];
+  if (slot.none) return;
+  slot.none = true;
+  if (slot.listed) steps_[step].untidy = true;
+}
+
+void World::TidySteps() {
+  for (int step = 0; step < kStepCount; ++step) {
+    StepList& list = steps_[step];
+    if (!list.untidy || list.walking) continue;
+    size_t kept = 0;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+      Behaviour* b = list.entries[i];
+      if (b == nullptr) continue;
+      if (!b->live_ || b->steps_[step].none) {
+        b->steps_[step].listed = false;
+        continue;
+      }
+      b->steps_[step].index = kept;
+      list.entries[kept] = b;
+      list.creations[kept] = list.creations[i];
+      ++kept;
+    }
+    list.entries.resize(kept);
+    list.creations.resize(kept);
+    list.untidy = false;
+  }
+}
+
 void World::Compact() {
+  TidySteps();
   if (holes_ == 0) return;
   std::erase(objects_, nullptr);
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
@@ -423,9 +492,11 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool late) {
-  // By index: behaviours made during the loop join the list (and wait for Start).
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
+  StepList& list = steps_[late ? kLateUpdate : kUpdate];
+  list.walking = true;
+  // By index: behaviours made during the walk join the list (and wait for Start).
+  for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+    Behaviour* b = list.entries[list.cursor];
     if (!b || !b->live_ || !b->started_) continue;
     if (late) {
       Guard(*b, "LateUpdate", [&] { b->LateUpdate(); });
@@ -433,6 +504,7 @@ void World::RunUpdates(bool late) {
       Guard(*b, "Update", [&] { b->Update(); });
     }
   }
+  list.walking = false;
 }
 
 void World::RunDestroys() {

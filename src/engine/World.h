@@ -172,6 +172,21 @@ class World {
   void RunSystems(FramePhase phase);
   void RunStarts();
   void RunUpdates(bool late);
+
+  // The behaviours a frame step visits, in creation order: every live behaviour whose class
+  // has the step, and, until the list is next tidied, some that went off since. A frame
+  // walks only these instead of every behaviour.
+  enum Step { kUpdate = 0, kLateUpdate = 1, kStepCount = 2 };
+  struct StepList {
+    std::vector<Behaviour*> entries;  // null once it is gone
+    std::vector<uint64_t> creations;  // beside them, so that a walk reads only the entries
+    size_t cursor = 0;                // the entry being run while the list is walked
+    bool walking = false;
+    bool untidy = false;  // some entries are gone, off or without the step
+  };
+  void ListForSteps(Behaviour& b);
+  void DropFromStep(Behaviour& b, Step step);
+  void TidySteps();
   void RunDestroys();
   void ProcessSceneLoads();
   void SwapScene(const std::string& name);
@@ -185,6 +200,8 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order, null when gone
   std::vector<Transform*> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order, null when gone
+  uint64_t nextCreation_ = 1;
+  StepList steps_[kStepCount];
   std::vector<Behaviour*> startQueue_;
   std::vector<std::shared_ptr<ObjectLife>> pendingDestroy_;
   size_t holes_ = 0;
