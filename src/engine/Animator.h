@@ -50,6 +50,9 @@ class Animator : public Behaviour {
   // changes nothing.
   void Play(std::string_view state, int layer = -1, float normalizedTime = 0);
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
+  // GetCurrentAnimatorStateInfo(0).IsName(stateName) without making the record: for the
+  // figures that ask every frame.
+  bool IsInState(std::string_view stateName) const;
 
   float Speed() const { return speed_; }
   void SetSpeed(float speed) { speed_ = speed; }

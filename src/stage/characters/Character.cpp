@@ -25,6 +25,18 @@ void Character::Awake() {
   }
 }
 
+void Character::OnEnable() {
+  GetWorld().Extension<engine::ComponentRegistry<Character>>().Add(this);
+}
+
+void Character::OnDisable() {
+  GetWorld().Extension<engine::ComponentRegistry<Character>>().Remove(this);
+}
+
+const std::vector<Character*>& Character::Live() {
+  return engine::World::Current().Extension<engine::ComponentRegistry<Character>>().Items();
+}
+
 void Character::Start() {
   state = Character_State::idle;
   // Staff find their shadow when they find their body; a guest or a boat gets its look only
@@ -111,7 +123,7 @@ void Character::setFoodObj(engine::GameObject* object) {
   if (object == nullptr) return;
   foodrdr = object->GetComponent<engine::SpriteRenderer>();
   // The dish draws in its own group so that it can go behind the head when carried up.
-  if (auto* group = object->GetComponent<engine::SortingGroup>()) {
+  if (engine::SortingGroup* group = FoodGroup(*object)) {
     foodOrder = group->SortingOrder();
     group->SetSortingOrder(foodOrder);
   }
@@ -157,7 +169,7 @@ bool Character::GetFlag(int hash) const {
 
 bool Character::AnimatorIn(std::string_view stateName) const {
   engine::Animator* a = animator.Get();
-  return a != nullptr && a->HasController() && a->GetCurrentAnimatorStateInfo(0).name == stateName;
+  return a != nullptr && a->HasController() && a->IsInState(stateName);
 }
 
 void Character::Mirror(float x, bool always) {
@@ -180,11 +192,21 @@ void Character::FlipParticle(bool toNegative) {
   }
 }
 
+// Asked for at every frame of a carrying walk, mostly of a dish that has no group at all.
+engine::SortingGroup* Character::FoodGroup(engine::GameObject& food) {
+  if (foodGroupOf_.Get() != &food || foodGroupSeen_ != food.Components().size()) {
+    foodGroup_ = food.GetComponent<engine::SortingGroup>();
+    foodGroupOf_ = &food;
+    foodGroupSeen_ = food.Components().size();
+  }
+  return foodGroup_.Get();
+}
+
 void Character::PlaceFood(engine::Vector3 place, int order) {
   engine::GameObject* food = foodObj.Get();
   if (food == nullptr) return;
   food->GetTransform().SetLocalPosition(place);
-  if (auto* group = food->GetComponent<engine::SortingGroup>()) group->SetSortingOrder(order);
+  if (engine::SortingGroup* group = FoodGroup(*food)) group->SetSortingOrder(order);
 }
 
 void Character::Reset_Ani_State() {
@@ -206,7 +228,7 @@ void Character::ResetState() {
 
 bool Character::IsReady() const {
   engine::Animator* a = animator.Get();
-  return a != nullptr && a->GetCurrentAnimatorStateInfo(0).IsName("idle");
+  return a != nullptr && a->IsInState("idle");
 }
 
 void Character::Remove_zzz() {

@@ -200,8 +200,7 @@ engine::Routine TargetMove::MoveObjectAlongPath() {
     auto walking = [ani] {
       engine::Animator* a = ani.Get();
       if (a == nullptr) return true;
-      engine::AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
-      return info.IsName("walk") || info.IsName("balloon");
+      return a->IsInState("walk") || a->IsInState("balloon");
     };
     if (!walking()) co_await engine::WaitUntil(walking);
   }
