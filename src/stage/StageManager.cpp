@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <functional>
 #include <stdexcept>
 
@@ -519,42 +520,69 @@ std::shared_ptr<Order> StageManager::Check_Food_OrderList(int characterType) {
   const bool server = characterType == static_cast<int>(Character_Type::Server);
   const bool chef = characterType == static_cast<int>(Character_Type::Chef);
   if (!server && !chef) return nullptr;
+  // The benches stay as they are while the orders are scanned, so the free bench of each dish
+  // (what WorkBench_Check gives) is found once. An idle chef asks every frame, over a list
+  // that on a busy floor holds many orders of dishes whose benches are all taken, so the
+  // dishes with a free bench are also kept as bits (dish numbers are small) for a quick no.
+  std::vector<std::pair<int, WorkBench*>> free;
+  std::uint64_t freeBits = 0;
+  for (const auto& bench : Benches) {
+    const int dish = BenchDish(*bench);
+    if (dish < 0 || bench->Worker) continue;
+    if (std::none_of(free.begin(), free.end(), [&](const auto& f) { return f.first == dish; })) {
+      free.emplace_back(dish, bench.get());
+      if (dish < 64) freeBits |= std::uint64_t{1} << dish;
+    }
+  }
+  auto freeBench = [&](const Order& order) -> WorkBench* {
+    const int dish = OrderDish(order);
+    if (dish >= 0 && dish < 64 && (freeBits >> dish & 1) == 0) return nullptr;
+    for (const auto& [d, bench] : free) {
+      if (d == dish) return bench;
+    }
+    return nullptr;
+  };
+
+  if (chef) {
+    if (free.empty()) return nullptr;
+    for (auto it = listMainOrders.begin(); it != listMainOrders.end(); ++it) {
+      Order& order = **it;
+      if (order.directOrder || order.data == Order::Order_data::Expedition) continue;
+      WorkBench* bench = freeBench(order);
+      if (bench == nullptr) continue;
+      order.workBench = bench->Bench;
+      std::shared_ptr<Order> taken = *it;
+      listMainOrders.erase(it);
+      return taken;
+    }
+    return nullptr;
+  }
+
   for (auto it = listMainOrders.begin(); it != listMainOrders.end(); ++it) {
     Order& order = **it;
-    const bool cooked = order.data == Order::Order_data::Expedition;
-    if (server && order.directOrder) {
-      std::shared_ptr<WorkBench> bench = WorkBench_Check(order);
-      if (!bench) continue;
+    if (order.directOrder) {
+      WorkBench* bench = freeBench(order);
+      if (bench == nullptr) continue;
       order.workBench = bench->Bench;
       auto copy = std::make_shared<Order>(order);
       listMainOrders.erase(it);
       return copy;
     }
-    if (server && !order.directOrder) {
-      if (!cooked) continue;
-      engine::GameObject* guest = order.customer.Get();
-      Character* figure = guest != nullptr ? guest->GetComponent<Character>() : nullptr;
-      if (figure != nullptr && figure->type == Character_Type::Driver) {
-        auto* boat = dynamic_cast<BoatAtWindow*>(figure);
-        if (boat == nullptr) {
-          for (Character* c : guest->GetComponents<Character>()) {
-            if ((boat = dynamic_cast<BoatAtWindow*>(c)) != nullptr) break;
-          }
+    if (order.data != Order::Order_data::Expedition) continue;
+    engine::GameObject* guest = order.customer.Get();
+    Character* figure = guest != nullptr ? guest->GetComponent<Character>() : nullptr;
+    if (figure != nullptr && figure->type == Character_Type::Driver) {
+      auto* boat = dynamic_cast<BoatAtWindow*>(figure);
+      if (boat == nullptr) {
+        for (Character* c : guest->GetComponents<Character>()) {
+          if ((boat = dynamic_cast<BoatAtWindow*>(c)) != nullptr) break;
         }
-        if (boat == nullptr || !boat->IsReadyAtWindow()) continue;
       }
-      std::shared_ptr<Order> taken = *it;
-      listMainOrders.erase(it);
-      return taken;
+      if (boat == nullptr || !boat->IsReadyAtWindow()) continue;
     }
-    if (chef && !order.directOrder && !cooked) {
-      std::shared_ptr<WorkBench> bench = WorkBench_Check(order);
-      if (!bench) continue;
-      order.workBench = bench->Bench;
-      std::shared_ptr<Order> taken = *it;
-      listMainOrders.erase(it);
-      return taken;
-    }
+    std::shared_ptr<Order> taken = *it;
+    listMainOrders.erase(it);
+    return taken;
   }
   return nullptr;
 }
@@ -729,11 +757,15 @@ engine::GameObject* StageManager::GetEmptyRestTargetPos(Character* character) co
   engine::Transform* slots =
       role == Character_Type::Server ? Serv_Start_Position.Get() : Chef_Start_Position.Get();
 
+  // The figures resting or walking to rest under Characters hold their spots. The live
+  // figures are asked instead of every object below Characters, most of which are the
+  // guests' looks.
   std::vector<engine::GameObject*> taken;
   if (engine::Transform* all = Characters.Get()) {
-    for (Character* c : all->GetGameObject().GetComponentsInChildren<Character>()) {
-      if (c->type != role || !c->Enabled()) continue;
+    for (Character* c : Character::Live()) {
+      if (c->type != role) continue;
       if (c->state != Character_State::idle && c->state != Character_State::idleMove) continue;
+      if (!c->GetTransform().IsChildOf(*all)) continue;
       if (engine::GameObject* t = CurrentTarget(*c)) taken.push_back(t);
     }
   }

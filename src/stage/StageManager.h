@@ -343,6 +343,8 @@ class StageManager : public Singleton<StageManager> {
   float GetCharacterAmaizingTipPro() const;
   // The active figures of that type under Characters, in child order.
   std::vector<Character*> SelectCharacters(Character_Type type) const;
+  // Each active child of Characters with its first figure, in child order.
+  std::vector<Character*> ActiveFigures() const;
   void UpdateCharacterSpeed();
   void SetTip(engine::Transform* tipPosition, const CustomNumeric& amount, int sortingOrder);
   // The tutorial's tip of one thousand on the first chair.
