@@ -524,7 +524,8 @@ std::shared_ptr<Order> StageManager::Check_Food_OrderList(int characterType) {
   // (what WorkBench_Check gives) is found once. An idle chef asks every frame, over a list
   // that on a busy floor holds many orders of dishes whose benches are all taken, so the
   // dishes with a free bench are also kept as bits (dish numbers are small) for a quick no.
-  std::vector<std::pair<int, WorkBench*>> free;
+  std::vector<std::pair<int, WorkBench*>>& free = freeBenches_;
+  free.clear();
   std::uint64_t freeBits = 0;
   for (const auto& bench : Benches) {
     const int dish = BenchDish(*bench);
@@ -545,14 +546,14 @@ std::shared_ptr<Order> StageManager::Check_Food_OrderList(int characterType) {
 
   if (chef) {
     if (free.empty()) return nullptr;
-    for (auto it = listMainOrders.begin(); it != listMainOrders.end(); ++it) {
-      Order& order = **it;
+    for (size_t i = 0; i < listMainOrders.size(); ++i) {
+      Order& order = *listMainOrders[i];
       if (order.directOrder || order.data == Order::Order_data::Expedition) continue;
       WorkBench* bench = freeBench(order);
       if (bench == nullptr) continue;
       order.workBench = bench->Bench;
-      std::shared_ptr<Order> taken = *it;
-      listMainOrders.erase(it);
+      std::shared_ptr<Order> taken = std::move(listMainOrders[i]);
+      listMainOrders.erase(listMainOrders.begin() + static_cast<std::ptrdiff_t>(i));
       return taken;
     }
     return nullptr;

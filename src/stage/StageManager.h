@@ -407,6 +407,9 @@ class StageManager : public Singleton<StageManager> {
   // Enables the role the floor needs (chef with a kitchen, else server) and puts the
   // figure in that role's place.
   void PlaceHelpCharacter(GodOfSales& help);
+
+  // Room for the free benches of one dispatch, kept so that a frame's many asks make none.
+  std::vector<std::pair<int, WorkBench*>> freeBenches_;
 };
 
 }  // namespace game
