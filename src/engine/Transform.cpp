@@ -39,11 +39,26 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 }
 
 Vector3 Transform::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (positionKept_) return position_;
+  if (parent_ != nullptr) {
+    // The parents first, so that what is kept here is kept up the tree too.
+    parent_->Position();
+    position_ = parent_->TransformPoint(localPosition_);
+  } else {
+    position_ = localPosition_;
+  }
+  positionKept_ = true;
+  return position_;
+}
+
+void Transform::ForgetPositions() {
+  positionKept_ = false;
+  for (Transform* child : children_) child->Moved();
 }
 
 void Transform::SetPosition(Vector3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Moved();
 }
 
 float Transform::Rotation() const {
@@ -52,6 +67,7 @@ float Transform::Rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
   localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
+  Moved();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -84,6 +100,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(position);
     SetRotation(rotation);
     localScale_ = parent_ ? Unscale(scale, parent_->LossyScale()) : scale;
+    Moved();
   }
 }
 

@@ -16,12 +16,23 @@ class Transform : public Component {
   ~Transform() override = default;
 
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Moved();
+  }
   float LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    Moved();
+  }
 
+  // Worked out through the parents as TransformPoint does, and kept until this node or one
+  // above it moves: figures ask for it several times a frame.
   Vector3 Position() const;
   void SetPosition(Vector3 world);
   float Rotation() const;
@@ -52,6 +63,15 @@ class Transform : public Component {
  private:
   friend class World;
   std::vector<Transform*>& SiblingList() const;
+  // A kept position is only ever kept with those of all the nodes above it, so a node
+  // without one has none kept below it either and forgetting stops there.
+  void Moved() {
+    if (positionKept_) ForgetPositions();
+  }
+  void ForgetPositions();
+
+  mutable Vector3 position_;
+  mutable bool positionKept_ = false;
   Vector3 localPosition_;
   Vector3 localScale_ = Vector3::One();
   float localRotation_ = 0;

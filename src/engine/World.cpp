@@ -35,6 +35,15 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 
 }  // namespace
 
+namespace detail {
+
+size_t NextExtensionSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+}  // namespace detail
+
 World::World() : id_(g_nextId++), routines_(*this) {
   g_worlds.push_back(this);
 }
@@ -247,6 +256,7 @@ void World::Reparent(Transform& t, Transform* parent) {
   auto& from = t.SiblingList();
   from.erase(std::find(from.begin(), from.end(), &t));
   t.parent_ = parent;
+  t.Moved();
   if (parent) {
     parent->children_.push_back(&t);
     AdoptScene(t.GetGameObject(), parent->GetGameObject().scene_);

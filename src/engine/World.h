@@ -24,6 +24,16 @@
 
 namespace engine {
 
+namespace detail {
+// A place of its own for each extension type in every world's table of extensions.
+size_t NextExtensionSlot();
+template <typename T>
+size_t ExtensionSlot() {
+  static const size_t slot = NextExtensionSlot();
+  return slot;
+}
+}  // namespace detail
+
 // Everything of one running game: objects, the loaded scene and the
 // persistent set, the clock, routines and the main-thread queue. A world makes
 // itself current while it lives, which is how static look-ups (managers,
@@ -131,15 +141,19 @@ class World {
   Ref<Object>& InstanceSlot(std::type_index type) { return instanceSlots_[type]; }
 
   // Per-world state of later layers (physics, input, screen, animators): made on first use
-  // from the world, dropped only after every object has gone.
+  // from the world, dropped only after every object has gone. Reached by an index per type,
+  // not a hash: some are asked for many times a frame.
   template <typename T>
   T& Extension() {
-    auto it = extensions_.find(std::type_index(typeid(T)));
-    if (it != extensions_.end()) return *static_cast<T*>(it->second.get());
+    const size_t slot = detail::ExtensionSlot<T>();
+    if (slot < extensions_.size() && extensions_[slot]) {
+      return *static_cast<T*>(extensions_[slot].get());
+    }
     // Made before it is stored: its constructor may ask for other extensions.
     auto made = std::make_shared<T>(*this);
     T& ref = *made;
-    extensions_.emplace(std::type_index(typeid(T)), std::move(made));
+    if (slot >= extensions_.size()) extensions_.resize(slot + 1);
+    extensions_[slot] = std::move(made);
     return ref;
   }
 
@@ -228,7 +242,7 @@ class World {
   int nextSystem_ = 1;
 
   std::unordered_map<std::type_index, Ref<Object>> instanceSlots_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
+  std::vector<std::shared_ptr<void>> extensions_;  // by ExtensionSlot
   friend void* detail::TrackTaskFrame(const void*, std::coroutine_handle<>);
   friend void detail::UntrackTaskFrame(void*, const void*);
   std::unordered_map<const void*, std::coroutine_handle<>> taskFrames_;
