@@ -40,19 +40,18 @@ Vector3 Transform::InverseTransformPoint(Vector3 world) const {
 
 Vector3 Transform::Position() const {
   if (positionKept_) return position_;
-  if (parent_ != nullptr) {
-    // The parents first, so that what is kept here is kept up the tree too.
-    parent_->Position();
-    position_ = parent_->TransformPoint(localPosition_);
-  } else {
-    position_ = localPosition_;
-  }
+  position_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
   positionKept_ = true;
+  for (const Transform* up = parent_; up != nullptr && !up->keptBelow_; up = up->parent_) {
+    up->keptBelow_ = true;
+  }
   return position_;
 }
 
 void Transform::ForgetPositions() {
   positionKept_ = false;
+  if (!keptBelow_) return;
+  keptBelow_ = false;
   for (Transform* child : children_) child->Moved();
 }
 

@@ -63,15 +63,16 @@ class Transform : public Component {
  private:
   friend class World;
   std::vector<Transform*>& SiblingList() const;
-  // A kept position is only ever kept with those of all the nodes above it, so a node
-  // without one has none kept below it either and forgetting stops there.
+  // Forgets the kept positions of this node and all below it. Each node knows whether one
+  // below it may be kept, so forgetting visits only the parts of the tree that keep any.
   void Moved() {
-    if (positionKept_) ForgetPositions();
+    if (positionKept_ || keptBelow_) ForgetPositions();
   }
   void ForgetPositions();
 
   mutable Vector3 position_;
   mutable bool positionKept_ = false;
+  mutable bool keptBelow_ = false;
   Vector3 localPosition_;
   Vector3 localScale_ = Vector3::One();
   float localRotation_ = 0;
