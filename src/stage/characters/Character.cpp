@@ -238,6 +238,27 @@ void Character::Remove_zzz() {
 void Character::Ani_State_Check() {
   const bool boat = IsBoat();
   engine::Transform& self = GetTransform();
+  // Most figures stand idle most of the time, and only a walk or a cook needs to know where
+  // the figure is: the idle step and the states with no step come first.
+  if (state == Character_State::idle) {
+    if (boat) return;
+    if (GetFlag(kIdle)) {
+      const engine::Vector3 position = self.Position();
+      self.SetPosition({position.x, position.y, 0});
+      Reset_Ani_State();
+    }
+    if (type != Character_Type::Customer) Mirror(1);
+    if (AnimatorIn("sleeping")) {
+      if (engine::Transform* z = zzz.Get()) {
+        if (!z->GetGameObject().ActiveSelf()) z->GetGameObject().SetActive(true);
+      }
+    }
+    return;
+  }
+  if (state != Character_State::move && state != Character_State::idleMove &&
+      state != Character_State::cook && state != Character_State::trans) {
+    return;
+  }
   const engine::Vector3 position = self.Position();
   const engine::Vector3 dir = Direction(position - lastPosition);
 
@@ -256,19 +277,6 @@ void Character::Ani_State_Check() {
   };
 
   switch (state) {
-    case Character_State::idle:
-      if (boat) break;
-      if (GetFlag(kIdle)) {
-        self.SetPosition({position.x, position.y, 0});
-        Reset_Ani_State();
-      }
-      if (type != Character_Type::Customer) Mirror(1);
-      if (AnimatorIn("sleeping")) {
-        if (engine::Transform* z = zzz.Get()) {
-          if (!z->GetGameObject().ActiveSelf()) z->GetGameObject().SetActive(true);
-        }
-      }
-      break;
     case Character_State::move:
     case Character_State::idleMove:
       if (!AnimatorIn("sleeping")) Reset_Ani_State();
