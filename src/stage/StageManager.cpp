@@ -1,6 +1,7 @@
 #include "stage/StageManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -448,6 +449,17 @@ int OrderDish(const Order& order) {
   return order.food ? order.food->foodNum : -1;
 }
 
+// The first free bench of the dish among those of a dispatch; the bits answer no at once for
+// the small dish numbers.
+WorkBench* FreeBenchFor(int dish, const std::vector<std::pair<int, WorkBench*>>& free,
+                        std::uint64_t freeBits) {
+  if (dish >= 0 && dish < 64 && (freeBits >> dish & 1) == 0) return nullptr;
+  for (const auto& [d, bench] : free) {
+    if (d == dish) return bench;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<WorkBench> StageManager::WorkBench_Check(const Order& order) const {
@@ -516,6 +528,27 @@ void StageManager::Set_Food_Order(std::shared_ptr<Order> order) {
   listMainOrders.push_back(std::move(order));
 }
 
+bool StageManager::ChefMissHolds() const {
+  if (!chefMiss_.valid || chefMiss_.free != freeBenches_ ||
+      chefMiss_.orders.size() != listMainOrders.size()) {
+    return false;
+  }
+  for (size_t i = 0; i < listMainOrders.size(); ++i) {
+    if (listMainOrders[i] != chefMiss_.orders[i]) return false;
+  }
+  return true;
+}
+
+size_t StageManager::FindChefOrder(const std::vector<std::pair<int, WorkBench*>>& free,
+                                   std::uint64_t freeBits) const {
+  for (size_t i = 0; i < listMainOrders.size(); ++i) {
+    const Order& order = *listMainOrders[i];
+    if (order.directOrder || order.data == Order::Order_data::Expedition) continue;
+    if (FreeBenchFor(OrderDish(order), free, freeBits) != nullptr) return i;
+  }
+  return listMainOrders.size();
+}
+
 std::shared_ptr<Order> StageManager::Check_Food_OrderList(int characterType) {
   const bool server = characterType == static_cast<int>(Character_Type::Server);
   const bool chef = characterType == static_cast<int>(Character_Type::Chef);
@@ -535,28 +568,32 @@ std::shared_ptr<Order> StageManager::Check_Food_OrderList(int characterType) {
       if (dish < 64) freeBits |= std::uint64_t{1} << dish;
     }
   }
-  auto freeBench = [&](const Order& order) -> WorkBench* {
-    const int dish = OrderDish(order);
-    if (dish >= 0 && dish < 64 && (freeBits >> dish & 1) == 0) return nullptr;
-    for (const auto& [d, bench] : free) {
-      if (d == dish) return bench;
-    }
-    return nullptr;
+  auto freeBench = [&](const Order& order) {
+    return FreeBenchFor(OrderDish(order), free, freeBits);
   };
 
   if (chef) {
     if (free.empty()) return nullptr;
-    for (size_t i = 0; i < listMainOrders.size(); ++i) {
-      Order& order = *listMainOrders[i];
-      if (order.directOrder || order.data == Order::Order_data::Expedition) continue;
-      WorkBench* bench = freeBench(order);
-      if (bench == nullptr) continue;
-      order.workBench = bench->Bench;
-      std::shared_ptr<Order> taken = std::move(listMainOrders[i]);
-      listMainOrders.erase(listMainOrders.begin() + static_cast<std::ptrdiff_t>(i));
-      return taken;
+    if (ChefMissHolds()) {
+      // Debug builds hold the memo to the scan it stands for.
+      assert(FindChefOrder(free, freeBits) == listMainOrders.size() &&
+             "a listed order changed its dish or kind");
+      return nullptr;
     }
-    return nullptr;
+    const size_t at = FindChefOrder(free, freeBits);
+    if (at == listMainOrders.size()) {
+      chefMiss_.orders = listMainOrders;
+      chefMiss_.free = free;
+      chefMiss_.valid = true;
+      return nullptr;
+    }
+    chefMiss_.valid = false;
+    chefMiss_.orders.clear();
+    Order& order = *listMainOrders[at];
+    order.workBench = freeBench(order)->Bench;
+    std::shared_ptr<Order> taken = std::move(listMainOrders[at]);
+    listMainOrders.erase(listMainOrders.begin() + static_cast<std::ptrdiff_t>(at));
+    return taken;
   }
 
   for (auto it = listMainOrders.begin(); it != listMainOrders.end(); ++it) {

@@ -175,6 +175,33 @@ TEST_F(StageDispatch, AChefTakesTheFirstOrderWithAFreeBenchWhateverTheDishNumber
   EXPECT_EQ(stage->listMainOrders, (std::vector<std::shared_ptr<Order>>{busy, none}));
 }
 
+// An idle chef asks every frame; after an ask that found nothing, any change of the list or
+// of the free benches is seen at the next ask.
+TEST_F(StageDispatch, AChefWhoFoundNothingSeesTheNextChange) {
+  Bench(1, /*worked=*/true);
+  Bench(2);
+  auto waiting = DishOrder(1, false, State::Order);
+  stage->Set_Food_Order(waiting);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), nullptr);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), nullptr);
+
+  auto added = DishOrder(2, false, State::Order);
+  stage->Set_Food_Order(added);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), added);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), nullptr);
+
+  // The same number of orders, but another one.
+  stage->listMainOrders.clear();
+  auto swapped = DishOrder(2, false, State::Order);
+  stage->Set_Food_Order(swapped);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), swapped);
+
+  stage->Set_Food_Order(waiting);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), nullptr);
+  stage->Set_Working_Bench(stage->Benches[0]->Bench.Get(), nullptr);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), waiting);
+}
+
 TEST_F(StageDispatch, FreeBenchesLessOrdersMayGoBelowZero) {
   Bench(3);
   Bench(3);
