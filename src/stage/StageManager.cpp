@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -533,10 +534,14 @@ bool StageManager::ChefMissHolds() const {
       chefMiss_.orders.size() != listMainOrders.size()) {
     return false;
   }
-  for (size_t i = 0; i < listMainOrders.size(); ++i) {
-    if (listMainOrders[i] != chefMiss_.orders[i]) return false;
-  }
-  return true;
+  // Asked every frame over the whole list: the handles are compared as they lie in memory
+  // (object and its count), which says "the same orders" at least as strictly as comparing
+  // them one by one.
+  static_assert(sizeof(std::shared_ptr<Order>) == 2 * sizeof(void*));
+  return listMainOrders.empty() ||
+         std::memcmp(static_cast<const void*>(listMainOrders.data()),
+                     static_cast<const void*>(chefMiss_.orders.data()),
+                     listMainOrders.size() * sizeof(std::shared_ptr<Order>)) == 0;
 }
 
 size_t StageManager::FindChefOrder(const std::vector<std::pair<int, WorkBench*>>& free,
