@@ -212,9 +212,12 @@ void Character::PlaceFood(engine::Vector3 place, int order) {
 void Character::Reset_Ani_State() {
   if (IsBoat()) return;
   if (engine::Transform* z = zzz.Get()) z->GetGameObject().SetActive(false);
-  for (int hash : {kIdle, kIdle_B, kIsWalking_F, kIsWalking_S, kIsBalloon_F, kIsCooking_B,
-                   kIsCooking_F, kIsCooking_S, kIsBalloon_B, kIsWalking_B}) {
-    SetFlag(hash, false);
+  // Runs every frame of a walk: the animator is fetched once for all ten flags.
+  if (engine::Animator* a = animator.Get(); a != nullptr && a->HasController()) {
+    for (int hash : {kIdle, kIdle_B, kIsWalking_F, kIsWalking_S, kIsBalloon_F, kIsCooking_B,
+                     kIsCooking_F, kIsCooking_S, kIsBalloon_B, kIsWalking_B}) {
+      a->SetBool(hash, false);
+    }
   }
   if (engine::GameObject* food = foodObj.Get()) {
     if (!(food->GetTransform().LocalPosition() == kFoodRest)) PlaceFood(kFoodRest, foodOrder);
@@ -237,12 +240,12 @@ void Character::Remove_zzz() {
 
 void Character::Ani_State_Check() {
   const bool boat = IsBoat();
-  engine::Transform& self = GetTransform();
   // Most figures stand idle most of the time, and only a walk or a cook needs to know where
   // the figure is: the idle step and the states with no step come first.
   if (state == Character_State::idle) {
     if (boat) return;
     if (GetFlag(kIdle)) {
+      engine::Transform& self = GetTransform();
       const engine::Vector3 position = self.Position();
       self.SetPosition({position.x, position.y, 0});
       Reset_Ani_State();
@@ -259,7 +262,7 @@ void Character::Ani_State_Check() {
       state != Character_State::cook && state != Character_State::trans) {
     return;
   }
-  const engine::Vector3 position = self.Position();
+  const engine::Vector3 position = GetTransform().Position();
   const engine::Vector3 dir = Direction(position - lastPosition);
 
   auto walkingFlags = [&] {
