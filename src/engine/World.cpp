@@ -240,7 +240,7 @@ void World::UpdateActiveInHierarchy(GameObject& root) {
   for (GameObject* go : changed) {
     bool active = go->activeInHierarchy_;
     for (size_t i = 0; i < go->components_.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+      auto* b = ComponentAs<Behaviour>(go->components_[i].get());
       if (!b) continue;
       if (active) {
         if (go->activeInHierarchy_) Activate(*b);
@@ -274,7 +274,7 @@ void World::DestroyNow(GameObject& root) {
   auto eachBehaviour = [&](auto&& f) {
     for (GameObject* g : subtree) {
       for (size_t i = 0; i < g->components_.size(); ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) f(*b);
+        if (auto* b = ComponentAs<Behaviour>(g->components_[i].get())) f(*b);
       }
     }
   };

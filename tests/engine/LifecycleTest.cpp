@@ -348,3 +348,37 @@ TEST_F(LifecycleTest, AStepAClassLacksIsSkippedAndTheOtherStillRuns) {
   EXPECT_EQ(late->lates, 5);
   EXPECT_EQ(journal, (Journal{"R:Update", "R:LateUpdate", "R:Update", "R:LateUpdate"}));
 }
+
+namespace {
+
+// A part that is a component and something else besides, the second base at an offset.
+class Extra {
+ public:
+  virtual ~Extra() = default;
+  int mark = 7;
+};
+class Mixed : public engine::Behaviour, public Extra {};
+class Other : public engine::Behaviour {};
+
+}  // namespace
+
+TEST_F(LifecycleTest, LookUpsByTypeAnswerAlikeEveryTime) {
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* go = world.CreateGameObject("m");
+    go->AddComponent<Other>();
+    go->AddComponent<Mixed>();
+    objects.push_back(go);
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (GameObject* go : objects) {
+      auto* mixed = go->GetComponent<Mixed>();
+      ASSERT_NE(mixed, nullptr);
+      EXPECT_EQ(go->GetComponent<Extra>(), static_cast<Extra*>(mixed));
+      EXPECT_EQ(go->GetComponent<Extra>()->mark, 7);
+      EXPECT_EQ(go->GetComponent<engine::Behaviour>(), go->GetComponent<Other>());
+      EXPECT_EQ(go->GetComponents<engine::Behaviour>().size(), 2u);
+      EXPECT_EQ(go->GetComponent<Counter>(), nullptr);
+    }
+  }
+}
