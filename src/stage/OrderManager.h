@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -109,6 +111,14 @@ class OrderManager : public Singleton<OrderManager> {
 
   // The stage number the lists were built for.
   int stage_ = 0;
+
+  // Where each dish level first stands among the rows, by (dish, level): the stations ask
+  // for their next level's price every frame. Made when first asked for, and again once the
+  // rows were filled anew.
+  const std::vector<std::pair<std::uint64_t, std::size_t>>& RowIndex() const;
+  mutable std::vector<std::pair<std::uint64_t, std::size_t>> rowIndex_;
+  mutable const void* indexedRows_ = nullptr;
+  mutable std::size_t indexedCount_ = 0;
 };
 
 }  // namespace game
