@@ -28,14 +28,18 @@ Vector3 Unscale(Vector3 v, Vector3 scale) {
 
 }  // namespace
 
+// A unit scale multiplies and divides to the very same value, so those steps are skipped:
+// most nodes above a walking figure have one, and the divisions are the dear part.
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 p = localPosition_ + Rotate(localRotation_, Vector3::Scale(localScale_, local));
+  const Vector3 scaled = localScale_ == Vector3::One() ? local : Vector3::Scale(localScale_, local);
+  Vector3 p = localPosition_ + Rotate(localRotation_, scaled);
   return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  return Unscale(Rotate(-localRotation_, p - localPosition_), localScale_);
+  const Vector3 turned = Rotate(-localRotation_, p - localPosition_);
+  return localScale_ == Vector3::One() ? turned : Unscale(turned, localScale_);
 }
 
 Vector3 Transform::Position() const {
