@@ -505,14 +505,16 @@ void World::RunUpdates(bool late) {
   StepList& list = steps_[late ? kLateUpdate : kUpdate];
   list.walking = true;
   // By index: behaviours made during the walk join the list (and wait for Start).
-  for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
-    Behaviour* b = list.entries[list.cursor];
-    if (!b || !b->live_ || !b->started_) continue;
-    if (late) {
-      Guard(*b, "LateUpdate", [&] { b->LateUpdate(); });
-    } else {
-      Guard(*b, "Update", [&] { b->Update(); });
+  auto walk = [&](auto step) {
+    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+      Behaviour* b = list.entries[list.cursor];
+      if (b != nullptr && b->live_ && b->started_) step(*b);
     }
+  };
+  if (late) {
+    walk([this](Behaviour& b) { Guard(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+  } else {
+    walk([this](Behaviour& b) { Guard(b, "Update", [&] { b.Update(); }); });
   }
   list.walking = false;
 }
