@@ -167,13 +167,22 @@ const std::vector<std::pair<std::uint64_t, std::size_t>>& OrderManager::RowIndex
   return rowIndex_;
 }
 
-std::shared_ptr<const Food_Data> OrderManager::GetFoodData(int foodNum, int foodLevel) const {
+std::size_t OrderManager::FindRow(int foodNum, int foodLevel) const {
   const auto& index = RowIndex();
   const std::uint64_t key = RowKey(foodNum, foodLevel);
   auto at = std::lower_bound(index.begin(), index.end(), key,
                              [](const auto& entry, std::uint64_t k) { return entry.first < k; });
-  if (at == index.end() || at->first != key) return nullptr;
-  return listFoodData[at->second];
+  return at == index.end() || at->first != key ? listFoodData.size() : at->second;
+}
+
+std::shared_ptr<const Food_Data> OrderManager::GetFoodData(int foodNum, int foodLevel) const {
+  const std::size_t at = FindRow(foodNum, foodLevel);
+  return at < listFoodData.size() ? listFoodData[at] : nullptr;
+}
+
+const CustomNumeric* OrderManager::NextLevelPrice(const Food_Data& data) const {
+  const std::size_t at = FindRow(data.foodNum, data.foodLevel + 1);
+  return at < listFoodData.size() ? listFoodData[at]->upPrice.get() : nullptr;
 }
 
 std::shared_ptr<CustomNumeric> OrderManager::GetNextFoodData(const Food_Data& data) const {
