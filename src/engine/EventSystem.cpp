@@ -138,9 +138,7 @@ const PointerEventData* EventSystem::Pointer(int pointerId) const {
 
 void EventSystem::Process(const std::vector<Touch>& touches) {
   std::erase_if(pointers_, [](auto& entry) { return entry.second.lifted; });
-  for (Canvas* c : std::vector<Canvas*>(world_.Extension<ComponentRegistry<Canvas>>().Items())) {
-    c->Refresh();
-  }
+  Canvas::RefreshAll(world_);
   if (!enabled_) return;
   for (const Touch& t : touches) Handle(t);
 }
