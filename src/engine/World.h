@@ -146,15 +146,10 @@ class World {
   template <typename T>
   T& Extension() {
     const size_t slot = detail::ExtensionSlot<T>();
-    if (slot < extensions_.size() && extensions_[slot]) {
-      return *static_cast<T*>(extensions_[slot].get());
+    if (slot < extensions_.size()) {
+      if (void* made = extensions_[slot].get()) return *static_cast<T*>(made);
     }
-    // Made before it is stored: its constructor may ask for other extensions.
-    auto made = std::make_shared<T>(*this);
-    T& ref = *made;
-    if (slot >= extensions_.size()) extensions_.resize(slot + 1);
-    extensions_[slot] = std::move(made);
-    return ref;
+    return MakeExtension<T>(slot);
   }
 
  private:
@@ -163,6 +158,17 @@ class World {
   friend class Behaviour;
 
   static constexpr int kPersistentScene = 0;
+
+  // Out of line, so that the look-up above stays small enough to be inlined.
+  template <typename T>
+  [[gnu::noinline]] T& MakeExtension(size_t slot) {
+    // Made before it is stored: its constructor may ask for other extensions.
+    auto made = std::make_shared<T>(*this);
+    T& ref = *made;
+    if (slot >= extensions_.size()) extensions_.resize(slot + 1);
+    extensions_[slot] = std::move(made);
+    return ref;
+  }
 
   GameObject* Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
   void AttachComponent(GameObject& go, std::unique_ptr<Component> component);
