@@ -327,7 +327,9 @@ void World::Forget(Behaviour& b) {
   for (int step = 0; step < kStepCount; ++step) {
     Behaviour::StepSlot& slot = b.steps_[step];
     if (!slot.listed) continue;
-    steps_[step].entries[slot.index] = nullptr;
+    auto& entries = steps_[step].entries;
+    // Bounded like the list above: the lists are gone once the world itself is going.
+    if (slot.index < entries.size() && entries[slot.index] == &b) entries[slot.index] = nullptr;
     steps_[step].untidy = true;
     slot.listed = false;
   }
