@@ -1,5 +1,11 @@
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <queue>
+#include <vector>
+
 #include "engine/BoxCollider2D.h"
 #include "engine/GameObject.h"
 #include "engine/Tilemap.h"
@@ -46,6 +52,80 @@ Floor MakeFloor(int w, int h, bool reachable) {
   return f;
 }
 
+// A textbook A* over the same grid, steps and costs, with a binary heap for the open set and
+// no fixed order between equal paths: what a search of these floors costs without the
+// walk's pick rule, to hold the walk's search against.
+class PlainAStar {
+ public:
+  std::vector<game::Node> Find(const PathGrid& grid, GridCell start, GridCell target,
+                               PathOptions options) {
+    if (!grid.Contains(start) || !grid.Contains(target)) return {};
+    const GridCell bl = grid.BottomLeft();
+    const int sx = grid.SizeX();
+    const int sy = grid.SizeY();
+    auto index = [&](int x, int y) { return static_cast<size_t>((x - bl.x) * sy + (y - bl.y)); };
+    auto wall = [&](int x, int y) {
+      return !(x == target.x && y == target.y) && grid.IsWall(x, y);
+    };
+    auto h = [&](int x, int y) { return (std::abs(x - target.x) + std::abs(y - target.y)) * 10; };
+    const size_t cells = static_cast<size_t>(sx) * static_cast<size_t>(sy);
+    g_.assign(cells, INT32_MAX);
+    parent_.assign(cells, -1);
+    closed_.assign(cells, 0);
+    std::priority_queue<Open, std::vector<Open>, std::greater<>> open;
+    g_[index(start.x, start.y)] = 0;
+    open.push({h(start.x, start.y), h(start.x, start.y), start.x, start.y});
+    while (!open.empty()) {
+      Open cur = open.top();
+      open.pop();
+      const size_t ci = index(cur.x, cur.y);
+      if (closed_[ci] != 0) continue;
+      closed_[ci] = 1;
+      if (cur.x == target.x && cur.y == target.y) {
+        std::vector<game::Node> path;
+        for (int64_t i = static_cast<int64_t>(ci); i >= 0; i = parent_[static_cast<size_t>(i)]) {
+          const int x = bl.x + static_cast<int>(i / sy);
+          const int y = bl.y + static_cast<int>(i % sy);
+          path.emplace_back(false, x, y);
+        }
+        std::reverse(path.begin(), path.end());
+        return path;
+      }
+      for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) {
+          if ((dx == 0 && dy == 0) || (dx != 0 && dy != 0 && !options.allowDiagonal)) continue;
+          const int nx = cur.x + dx;
+          const int ny = cur.y + dy;
+          if (!grid.Contains(nx, ny) || wall(nx, ny)) continue;
+          const size_t ni = index(nx, ny);
+          if (closed_[ni] != 0) continue;
+          const bool sideA = wall(cur.x, ny);
+          const bool sideB = wall(nx, cur.y);
+          if (options.allowDiagonal && sideA && sideB) continue;
+          if (options.dontCrossCorner && (sideA || sideB)) continue;
+          const int g = g_[ci] + (dx == 0 || dy == 0 ? 10 : 14);
+          if (g >= g_[ni]) continue;
+          g_[ni] = g;
+          parent_[ni] = static_cast<int64_t>(ci);
+          open.push({g + h(nx, ny), h(nx, ny), nx, ny});
+        }
+      }
+    }
+    return {};
+  }
+
+ private:
+  struct Open {
+    int f, h, x, y;
+    friend bool operator>(const Open& a, const Open& b) {
+      return a.f != b.f ? a.f > b.f : a.h > b.h;
+    }
+  };
+  std::vector<int> g_;
+  std::vector<int64_t> parent_;
+  std::vector<std::uint8_t> closed_;
+};
+
 template <typename Search>
 void BM_Search(benchmark::State& state) {
   Floor f = MakeFloor(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)),
@@ -73,6 +153,7 @@ BENCHMARK_TEMPLATE(BM_Search, game::PathSearch)->Apply(Sizes)->Unit(benchmark::k
 BENCHMARK_TEMPLATE(BM_Search, game::ReferencePathSearch)
     ->Apply(Sizes)
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_TEMPLATE(BM_Search, PlainAStar)->Apply(Sizes)->Unit(benchmark::kMicrosecond);
 
 // A whole walk search on a floor scene: the "Col" extent, walls from "bg" box colliders
 // (two-cell tables in rows), and the search to the far corner. With "changed" a table moves

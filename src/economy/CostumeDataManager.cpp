@@ -178,16 +178,34 @@ std::vector<std::shared_ptr<Costume_Ability>> SumByType(
 
 }  // namespace
 
+// One type's sum is what SumByType gives for it, read from the rows where they stand: the
+// stations ask for their price cut every frame, which made a list of the worn costumes and
+// a record of every ability of each.
 std::shared_ptr<Costume_Ability> CostumeDataManager::SumAbility(const SaveList<Costume>& costumes,
-                                                                CostumeAbilityType type) const {
-  auto sums = SumByType(
-      costumes, [this](const Costume& c) { return GetCostumeAbility(c.costumeNum, c.grade); },
-      nullptr, type);
-  return sums.empty() ? nullptr : sums.front();
+                                                                CostumeAbilityType type,
+                                                                bool equippedOnly) const {
+  std::shared_ptr<Costume_Ability> sum;
+  if (!costumes) return sum;
+  for (const auto& costume : *costumes) {
+    if (!costume || (equippedOnly && !costume->isEquip)) continue;
+    for (const auto& row : listCostumeData) {
+      if (row.costume_num != costume->costumeNum || row.grade > costume->grade ||
+          row.option_num == 0 || static_cast<CostumeAbilityType>(row.option_num) != type ||
+          row.grade == kUnsummedGrade) {
+        continue;
+      }
+      if (sum) {
+        sum->value += row.option_value;
+      } else {
+        sum = AbilityOf(row);
+      }
+    }
+  }
+  return sum;
 }
 
 std::shared_ptr<Costume_Ability> CostumeDataManager::GetUserAbilityData(CostumeAbilityType type) {
-  return SumAbility(Equipped(), type);
+  return SumAbility(Data()->all_data.user->costumes, type, /*equippedOnly=*/true);
 }
 
 CostumeDataManager::Abilities CostumeDataManager::GetUserAbilityData() {

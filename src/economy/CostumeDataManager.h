@@ -133,8 +133,10 @@ class CostumeDataManager : public Singleton<CostumeDataManager> {
   // The working help character's costumes; none while no help character works.
   SaveList<Costume> WorkingHelpCostumes();
   const Costume_Grade& GradeRowOf(const Costume& costume) const;
+  // With equippedOnly, of the worn costumes only.
   std::shared_ptr<Costume_Ability> SumAbility(const SaveList<Costume>& costumes,
-                                              CostumeAbilityType type) const;
+                                              CostumeAbilityType type,
+                                              bool equippedOnly = false) const;
   int SumProfit(const SaveList<Costume>& costumes) const;
   // Takes the records out of the saved list by identity, saves the new one and renews the
   // marks of every owned costume.

@@ -162,6 +162,11 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int layer) const {
   return info;
 }
 
+bool Animator::IsInState(std::string_view stateName) const {
+  if (!controller_) return true;
+  return (current_ != nullptr ? std::string_view(current_->name) : std::string_view()) == stateName;
+}
+
 bool Animator::Holds(const AnimatorTransition& t) const {
   for (auto& c : t.conditions) {
     if (GetBool(c.parameter) != c.value) return false;

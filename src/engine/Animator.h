@@ -54,6 +54,9 @@ class Animator : public Behaviour {
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
   // Whether the controller has a state of that name (false without a controller).
   bool HasState(std::string_view state) const { return Find(state) != nullptr; }
+  // GetCurrentAnimatorStateInfo(0).IsName(stateName) without making the record: for the
+  // figures that ask every frame.
+  bool IsInState(std::string_view stateName) const;
 
   float Speed() const { return speed_; }
   void SetSpeed(float speed) { speed_ = speed; }

@@ -25,9 +25,9 @@ bool Audio::IsPlaying(const AudioSource& source) const {
 }
 
 void Audio::Update(double unscaledSeconds) {
-  // A source that ends removes itself from the list.
-  std::vector<AudioSource*> sources = playing_;
-  for (AudioSource* source : sources) {
+  // A source that ends removes itself from the list, so a copy is walked.
+  stepping_ = playing_;
+  for (AudioSource* source : stepping_) {
     if (IsPlaying(*source)) source->Advance(unscaledSeconds);
   }
 }

@@ -26,6 +26,7 @@ class Audio {
   void Stop(AudioSource& source);
 
   std::vector<AudioSource*> playing_;
+  std::vector<AudioSource*> stepping_;  // the copy Update walks, kept so a frame allocates none
 };
 
 }  // namespace engine

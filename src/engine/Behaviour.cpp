@@ -6,6 +6,14 @@
 
 namespace engine {
 
+void Behaviour::Update() {
+  GetWorld().DropFromStep(*this, World::kUpdate);
+}
+
+void Behaviour::LateUpdate() {
+  GetWorld().DropFromStep(*this, World::kLateUpdate);
+}
+
 void Behaviour::SetEnabled(bool enabled) {
   if (enabled_ == enabled) return;
   enabled_ = enabled;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -30,8 +31,6 @@ class Behaviour : public Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
@@ -40,12 +39,28 @@ class Behaviour : public Component {
  private:
   friend class World;
   friend class RoutineScheduler;
+
+  // A class without its own Update or LateUpdate lands in these: the first call takes the
+  // behaviour off the world's list of that step, so a frame never visits it again. Private,
+  // so that only the world's virtual call reaches them and no override can call them.
+  virtual void Update();
+  virtual void LateUpdate();
+
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool live_ = false;
   bool inStartQueue_ = false;
-  size_t listIndex_ = 0;  // slot in the world's creation-ordered update list
+  size_t listIndex_ = 0;   // slot in the world's creation-ordered list of behaviours
+  uint64_t creation_ = 0;  // place in creation order, for the per-step lists
+  // Per frame step (Update, LateUpdate): whether the class has it, and where the behaviour
+  // stands in the world's list of that step while it is listed.
+  struct StepSlot {
+    bool none = false;
+    bool listed = false;
+    size_t index = 0;
+  };
+  StepSlot steps_[2];
   std::vector<std::shared_ptr<RoutineState>> routines_;
 };
 

@@ -16,10 +16,7 @@ namespace {
 // find them; the event system fits them again before it hit-tests.
 struct CanvasFitter {
   explicit CanvasFitter(World& world) {
-    world.AddSystem(FramePhase::Animation, [&world] {
-      auto& live = world.Extension<ComponentRegistry<Canvas>>().Items();
-      for (Canvas* c : std::vector<Canvas*>(live)) c->Refresh();
-    });
+    world.AddSystem(FramePhase::Animation, [&world] { Canvas::RefreshAll(world); });
   }
 };
 
@@ -76,11 +73,20 @@ Camera* Canvas::EventCamera() {
   return nullptr;
 }
 
+void Canvas::RefreshAll(World& world) {
+  // A copy of the list, since a refresh may switch canvases on or off; kept between frames
+  // so that the frame allocates nothing.
+  static thread_local std::vector<Canvas*> live;
+  live = world.Extension<ComponentRegistry<Canvas>>().Items();
+  for (Canvas* c : live) c->Refresh();
+}
+
 void Canvas::Refresh() {
   if (!IsRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
-  auto* rt = dynamic_cast<RectTransform*>(&GetTransform());
+  auto* rt = ComponentAs<RectTransform>(&GetTransform());
   if (!rt) return;
-  Vector2 screen{static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+  const Screen::State& shown = GetWorld().Extension<Screen::State>();
+  Vector2 screen{static_cast<float>(shown.width), static_cast<float>(shown.height)};
   if (referenceResolution_.x > 0 && referenceResolution_.y > 0 && screen.x > 0 && screen.y > 0) {
     SetScaleFactor(std::min(screen.x / referenceResolution_.x, screen.y / referenceResolution_.y));
   }

@@ -56,6 +56,8 @@ class Canvas : public Behaviour {
 
   // Fits a root screen-space canvas to the screen; the event system does it every frame.
   void Refresh();
+  // Refresh for every live canvas of the world, in their order, as each frame does twice.
+  static void RefreshAll(World& world);
 
   uint64_t Sequence() const { return sequence_.Value(); }
 

@@ -147,9 +147,7 @@ std::vector<GameObject*> EventSystem::PressedObjects() const {
 
 void EventSystem::Process(const std::vector<Touch>& touches) {
   std::erase_if(pointers_, [](auto& entry) { return entry.second.lifted; });
-  for (Canvas* c : std::vector<Canvas*>(world_.Extension<ComponentRegistry<Canvas>>().Items())) {
-    c->Refresh();
-  }
+  Canvas::RefreshAll(world_);
   if (!enabled_) return;
   for (const Touch& t : touches) Handle(t);
 }

@@ -28,22 +28,40 @@ Vector3 Unscale(Vector3 v, Vector3 scale) {
 
 }  // namespace
 
+// A unit scale multiplies and divides to the very same value, so those steps are skipped:
+// most nodes above a walking figure have one, and the divisions are the dear part.
 Vector3 Transform::TransformPoint(Vector3 local) const {
-  Vector3 p = localPosition_ + Rotate(localRotation_, Vector3::Scale(localScale_, local));
+  const Vector3 scaled = localScale_ == Vector3::One() ? local : Vector3::Scale(localScale_, local);
+  Vector3 p = localPosition_ + Rotate(localRotation_, scaled);
   return parent_ ? parent_->TransformPoint(p) : p;
 }
 
 Vector3 Transform::InverseTransformPoint(Vector3 world) const {
   Vector3 p = parent_ ? parent_->InverseTransformPoint(world) : world;
-  return Unscale(Rotate(-localRotation_, p - localPosition_), localScale_);
+  const Vector3 turned = Rotate(-localRotation_, p - localPosition_);
+  return localScale_ == Vector3::One() ? turned : Unscale(turned, localScale_);
 }
 
 Vector3 Transform::Position() const {
-  return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  if (positionKept_) return position_;
+  position_ = parent_ ? parent_->TransformPoint(localPosition_) : localPosition_;
+  positionKept_ = true;
+  for (const Transform* up = parent_; up != nullptr && !up->keptBelow_; up = up->parent_) {
+    up->keptBelow_ = true;
+  }
+  return position_;
+}
+
+void Transform::ForgetPositions() {
+  positionKept_ = false;
+  if (!keptBelow_) return;
+  keptBelow_ = false;
+  for (Transform* child : children_) child->Moved();
 }
 
 void Transform::SetPosition(Vector3 world) {
   localPosition_ = parent_ ? parent_->InverseTransformPoint(world) : world;
+  Moved();
 }
 
 float Transform::Rotation() const {
@@ -52,6 +70,7 @@ float Transform::Rotation() const {
 
 void Transform::SetRotation(float worldDegrees) {
   localRotation_ = parent_ ? worldDegrees - parent_->Rotation() : worldDegrees;
+  Moved();
 }
 
 Vector3 Transform::LossyScale() const {
@@ -84,6 +103,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     SetPosition(position);
     SetRotation(rotation);
     localScale_ = parent_ ? Unscale(scale, parent_->LossyScale()) : scale;
+    Moved();
   }
 }
 

@@ -16,12 +16,23 @@ class Transform : public Component {
   ~Transform() override = default;
 
   Vector3 LocalPosition() const { return localPosition_; }
-  void SetLocalPosition(Vector3 p) { localPosition_ = p; }
+  void SetLocalPosition(Vector3 p) {
+    localPosition_ = p;
+    Moved();
+  }
   Vector3 LocalScale() const { return localScale_; }
-  void SetLocalScale(Vector3 s) { localScale_ = s; }
+  void SetLocalScale(Vector3 s) {
+    localScale_ = s;
+    Moved();
+  }
   float LocalRotation() const { return localRotation_; }
-  void SetLocalRotation(float degrees) { localRotation_ = degrees; }
+  void SetLocalRotation(float degrees) {
+    localRotation_ = degrees;
+    Moved();
+  }
 
+  // Worked out through the parents as TransformPoint does, and kept until this node or one
+  // above it moves: figures ask for it several times a frame.
   Vector3 Position() const;
   void SetPosition(Vector3 world);
   float Rotation() const;
@@ -52,6 +63,16 @@ class Transform : public Component {
  private:
   friend class World;
   std::vector<Transform*>& SiblingList() const;
+  // Forgets the kept positions of this node and all below it. Each node knows whether one
+  // below it may be kept, so forgetting visits only the parts of the tree that keep any.
+  void Moved() {
+    if (positionKept_ || keptBelow_) ForgetPositions();
+  }
+  void ForgetPositions();
+
+  mutable Vector3 position_;
+  mutable bool positionKept_ = false;
+  mutable bool keptBelow_ = false;
   Vector3 localPosition_;
   Vector3 localScale_ = Vector3::One();
   float localRotation_ = 0;

@@ -35,6 +35,15 @@ void CollectSubtree(GameObject& go, std::vector<GameObject*>& out) {
 
 }  // namespace
 
+namespace detail {
+
+size_t NextExtensionSlot() {
+  static std::atomic<size_t> next{0};
+  return next++;
+}
+
+}  // namespace detail
+
 World::World() : id_(g_nextId++), routines_(*this) {
   g_worlds.push_back(this);
 }
@@ -56,6 +65,10 @@ World::~World() {
   taskFrames_.clear();
   for (auto& [promise, frame] : frames) frame.destroy();
   instanceSlots_.clear();
+  for (StepList& list : steps_) {
+    list.entries.clear();
+    list.creations.clear();
+  }
   behaviours_.clear();
   startQueue_.clear();
   roots_.clear();
@@ -107,6 +120,7 @@ void World::AttachComponent(GameObject& go, std::unique_ptr<Component> component
   go.components_.push_back(std::move(component));
   if (auto* b = dynamic_cast<Behaviour*>(c)) {
     b->listIndex_ = behaviours_.size();
+    b->creation_ = nextCreation_++;
     behaviours_.push_back(b);
     if (go.activeInHierarchy_) Activate(*b);
   }
@@ -190,6 +204,7 @@ void World::Activate(Behaviour& b) {
   // Awake may have switched the object or the behaviour off again.
   if (b.enabled_ && !b.live_ && go.activeInHierarchy_ && !b.dying_) {
     b.live_ = true;
+    ListForSteps(b);
     if (!b.started_) EnqueueStart(b);
     Guard(b, "OnEnable", [&] { b.OnEnable(); });
   }
@@ -198,6 +213,10 @@ void World::Activate(Behaviour& b) {
 void World::Deactivate(Behaviour& b) {
   if (!b.live_) return;
   b.live_ = false;
+  // Left in its step lists until they are tidied: going on and off often costs no search.
+  for (int step = 0; step < kStepCount; ++step) {
+    if (b.steps_[step].listed) steps_[step].untidy = true;
+  }
   Guard(b, "OnDisable", [&] { b.OnDisable(); });
 }
 
@@ -221,7 +240,7 @@ void World::UpdateActiveInHierarchy(GameObject& root) {
   for (GameObject* go : changed) {
     bool active = go->activeInHierarchy_;
     for (size_t i = 0; i < go->components_.size(); ++i) {
-      auto* b = dynamic_cast<Behaviour*>(go->components_[i].get());
+      auto* b = ComponentAs<Behaviour>(go->components_[i].get());
       if (!b) continue;
       if (active) {
         if (go->activeInHierarchy_) Activate(*b);
@@ -237,6 +256,7 @@ void World::Reparent(Transform& t, Transform* parent) {
   auto& from = t.SiblingList();
   from.erase(std::find(from.begin(), from.end(), &t));
   t.parent_ = parent;
+  t.Moved();
   if (parent) {
     parent->children_.push_back(&t);
     AdoptScene(t.GetGameObject(), parent->GetGameObject().scene_);
@@ -254,7 +274,7 @@ void World::DestroyNow(GameObject& root) {
   auto eachBehaviour = [&](auto&& f) {
     for (GameObject* g : subtree) {
       for (size_t i = 0; i < g->components_.size(); ++i) {
-        if (auto* b = dynamic_cast<Behaviour*>(g->components_[i].get())) f(*b);
+        if (auto* b = ComponentAs<Behaviour>(g->components_[i].get())) f(*b);
       }
     }
   };
@@ -304,13 +324,74 @@ void World::Forget(Behaviour& b) {
     behaviours_[b.listIndex_] = nullptr;
     ++holes_;
   }
+  for (int step = 0; step < kStepCount; ++step) {
+    Behaviour::StepSlot& slot = b.steps_[step];
+    if (!slot.listed) continue;
+    auto& entries = steps_[step].entries;
+    // Bounded like the list above: the lists are gone once the world itself is going.
+    if (slot.index < entries.size() && entries[slot.index] == &b) entries[slot.index] = nullptr;
+    steps_[step].untidy = true;
+    slot.listed = false;
+  }
   if (b.inStartQueue_) {
     std::replace(startQueue_.begin(), startQueue_.end(), &b, static_cast<Behaviour*>(nullptr));
     b.inStartQueue_ = false;
   }
 }
 
+void World::ListForSteps(Behaviour& b) {
+  for (int step = 0; step < kStepCount; ++step) {
+    Behaviour::StepSlot& slot = b.steps_[step];
+    // Still there when it went off since the last tidy.
+    if (slot.none || slot.listed) continue;
+    StepList& list = steps_[step];
+    auto& entries = list.entries;
+    auto at = std::upper_bound(list.creations.begin(), list.creations.end(), b.creation_);
+    const size_t index = static_cast<size_t>(at - list.creations.begin());
+    list.creations.insert(at, b.creation_);
+    entries.insert(entries.begin() + static_cast<std::ptrdiff_t>(index), &b);
+    for (size_t i = index; i < entries.size(); ++i) {
+      if (Behaviour* moved = entries[i]) moved->steps_[step].index = i;
+    }
+    slot.listed = true;
+    // One that comes on during the walk before the entry being run waits for the next
+    // frame, as it would in a walk over all behaviours; the walk goes on where it was.
+    if (list.walking && index <= list.cursor) ++list.cursor;
+  }
+}
+
+void World::DropFromStep(Behaviour& b, Step step) {
+  Behaviour::StepSlot& slot = b.steps_[step];
+  if (slot.none) return;
+  slot.none = true;
+  if (slot.listed) steps_[step].untidy = true;
+}
+
+void World::TidySteps() {
+  for (int step = 0; step < kStepCount; ++step) {
+    StepList& list = steps_[step];
+    if (!list.untidy || list.walking) continue;
+    size_t kept = 0;
+    for (size_t i = 0; i < list.entries.size(); ++i) {
+      Behaviour* b = list.entries[i];
+      if (b == nullptr) continue;
+      if (!b->live_ || b->steps_[step].none) {
+        b->steps_[step].listed = false;
+        continue;
+      }
+      b->steps_[step].index = kept;
+      list.entries[kept] = b;
+      list.creations[kept] = list.creations[i];
+      ++kept;
+    }
+    list.entries.resize(kept);
+    list.creations.resize(kept);
+    list.untidy = false;
+  }
+}
+
 void World::Compact() {
+  TidySteps();
   if (holes_ == 0) return;
   std::erase(objects_, nullptr);
   for (size_t i = 0; i < objects_.size(); ++i) objects_[i]->index_ = i;
@@ -423,16 +504,21 @@ void World::RunStarts() {
 }
 
 void World::RunUpdates(bool late) {
-  // By index: behaviours made during the loop join the list (and wait for Start).
-  for (size_t i = 0; i < behaviours_.size(); ++i) {
-    Behaviour* b = behaviours_[i];
-    if (!b || !b->live_ || !b->started_) continue;
-    if (late) {
-      Guard(*b, "LateUpdate", [&] { b->LateUpdate(); });
-    } else {
-      Guard(*b, "Update", [&] { b->Update(); });
+  StepList& list = steps_[late ? kLateUpdate : kUpdate];
+  list.walking = true;
+  // By index: behaviours made during the walk join the list (and wait for Start).
+  auto walk = [&](auto step) {
+    for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+      Behaviour* b = list.entries[list.cursor];
+      if (b != nullptr && b->live_ && b->started_) step(*b);
     }
+  };
+  if (late) {
+    walk([this](Behaviour& b) { Guard(b, "LateUpdate", [&] { b.LateUpdate(); }); });
+  } else {
+    walk([this](Behaviour& b) { Guard(b, "Update", [&] { b.Update(); }); });
   }
+  list.walking = false;
 }
 
 void World::RunDestroys() {

@@ -24,6 +24,16 @@
 
 namespace engine {
 
+namespace detail {
+// A place of its own for each extension type in every world's table of extensions.
+size_t NextExtensionSlot();
+template <typename T>
+size_t ExtensionSlot() {
+  static const size_t slot = NextExtensionSlot();
+  return slot;
+}
+}  // namespace detail
+
 // Everything of one running game: objects, the loaded scene and the
 // persistent set, the clock, routines and the main-thread queue. A world makes
 // itself current while it lives, which is how static look-ups (managers,
@@ -131,16 +141,15 @@ class World {
   Ref<Object>& InstanceSlot(std::type_index type) { return instanceSlots_[type]; }
 
   // Per-world state of later layers (physics, input, screen, animators): made on first use
-  // from the world, dropped only after every object has gone.
+  // from the world, dropped only after every object has gone. Reached by an index per type,
+  // not a hash: some are asked for many times a frame.
   template <typename T>
   T& Extension() {
-    auto it = extensions_.find(std::type_index(typeid(T)));
-    if (it != extensions_.end()) return *static_cast<T*>(it->second.get());
-    // Made before it is stored: its constructor may ask for other extensions.
-    auto made = std::make_shared<T>(*this);
-    T& ref = *made;
-    extensions_.emplace(std::type_index(typeid(T)), std::move(made));
-    return ref;
+    const size_t slot = detail::ExtensionSlot<T>();
+    if (slot < extensions_.size()) {
+      if (void* made = extensions_[slot].get()) return *static_cast<T*>(made);
+    }
+    return MakeExtension<T>(slot);
   }
 
  private:
@@ -149,6 +158,17 @@ class World {
   friend class Behaviour;
 
   static constexpr int kPersistentScene = 0;
+
+  // Out of line, so that the look-up above stays small enough to be inlined.
+  template <typename T>
+  [[gnu::noinline]] T& MakeExtension(size_t slot) {
+    // Made before it is stored: its constructor may ask for other extensions.
+    auto made = std::make_shared<T>(*this);
+    T& ref = *made;
+    if (slot >= extensions_.size()) extensions_.resize(slot + 1);
+    extensions_[slot] = std::move(made);
+    return ref;
+  }
 
   GameObject* Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
   void AttachComponent(GameObject& go, std::unique_ptr<Component> component);
@@ -172,6 +192,21 @@ class World {
   void RunSystems(FramePhase phase);
   void RunStarts();
   void RunUpdates(bool late);
+
+  // The behaviours a frame step visits, in creation order: every live behaviour whose class
+  // has the step, and, until the list is next tidied, some that went off since. A frame
+  // walks only these instead of every behaviour.
+  enum Step { kUpdate = 0, kLateUpdate = 1, kStepCount = 2 };
+  struct StepList {
+    std::vector<Behaviour*> entries;  // null once it is gone
+    std::vector<uint64_t> creations;  // beside them, so that a walk reads only the entries
+    size_t cursor = 0;                // the entry being run while the list is walked
+    bool walking = false;
+    bool untidy = false;  // some entries are gone, off or without the step
+  };
+  void ListForSteps(Behaviour& b);
+  void DropFromStep(Behaviour& b, Step step);
+  void TidySteps();
   void RunDestroys();
   void ProcessSceneLoads();
   void SwapScene(const std::string& name);
@@ -185,6 +220,8 @@ class World {
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order, null when gone
   std::vector<Transform*> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order, null when gone
+  uint64_t nextCreation_ = 1;
+  StepList steps_[kStepCount];
   std::vector<Behaviour*> startQueue_;
   std::vector<std::shared_ptr<ObjectLife>> pendingDestroy_;
   size_t holes_ = 0;
@@ -211,7 +248,7 @@ class World {
   int nextSystem_ = 1;
 
   std::unordered_map<std::type_index, Ref<Object>> instanceSlots_;
-  std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
+  std::vector<std::shared_ptr<void>> extensions_;  // by ExtensionSlot
   friend void* detail::TrackTaskFrame(const void*, std::coroutine_handle<>);
   friend void detail::UntrackTaskFrame(void*, const void*);
   std::unordered_map<const void*, std::coroutine_handle<>> taskFrames_;

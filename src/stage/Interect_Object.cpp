@@ -95,8 +95,8 @@ std::optional<CustomNumeric> Interect_Object::NextPrice() const {
     return *currentFoodData->upPrice;
   }
   if (orderMgr == nullptr) return std::nullopt;
-  std::shared_ptr<CustomNumeric> next = orderMgr->GetNextFoodData(*currentFoodData);
-  if (!next) return std::nullopt;
+  const CustomNumeric* next = orderMgr->NextLevelPrice(*currentFoodData);
+  if (next == nullptr) return std::nullopt;
   CostumeDataManager* costumes = CostumeDataManager::CheckInstance();
   std::shared_ptr<Costume_Ability> cut =
       costumes != nullptr ? costumes->GetUserAbilityData(CostumeAbilityType::menu_reduce) : nullptr;

@@ -73,6 +73,7 @@ std::shared_ptr<Food_Data> OrderManager::FoodDataFromRow(const XmlRow& row, std:
 
 void OrderManager::InitFoodData() {
   listFoodData.clear();
+  indexedRows_ = nullptr;
   const XmlRowList& rows = xmlData->FoodDataList;
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const XmlRow& row = rows[i];
@@ -139,11 +140,49 @@ std::shared_ptr<Food_Data> OrderManager::GetCurrentFoodData(int foodNum) const {
   return first ? first->Copy() : nullptr;
 }
 
-std::shared_ptr<const Food_Data> OrderManager::GetFoodData(int foodNum, int foodLevel) const {
-  for (const auto& row : listFoodData) {
-    if (row->foodNum == foodNum && row->foodLevel == foodLevel) return row;
+namespace {
+
+std::uint64_t RowKey(int foodNum, int foodLevel) {
+  return static_cast<std::uint64_t>(static_cast<std::uint32_t>(foodNum)) << 32 |
+         static_cast<std::uint32_t>(foodLevel);
+}
+
+}  // namespace
+
+const std::vector<std::pair<std::uint64_t, std::size_t>>& OrderManager::RowIndex() const {
+  if (indexedRows_ != listFoodData.data() || indexedCount_ != listFoodData.size()) {
+    rowIndex_.clear();
+    for (std::size_t i = 0; i < listFoodData.size(); ++i) {
+      rowIndex_.emplace_back(RowKey(listFoodData[i]->foodNum, listFoodData[i]->foodLevel), i);
+    }
+    // By key, the first row of a key before the others; then one entry per key.
+    std::stable_sort(rowIndex_.begin(), rowIndex_.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    rowIndex_.erase(std::unique(rowIndex_.begin(), rowIndex_.end(),
+                                [](const auto& a, const auto& b) { return a.first == b.first; }),
+                    rowIndex_.end());
+    indexedRows_ = listFoodData.data();
+    indexedCount_ = listFoodData.size();
   }
-  return nullptr;
+  return rowIndex_;
+}
+
+std::size_t OrderManager::FindRow(int foodNum, int foodLevel) const {
+  const auto& index = RowIndex();
+  const std::uint64_t key = RowKey(foodNum, foodLevel);
+  auto at = std::lower_bound(index.begin(), index.end(), key,
+                             [](const auto& entry, std::uint64_t k) { return entry.first < k; });
+  return at == index.end() || at->first != key ? listFoodData.size() : at->second;
+}
+
+std::shared_ptr<const Food_Data> OrderManager::GetFoodData(int foodNum, int foodLevel) const {
+  const std::size_t at = FindRow(foodNum, foodLevel);
+  return at < listFoodData.size() ? listFoodData[at] : nullptr;
+}
+
+const CustomNumeric* OrderManager::NextLevelPrice(const Food_Data& data) const {
+  const std::size_t at = FindRow(data.foodNum, data.foodLevel + 1);
+  return at < listFoodData.size() ? listFoodData[at]->upPrice.get() : nullptr;
 }
 
 std::shared_ptr<CustomNumeric> OrderManager::GetNextFoodData(const Food_Data& data) const {

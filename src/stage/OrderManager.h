@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -56,6 +58,8 @@ class OrderManager : public Singleton<OrderManager> {
   std::shared_ptr<const Food_Data> GetFoodData(int foodNum, int foodLevel) const;
   // The price of the dish's next level; null at its top level.
   std::shared_ptr<CustomNumeric> GetNextFoodData(const Food_Data& data) const;
+  // The same, held by the row, for the stations that ask every frame: no handle is copied.
+  const CustomNumeric* NextLevelPrice(const Food_Data& data) const;
   // Raises the dish's menu entry one level and returns it; null, with nothing changed, at
   // the top level or for a dish that is not on the menu.
   std::shared_ptr<Food_Data> UpgradeFoodData(const Food_Data& data);
@@ -114,6 +118,16 @@ class OrderManager : public Singleton<OrderManager> {
 
   // The stage number the lists were built for.
   int stage_ = 0;
+
+  // Where each dish level first stands among the rows, by (dish, level): the stations ask
+  // for their next level's price every frame. Made when first asked for, and again once the
+  // rows were filled anew.
+  const std::vector<std::pair<std::uint64_t, std::size_t>>& RowIndex() const;
+  // The row's place in listFoodData, or its size when there is none.
+  std::size_t FindRow(int foodNum, int foodLevel) const;
+  mutable std::vector<std::pair<std::uint64_t, std::size_t>> rowIndex_;
+  mutable const void* indexedRows_ = nullptr;
+  mutable std::size_t indexedCount_ = 0;
 };
 
 }  // namespace game

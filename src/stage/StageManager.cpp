@@ -1,7 +1,10 @@
 #include "stage/StageManager.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -446,6 +449,17 @@ int OrderDish(const Order& order) {
   return order.food ? order.food->foodNum : -1;
 }
 
+// The first free bench of the dish among those of a dispatch; the bits answer no at once for
+// the small dish numbers.
+WorkBench* FreeBenchFor(int dish, const std::vector<std::pair<int, WorkBench*>>& free,
+                        std::uint64_t freeBits) {
+  if (dish >= 0 && dish < 64 && (freeBits >> dish & 1) == 0) return nullptr;
+  for (const auto& [d, bench] : free) {
+    if (d == dish) return bench;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 std::shared_ptr<WorkBench> StageManager::WorkBench_Check(const Order& order) const {
@@ -514,46 +528,103 @@ void StageManager::Set_Food_Order(std::shared_ptr<Order> order) {
   listMainOrders.push_back(std::move(order));
 }
 
+bool StageManager::ChefMissHolds() const {
+  if (!chefMiss_.valid || chefMiss_.free != freeBenches_ ||
+      chefMiss_.orders.size() != listMainOrders.size()) {
+    return false;
+  }
+  // Asked every frame over the whole list: the handles are compared as they lie in memory
+  // (object and its count), which says "the same orders" at least as strictly as comparing
+  // them one by one.
+  static_assert(sizeof(std::shared_ptr<Order>) == 2 * sizeof(void*));
+  return listMainOrders.empty() ||
+         std::memcmp(static_cast<const void*>(listMainOrders.data()),
+                     static_cast<const void*>(chefMiss_.orders.data()),
+                     listMainOrders.size() * sizeof(std::shared_ptr<Order>)) == 0;
+}
+
+size_t StageManager::FindChefOrder(const std::vector<std::pair<int, WorkBench*>>& free,
+                                   std::uint64_t freeBits) const {
+  for (size_t i = 0; i < listMainOrders.size(); ++i) {
+    const Order& order = *listMainOrders[i];
+    if (order.directOrder || order.data == Order::Order_data::Expedition) continue;
+    if (FreeBenchFor(OrderDish(order), free, freeBits) != nullptr) return i;
+  }
+  return listMainOrders.size();
+}
+
 std::shared_ptr<Order> StageManager::Check_Food_OrderList(int characterType) {
   const bool server = characterType == static_cast<int>(Character_Type::Server);
   const bool chef = characterType == static_cast<int>(Character_Type::Chef);
   if (!server && !chef) return nullptr;
+  // The benches stay as they are while the orders are scanned, so the free bench of each dish
+  // (what WorkBench_Check gives) is found once. An idle chef asks every frame, over a list
+  // that on a busy floor holds many orders of dishes whose benches are all taken, so the
+  // dishes with a free bench are also kept as bits (dish numbers are small) for a quick no.
+  std::vector<std::pair<int, WorkBench*>>& free = freeBenches_;
+  free.clear();
+  std::uint64_t freeBits = 0;
+  for (const auto& bench : Benches) {
+    const int dish = BenchDish(*bench);
+    if (dish < 0 || bench->Worker) continue;
+    if (std::none_of(free.begin(), free.end(), [&](const auto& f) { return f.first == dish; })) {
+      free.emplace_back(dish, bench.get());
+      if (dish < 64) freeBits |= std::uint64_t{1} << dish;
+    }
+  }
+  auto freeBench = [&](const Order& order) {
+    return FreeBenchFor(OrderDish(order), free, freeBits);
+  };
+
+  if (chef) {
+    if (free.empty()) return nullptr;
+    if (ChefMissHolds()) {
+      // Debug builds hold the memo to the scan it stands for.
+      assert(FindChefOrder(free, freeBits) == listMainOrders.size() &&
+             "a listed order changed its dish or kind");
+      return nullptr;
+    }
+    const size_t at = FindChefOrder(free, freeBits);
+    if (at == listMainOrders.size()) {
+      chefMiss_.orders = listMainOrders;
+      chefMiss_.free = free;
+      chefMiss_.valid = true;
+      return nullptr;
+    }
+    chefMiss_.valid = false;
+    chefMiss_.orders.clear();
+    Order& order = *listMainOrders[at];
+    order.workBench = freeBench(order)->Bench;
+    std::shared_ptr<Order> taken = std::move(listMainOrders[at]);
+    listMainOrders.erase(listMainOrders.begin() + static_cast<std::ptrdiff_t>(at));
+    return taken;
+  }
+
   for (auto it = listMainOrders.begin(); it != listMainOrders.end(); ++it) {
     Order& order = **it;
-    const bool cooked = order.data == Order::Order_data::Expedition;
-    if (server && order.directOrder) {
-      std::shared_ptr<WorkBench> bench = WorkBench_Check(order);
-      if (!bench) continue;
+    if (order.directOrder) {
+      WorkBench* bench = freeBench(order);
+      if (bench == nullptr) continue;
       order.workBench = bench->Bench;
       auto copy = std::make_shared<Order>(order);
       listMainOrders.erase(it);
       return copy;
     }
-    if (server && !order.directOrder) {
-      if (!cooked) continue;
-      engine::GameObject* guest = order.customer.Get();
-      Character* figure = guest != nullptr ? guest->GetComponent<Character>() : nullptr;
-      if (figure != nullptr && figure->type == Character_Type::Driver) {
-        auto* boat = dynamic_cast<BoatAtWindow*>(figure);
-        if (boat == nullptr) {
-          for (Character* c : guest->GetComponents<Character>()) {
-            if ((boat = dynamic_cast<BoatAtWindow*>(c)) != nullptr) break;
-          }
+    if (order.data != Order::Order_data::Expedition) continue;
+    engine::GameObject* guest = order.customer.Get();
+    Character* figure = guest != nullptr ? guest->GetComponent<Character>() : nullptr;
+    if (figure != nullptr && figure->type == Character_Type::Driver) {
+      auto* boat = dynamic_cast<BoatAtWindow*>(figure);
+      if (boat == nullptr) {
+        for (Character* c : guest->GetComponents<Character>()) {
+          if ((boat = dynamic_cast<BoatAtWindow*>(c)) != nullptr) break;
         }
-        if (boat == nullptr || !boat->IsReadyAtWindow()) continue;
       }
-      std::shared_ptr<Order> taken = *it;
-      listMainOrders.erase(it);
-      return taken;
+      if (boat == nullptr || !boat->IsReadyAtWindow()) continue;
     }
-    if (chef && !order.directOrder && !cooked) {
-      std::shared_ptr<WorkBench> bench = WorkBench_Check(order);
-      if (!bench) continue;
-      order.workBench = bench->Bench;
-      std::shared_ptr<Order> taken = *it;
-      listMainOrders.erase(it);
-      return taken;
-    }
+    std::shared_ptr<Order> taken = *it;
+    listMainOrders.erase(it);
+    return taken;
   }
   return nullptr;
 }
@@ -728,11 +799,15 @@ engine::GameObject* StageManager::GetEmptyRestTargetPos(Character* character) co
   engine::Transform* slots =
       role == Character_Type::Server ? Serv_Start_Position.Get() : Chef_Start_Position.Get();
 
+  // The figures resting or walking to rest under Characters hold their spots. The live
+  // figures are asked instead of every object below Characters, most of which are the
+  // guests' looks.
   std::vector<engine::GameObject*> taken;
   if (engine::Transform* all = Characters.Get()) {
-    for (Character* c : all->GetGameObject().GetComponentsInChildren<Character>()) {
-      if (c->type != role || !c->Enabled()) continue;
+    for (Character* c : Character::Live()) {
+      if (c->type != role) continue;
       if (c->state != Character_State::idle && c->state != Character_State::idleMove) continue;
+      if (!c->GetTransform().IsChildOf(*all)) continue;
       if (engine::GameObject* t = CurrentTarget(*c)) taken.push_back(t);
     }
   }

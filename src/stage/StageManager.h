@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -343,6 +344,8 @@ class StageManager : public Singleton<StageManager> {
   float GetCharacterAmaizingTipPro() const;
   // The active figures of that type under Characters, in child order.
   std::vector<Character*> SelectCharacters(Character_Type type) const;
+  // Each active child of Characters with its first figure, in child order.
+  std::vector<Character*> ActiveFigures() const;
   void UpdateCharacterSpeed();
   void SetTip(engine::Transform* tipPosition, const CustomNumeric& amount, int sortingOrder);
   // The tutorial's tip of one thousand on the first chair.
@@ -405,6 +408,25 @@ class StageManager : public Singleton<StageManager> {
   // Enables the role the floor needs (chef with a kitchen, else server) and puts the
   // figure in that role's place.
   void PlaceHelpCharacter(GodOfSales& help);
+
+  // Room for the free benches of one dispatch, kept so that a frame's many asks make none.
+  std::vector<std::pair<int, WorkBench*>> freeBenches_;
+  // The last chef's ask that found nothing: the orders listed then and the dishes with a free
+  // bench. Idle chefs ask every frame; while the list holds the same orders and the same
+  // dishes have a free bench, the answer is again nothing. A listed order keeps its dish and
+  // its kind (hall or kitchen, cooked or not): those change only on orders taken off the
+  // list, and an order changed that way comes back as a change of the list. The orders are
+  // held, so that a new order cannot take the place of a gone one.
+  struct ChefMiss {
+    std::vector<std::shared_ptr<Order>> orders;
+    std::vector<std::pair<int, WorkBench*>> free;
+    bool valid = false;
+  };
+  ChefMiss chefMiss_;
+  bool ChefMissHolds() const;
+  // The scan itself; the list's index of the order taken, or its size when none is.
+  size_t FindChefOrder(const std::vector<std::pair<int, WorkBench*>>& free,
+                       std::uint64_t freeBits) const;
 };
 
 }  // namespace game

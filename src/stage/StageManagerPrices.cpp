@@ -240,25 +240,35 @@ float StageManager::GetCharacterAmaizingTipPro() const {
                             H(CostumeAbilityType::amaizing_tip));
 }
 
-std::vector<Character*> StageManager::SelectCharacters(Character_Type type) const {
-  std::vector<Character*> selected;
+std::vector<Character*> StageManager::ActiveFigures() const {
+  std::vector<Character*> figures;
   engine::Transform* parent = Characters.Get();
-  if (parent == nullptr) return selected;
+  if (parent == nullptr) return figures;
   for (engine::Transform* child : parent->Children()) {
     engine::GameObject& object = child->GetGameObject();
     if (!object.ActiveInHierarchy()) continue;
-    Character* figure = object.GetComponent<Character>();
-    if (figure != nullptr && figure->type == type) selected.push_back(figure);
+    if (Character* figure = object.GetComponent<Character>()) figures.push_back(figure);
+  }
+  return figures;
+}
+
+std::vector<Character*> StageManager::SelectCharacters(Character_Type type) const {
+  std::vector<Character*> selected;
+  for (Character* figure : ActiveFigures()) {
+    if (figure->type == type) selected.push_back(figure);
   }
   return selected;
 }
 
+// Runs at every guest's arrival: the speeds are worked out per type and the figures are
+// visited once, each getting its own type's speed (SelectCharacters for every type).
 void StageManager::UpdateCharacterSpeed() {
-  for (int t = kMain; t <= kDriver; ++t) {
-    const float speed = GetCharacterMoveSpeedByType(t);
-    for (Character* figure : SelectCharacters(static_cast<Character_Type>(t))) {
-      if (TargetMove* move = figure->GetTargetMove()) move->moveSpeed = speed;
-    }
+  float speeds[kDriver + 1] = {};
+  for (int t = kMain; t <= kDriver; ++t) speeds[t] = GetCharacterMoveSpeedByType(t);
+  for (Character* figure : ActiveFigures()) {
+    const int t = static_cast<int>(figure->type);
+    if (t < kMain || t > kDriver) continue;
+    if (TargetMove* move = figure->GetTargetMove()) move->moveSpeed = speeds[t];
   }
 }
 

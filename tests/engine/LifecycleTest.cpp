@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "Recorder.h"
 #include "engine/Log.h"
@@ -210,4 +213,172 @@ TEST_F(LifecycleTest, LookUpsAreSelfFirstThenDepthFirst) {
   EXPECT_EQ(GameObject::Find("a1"), nullptr);
   EXPECT_EQ(GameObject::Find("root/b"), b);
   EXPECT_EQ(root->GetTransform().Find("a/a1"), &a1->GetTransform());
+}
+
+namespace {
+
+// Runs `during` once, from its next Update.
+class Switcher : public engine::Behaviour {
+ public:
+  std::function<void()> during;
+
+ protected:
+  void Update() override {
+    if (auto run = std::move(during)) {
+      during = nullptr;
+      run();
+    }
+  }
+};
+
+// Only a late step, by way of a class between it and the base.
+class LateBase : public engine::Behaviour {
+ public:
+  int lates = 0;
+
+ protected:
+  void LateUpdate() override { ++lates; }
+};
+class LateOnly : public LateBase {};
+
+struct SwitchCase {
+  const char* name;
+  // What the switcher does to the recorder before it (A) and the one after it (B), both
+  // started; `before` runs between the frames.
+  std::function<void(GameObject& a, GameObject& b)> before;
+  std::function<void(GameObject& a, GameObject& b, World& w, Journal& j)> during;
+  Journal frame;  // the Updates of the frame in which `during` ran
+  Journal next;   // and of the frame after
+};
+
+void PrintTo(const SwitchCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SwitchedDuringTheWalk : public ::testing::TestWithParam<SwitchCase> {};
+
+TEST_P(SwitchedDuringTheWalk, UpdatesFollowWhatIsOnWhenTheWalkGetsThere) {
+  const SwitchCase& c = GetParam();
+  World world;
+  Journal journal;
+  GameObject* a = world.CreateGameObject("a");
+  a->AddComponent<Recorder>(journal, "A");
+  auto* s = world.CreateGameObject("s")->AddComponent<Switcher>();
+  GameObject* b = world.CreateGameObject("b");
+  b->AddComponent<Recorder>(journal, "B");
+  world.Tick();
+  if (c.before) c.before(*a, *b);
+  s->during = [&] { c.during(*a, *b, world, journal); };
+  auto updates = [&] {
+    Journal out;
+    for (const std::string& j : journal) {
+      if (j.ends_with(":Update")) out.push_back(j);
+    }
+    journal.clear();
+    return out;
+  };
+  journal.clear();
+  world.Tick();
+  EXPECT_EQ(updates(), c.frame);
+  world.Tick();
+  EXPECT_EQ(updates(), c.next);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lifecycle, SwitchedDuringTheWalk,
+    ::testing::Values(
+        SwitchCase{"NothingChanges",
+                   nullptr,
+                   [](GameObject&, GameObject&, World&, Journal&) {},
+                   {"A:Update", "B:Update"},
+                   {"A:Update", "B:Update"}},
+        SwitchCase{"LaterOneSwitchedOff",
+                   nullptr,
+                   [](GameObject&, GameObject& b, World&, Journal&) { b.SetActive(false); },
+                   {"A:Update"},
+                   {"A:Update"}},
+        SwitchCase{"LaterOneSwitchedOn",
+                   [](GameObject&, GameObject& b) { b.SetActive(false); },
+                   [](GameObject&, GameObject& b, World&, Journal&) { b.SetActive(true); },
+                   {"A:Update", "B:Update"},
+                   {"A:Update", "B:Update"}},
+        SwitchCase{"EarlierOneSwitchedOnWaitsForTheNextFrame",
+                   [](GameObject& a, GameObject&) { a.SetActive(false); },
+                   [](GameObject& a, GameObject&, World&, Journal&) { a.SetActive(true); },
+                   {"B:Update"},
+                   {"A:Update", "B:Update"}},
+        SwitchCase{"OffAndOnRunsOnce",
+                   nullptr,
+                   [](GameObject& a, GameObject& b, World&, Journal&) {
+                     for (GameObject* o : {&a, &b}) {
+                       o->SetActive(false);
+                       o->SetActive(true);
+                     }
+                   },
+                   {"A:Update", "B:Update"},
+                   {"A:Update", "B:Update"}},
+        SwitchCase{"LaterOneDestroyedAtOnce",
+                   nullptr,
+                   [](GameObject&, GameObject& b, World& w, Journal&) { w.DestroyImmediate(&b); },
+                   {"A:Update"},
+                   {"A:Update"}},
+        SwitchCase{"NewOneWaitsForItsStart",
+                   nullptr,
+                   [](GameObject&, GameObject&, World& w, Journal& j) {
+                     w.CreateGameObject("n")->AddComponent<Recorder>(j, "N");
+                   },
+                   {"A:Update", "B:Update"},
+                   {"A:Update", "B:Update", "N:Update"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+
+TEST_F(LifecycleTest, AStepAClassLacksIsSkippedAndTheOtherStillRuns) {
+  auto* late = world.CreateGameObject("l")->AddComponent<LateOnly>();
+  GameObject* go = world.CreateGameObject("r");
+  go->AddComponent<Recorder>(journal, "R");
+  world.Tick(3);
+  EXPECT_EQ(late->lates, 3);
+  // Off and on again after its empty Update was dropped: the late step comes back alone.
+  late->SetEnabled(false);
+  world.Tick();
+  late->SetEnabled(true);
+  journal.clear();
+  world.Tick(2);
+  EXPECT_EQ(late->lates, 5);
+  EXPECT_EQ(journal, (Journal{"R:Update", "R:LateUpdate", "R:Update", "R:LateUpdate"}));
+}
+
+namespace {
+
+// A part that is a component and something else besides, the second base at an offset.
+class Extra {
+ public:
+  virtual ~Extra() = default;
+  int mark = 7;
+};
+class Mixed : public engine::Behaviour, public Extra {};
+class Other : public engine::Behaviour {};
+
+}  // namespace
+
+TEST_F(LifecycleTest, LookUpsByTypeAnswerAlikeEveryTime) {
+  std::vector<GameObject*> objects;
+  for (int i = 0; i < 3; ++i) {
+    GameObject* go = world.CreateGameObject("m");
+    go->AddComponent<Other>();
+    go->AddComponent<Mixed>();
+    objects.push_back(go);
+  }
+  for (int round = 0; round < 3; ++round) {
+    for (GameObject* go : objects) {
+      auto* mixed = go->GetComponent<Mixed>();
+      ASSERT_NE(mixed, nullptr);
+      EXPECT_EQ(go->GetComponent<Extra>(), static_cast<Extra*>(mixed));
+      EXPECT_EQ(go->GetComponent<Extra>()->mark, 7);
+      EXPECT_EQ(go->GetComponent<engine::Behaviour>(), go->GetComponent<Other>());
+      EXPECT_EQ(go->GetComponents<engine::Behaviour>().size(), 2u);
+      EXPECT_EQ(go->GetComponent<Counter>(), nullptr);
+    }
+  }
 }

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <random>
+#include <vector>
+
 #include "Recorder.h"
 #include "engine/World.h"
 
@@ -92,4 +95,53 @@ TEST(TransformTest, AnObjectCanBeMadeWithADerivedTransform) {
   EXPECT_EQ(go->GetComponent<Transform>(), layout);
   world.CreateGameObject("child", layout);
   EXPECT_EQ(layout->ChildCount(), 1);
+}
+
+// Positions are kept between moves: over seeded moves of a small tree (each kind of change,
+// at every depth, read in between), every node reads exactly what its parents give.
+TEST(TransformTest, KeptPositionsFollowEveryMoveAboveThem) {
+  World world;
+  std::mt19937 rng(99);
+  auto any = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
+  auto value = [&] { return static_cast<float>(any(200) - 100) / 10.0f; };
+  std::vector<Transform*> nodes;
+  for (int i = 0; i < 24; ++i) {
+    Transform* parent = i == 0 || any(5) == 0 ? nullptr : nodes[static_cast<size_t>(any(i))];
+    nodes.push_back(&world.CreateGameObject("n", parent)->GetTransform());
+  }
+  for (int step = 0; step < 600; ++step) {
+    Transform& t = *nodes[static_cast<size_t>(any(24))];
+    switch (any(7)) {
+      case 0:
+        t.SetLocalPosition({value(), value(), value()});
+        break;
+      case 1:
+        t.SetLocalScale({value(), value(), 1});
+        break;
+      case 2:
+        t.SetLocalRotation(value() * 10);
+        break;
+      case 3:
+        t.SetPosition({value(), value(), 0});
+        break;
+      case 4:
+        t.SetRotation(value() * 10);
+        break;
+      case 5: {
+        Transform* to = nodes[static_cast<size_t>(any(24))];
+        if (to != &t && !to->IsChildOf(t)) t.SetParent(any(3) == 0 ? nullptr : to, any(2) == 0);
+        break;
+      }
+      default:
+        break;
+    }
+    // Reading some first keeps their positions, which the next move must not leave stale.
+    for (int r = 0; r < 4; ++r) nodes[static_cast<size_t>(any(24))]->Position();
+    for (Transform* n : nodes) {
+      const Vector3 fresh = n->Parent() != nullptr ? n->Parent()->TransformPoint(n->LocalPosition())
+                                                   : n->LocalPosition();
+      const Vector3 kept = n->Position();
+      ASSERT_TRUE(kept.x == fresh.x && kept.y == fresh.y && kept.z == fresh.z) << "step " << step;
+    }
+  }
 }

@@ -55,6 +55,25 @@ TEST_F(OrderMenuTest, ANewStageOffersItsFirstDishUnlearnedAndSavesTheTableUpgrad
   EXPECT_FALSE(orders->listStarGradeData.empty());
 }
 
+// Rows are found by dish and level: the first of equal rows, none for a level the dish has
+// not, and rows added later are found too.
+TEST_F(OrderMenuTest, RowsAreFoundByDishAndLevel) {
+  OpenStage();
+  for (int level : {1, 7, 20}) {
+    std::shared_ptr<const Food_Data> row = orders->GetFoodData(2, level);
+    ASSERT_NE(row, nullptr) << level;
+    EXPECT_EQ(row->foodNum, 2);
+    EXPECT_EQ(row->foodLevel, level);
+  }
+  EXPECT_EQ(orders->GetFoodData(2, 21), nullptr);
+  EXPECT_EQ(orders->GetFoodData(-1, 1), nullptr);
+  const std::shared_ptr<const Food_Data> first = orders->GetFoodData(1, 3);
+  orders->listFoodData.push_back(SavedDish(1, 1, 3));
+  orders->listFoodData.push_back(SavedDish(1, 9, 4));
+  EXPECT_EQ(orders->GetFoodData(1, 3), first);
+  EXPECT_EQ(orders->GetFoodData(9, 4), orders->listFoodData.back());
+}
+
 TEST_F(OrderMenuTest, SavedListsAreUsedOnlyForTheirOwnStage) {
   struct Case {
     int savedStage;

@@ -183,11 +183,13 @@ INSTANTIATE_TEST_SUITE_P(
 namespace {
 
 // One search object reused over many seeded mazes, so leftovers of an earlier search would
-// show as a difference from the reference.
+// show as a difference from the reference. Each maze is searched, changed a few cells at a
+// time and searched again, so regions kept from before a change would show too.
 TEST(PathSearch, EqualsTheReferenceOnSeededMazes) {
   std::mt19937 rng(1234);
   PathSearch fast;
   int found = 0;
+  int blocked = 0;
   for (int round = 0; round < 300; ++round) {
     int w = 2 + static_cast<int>(rng() % 14);
     int h = 2 + static_cast<int>(rng() % 14);
@@ -195,21 +197,32 @@ TEST(PathSearch, EqualsTheReferenceOnSeededMazes) {
     PathGrid grid(bl, {bl.x + w - 1, bl.y + h - 1});
     int density = static_cast<int>(rng() % 45);
     grid.BakeWalls([&](int, int) { return static_cast<int>(rng() % 100) < density; });
-    GridCell s{bl.x + static_cast<int>(rng() % static_cast<unsigned>(w)),
-               bl.y + static_cast<int>(rng() % static_cast<unsigned>(h))};
-    GridCell t{bl.x + static_cast<int>(rng() % static_cast<unsigned>(w)),
-               bl.y + static_cast<int>(rng() % static_cast<unsigned>(h))};
-    for (PathOptions o : {kStraight, kDiagonal, kDiagonalNoCorner, kStraightNoCorner}) {
-      std::vector<Node> a = fast.Find(grid, s, t, o);
-      std::vector<Node> b = ReferencePathSearch().Find(grid, s, t, o);
-      ASSERT_EQ(Cells(a), Cells(b)) << "round " << round;
-      if (!a.empty()) {
-        ++found;
-        ASSERT_EQ(a.back().G, b.back().G);
+    auto anyCell = [&] {
+      return GridCell{bl.x + static_cast<int>(rng() % static_cast<unsigned>(w)),
+                      bl.y + static_cast<int>(rng() % static_cast<unsigned>(h))};
+    };
+    for (int change = 0; change < 3; ++change) {
+      GridCell s = anyCell();
+      GridCell t = anyCell();
+      for (PathOptions o : {kStraight, kDiagonal, kDiagonalNoCorner, kStraightNoCorner}) {
+        std::vector<Node> a = fast.Find(grid, s, t, o);
+        std::vector<Node> b = ReferencePathSearch().Find(grid, s, t, o);
+        ASSERT_EQ(Cells(a), Cells(b)) << "round " << round << " change " << change;
+        if (!a.empty()) {
+          ++found;
+          ASSERT_EQ(a.back().G, b.back().G);
+        } else {
+          ++blocked;
+        }
+      }
+      for (int k = 0; k < 3; ++k) {
+        GridCell c = anyCell();
+        grid.SetWall(c.x, c.y, !grid.IsWall(c.x, c.y));
       }
     }
   }
-  EXPECT_GT(found, 300);  // the mazes are not all blocked
+  EXPECT_GT(found, 900);    // the mazes are not all blocked...
+  EXPECT_GT(blocked, 300);  // ...nor all open
 }
 
 TEST(PathSearch, CellsOutsideTheGridGiveNoPath) {

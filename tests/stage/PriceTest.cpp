@@ -294,6 +294,27 @@ TEST_F(PriceTest, GradeSixAbilitiesAndUnequippedCostumesDoNotCount) {
   EXPECT_EQ(Text(stage->GetFoodTotalPrice(Dish("100"), kMain)), "100");
 }
 
+// A sum of one ability comes as the record of the first worn costume that has it; a
+// costume's rows above its own grade do not count.
+TEST_F(PriceTest, AnAbilitySumKeepsTheFirstCostumeThatHasIt) {
+  Wear(CostumeAbilityType::menu_reduce, 10);
+  const int first = costumes->listCostumeData.back().costume_num;
+  Wear(CostumeAbilityType::price_add, 40);
+  data->AddUserData<Costume>(MakeCostume(CostumeAbilityType::menu_reduce, 30));  // not worn
+  Wear(CostumeAbilityType::menu_reduce, 5);
+  Costume_Data higher = costumes->listCostumeData.back();
+  higher.grade = 2;
+  costumes->listCostumeData.push_back(higher);
+  std::shared_ptr<Costume_Ability> sum =
+      costumes->GetUserAbilityData(CostumeAbilityType::menu_reduce);
+  ASSERT_NE(sum, nullptr);
+  EXPECT_EQ(sum->value, 15);
+  EXPECT_EQ(sum->purposeNum, first);
+  EXPECT_EQ(sum->grade, 1);
+  EXPECT_EQ(sum->type, CostumeAbilityType::menu_reduce);
+  EXPECT_EQ(costumes->GetUserAbilityData(CostumeAbilityType::time_skip), nullptr);
+}
+
 TEST_F(PriceTest, AWornCostumeWithoutItsRowsIsADataError) {
   Wear(CostumeAbilityType::none, 0, 10);
   costumes->listCostumeGrade.clear();

@@ -156,6 +156,52 @@ TEST_F(StageDispatch, AnOrderWhoseBenchesAreBusyDoesNotHoldUpTheOnesBehindIt) {
   EXPECT_FALSE(stage->Check_Order_Remain());
 }
 
+// Dish numbers of any size: a chef takes the first order whose dish has a free bench.
+TEST_F(StageDispatch, AChefTakesTheFirstOrderWithAFreeBenchWhateverTheDishNumber) {
+  Bench(100, /*worked=*/true);
+  Bench(65);
+  Bench(1);
+  Bench(1000);
+  auto busy = DishOrder(100, false, State::Order);
+  auto low = DishOrder(1, false, State::Order);
+  auto high = DishOrder(65, false, State::Order);
+  auto higher = DishOrder(1000, false, State::Order);
+  auto none = DishOrder(2, false, State::Order);
+  for (const auto& o : {busy, none, low, high, higher}) stage->Set_Food_Order(o);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), low);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), high);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), higher);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), nullptr);
+  EXPECT_EQ(stage->listMainOrders, (std::vector<std::shared_ptr<Order>>{busy, none}));
+}
+
+// An idle chef asks every frame; after an ask that found nothing, any change of the list or
+// of the free benches is seen at the next ask.
+TEST_F(StageDispatch, AChefWhoFoundNothingSeesTheNextChange) {
+  Bench(1, /*worked=*/true);
+  Bench(2);
+  auto waiting = DishOrder(1, false, State::Order);
+  stage->Set_Food_Order(waiting);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), nullptr);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), nullptr);
+
+  auto added = DishOrder(2, false, State::Order);
+  stage->Set_Food_Order(added);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), added);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), nullptr);
+
+  // The same number of orders, but another one.
+  stage->listMainOrders.clear();
+  auto swapped = DishOrder(2, false, State::Order);
+  stage->Set_Food_Order(swapped);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), swapped);
+
+  stage->Set_Food_Order(waiting);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), nullptr);
+  stage->Set_Working_Bench(stage->Benches[0]->Bench.Get(), nullptr);
+  EXPECT_EQ(stage->Check_Food_OrderList(2), waiting);
+}
+
 TEST_F(StageDispatch, FreeBenchesLessOrdersMayGoBelowZero) {
   Bench(3);
   Bench(3);
@@ -251,6 +297,50 @@ TEST_F(StageDispatch, AnIdleStaffMemberRestsWhereNoOtherOfItsRoleIsBound) {
 
   Character* guest = figure(Character_Type::Customer, Character_State::idle, slot[0]);
   EXPECT_EQ(stage->GetEmptyRestTargetPos(guest), slot[0]);
+}
+
+// Who holds a rest spot: live figures anywhere below Characters, and nobody else.
+TEST_F(StageDispatch, OnlyLiveFiguresBelowCharactersHoldARestSpot) {
+  struct Case {
+    const char* what;
+    bool below, nested, enabled, active;
+    bool holds;
+  };
+  const Case cases[] = {
+      {"a resting server below Characters", true, false, true, true, true},
+      {"one below another object there", true, true, true, true, true},
+      {"one outside Characters", false, false, true, true, false},
+      {"one switched off", true, false, false, true, false},
+      {"one on a hidden object", true, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    engine::GameObject* all = h.world->CreateGameObject("Characters");
+    stage->Characters = &all->GetTransform();
+    engine::GameObject* slots =
+        h.world->CreateGameObject("Serv_Start_Position", &all->GetTransform());
+    stage->Serv_Start_Position = &slots->GetTransform();
+    engine::GameObject* first = h.world->CreateGameObject("Slot", &slots->GetTransform());
+    engine::GameObject* second = h.world->CreateGameObject("Slot", &slots->GetTransform());
+    auto figure = [&](engine::Transform* parent, Character_State state) {
+      engine::GameObject* go = h.world->CreateGameObject("Figure", parent);
+      auto* f = go->AddComponent<Character>();
+      f->type = Character_Type::Server;
+      f->state = state;
+      go->AddComponent<game::TargetMove>()->target = first;
+      return f;
+    };
+    Character* asking = figure(&all->GetTransform(), Character_State::back);
+    engine::Transform* parent = nullptr;
+    if (c.below) parent = &all->GetTransform();
+    if (c.nested) parent = &h.world->CreateGameObject("Group", parent)->GetTransform();
+    Character* other = figure(parent, Character_State::idle);
+    other->SetEnabled(c.enabled);
+    other->GetGameObject().SetActive(c.active);
+    EXPECT_EQ(stage->GetEmptyRestTargetPos(asking), c.holds ? second : first);
+    h.world->DestroyImmediate(all);
+    if (!c.below) h.world->DestroyImmediate(&other->GetGameObject());
+  }
 }
 
 // Guests' orders over many seeded draws.

@@ -25,6 +25,18 @@ void Character::Awake() {
   }
 }
 
+void Character::OnEnable() {
+  GetWorld().Extension<engine::ComponentRegistry<Character>>().Add(this);
+}
+
+void Character::OnDisable() {
+  GetWorld().Extension<engine::ComponentRegistry<Character>>().Remove(this);
+}
+
+const std::vector<Character*>& Character::Live() {
+  return engine::World::Current().Extension<engine::ComponentRegistry<Character>>().Items();
+}
+
 void Character::Start() {
   state = Character_State::idle;
   // Staff find their shadow when they find their body; a guest or a boat gets its look only
@@ -111,7 +123,7 @@ void Character::setFoodObj(engine::GameObject* object) {
   if (object == nullptr) return;
   foodrdr = object->GetComponent<engine::SpriteRenderer>();
   // The dish draws in its own group so that it can go behind the head when carried up.
-  if (auto* group = object->GetComponent<engine::SortingGroup>()) {
+  if (engine::SortingGroup* group = FoodGroup(*object)) {
     foodOrder = group->SortingOrder();
     group->SetSortingOrder(foodOrder);
   }
@@ -157,7 +169,7 @@ bool Character::GetFlag(int hash) const {
 
 bool Character::AnimatorIn(std::string_view stateName) const {
   engine::Animator* a = animator.Get();
-  return a != nullptr && a->HasController() && a->GetCurrentAnimatorStateInfo(0).name == stateName;
+  return a != nullptr && a->HasController() && a->IsInState(stateName);
 }
 
 void Character::Mirror(float x, bool always) {
@@ -180,19 +192,32 @@ void Character::FlipParticle(bool toNegative) {
   }
 }
 
+// Asked for at every frame of a carrying walk, mostly of a dish that has no group at all.
+engine::SortingGroup* Character::FoodGroup(engine::GameObject& food) {
+  if (foodGroupOf_.Get() != &food || foodGroupSeen_ != food.Components().size()) {
+    foodGroup_ = food.GetComponent<engine::SortingGroup>();
+    foodGroupOf_ = &food;
+    foodGroupSeen_ = food.Components().size();
+  }
+  return foodGroup_.Get();
+}
+
 void Character::PlaceFood(engine::Vector3 place, int order) {
   engine::GameObject* food = foodObj.Get();
   if (food == nullptr) return;
   food->GetTransform().SetLocalPosition(place);
-  if (auto* group = food->GetComponent<engine::SortingGroup>()) group->SetSortingOrder(order);
+  if (engine::SortingGroup* group = FoodGroup(*food)) group->SetSortingOrder(order);
 }
 
 void Character::Reset_Ani_State() {
   if (IsBoat()) return;
   if (engine::Transform* z = zzz.Get()) z->GetGameObject().SetActive(false);
-  for (int hash : {kIdle, kIdle_B, kIsWalking_F, kIsWalking_S, kIsBalloon_F, kIsCooking_B,
-                   kIsCooking_F, kIsCooking_S, kIsBalloon_B, kIsWalking_B}) {
-    SetFlag(hash, false);
+  // Runs every frame of a walk: the animator is fetched once for all ten flags.
+  if (engine::Animator* a = animator.Get(); a != nullptr && a->HasController()) {
+    for (int hash : {kIdle, kIdle_B, kIsWalking_F, kIsWalking_S, kIsBalloon_F, kIsCooking_B,
+                     kIsCooking_F, kIsCooking_S, kIsBalloon_B, kIsWalking_B}) {
+      a->SetBool(hash, false);
+    }
   }
   if (engine::GameObject* food = foodObj.Get()) {
     if (!(food->GetTransform().LocalPosition() == kFoodRest)) PlaceFood(kFoodRest, foodOrder);
@@ -206,7 +231,7 @@ void Character::ResetState() {
 
 bool Character::IsReady() const {
   engine::Animator* a = animator.Get();
-  return a != nullptr && a->GetCurrentAnimatorStateInfo(0).IsName("idle");
+  return a != nullptr && a->IsInState("idle");
 }
 
 void Character::Remove_zzz() {
@@ -215,8 +240,29 @@ void Character::Remove_zzz() {
 
 void Character::Ani_State_Check() {
   const bool boat = IsBoat();
-  engine::Transform& self = GetTransform();
-  const engine::Vector3 position = self.Position();
+  // Most figures stand idle most of the time, and only a walk or a cook needs to know where
+  // the figure is: the idle step and the states with no step come first.
+  if (state == Character_State::idle) {
+    if (boat) return;
+    if (GetFlag(kIdle)) {
+      engine::Transform& self = GetTransform();
+      const engine::Vector3 position = self.Position();
+      self.SetPosition({position.x, position.y, 0});
+      Reset_Ani_State();
+    }
+    if (type != Character_Type::Customer) Mirror(1);
+    if (AnimatorIn("sleeping")) {
+      if (engine::Transform* z = zzz.Get()) {
+        if (!z->GetGameObject().ActiveSelf()) z->GetGameObject().SetActive(true);
+      }
+    }
+    return;
+  }
+  if (state != Character_State::move && state != Character_State::idleMove &&
+      state != Character_State::cook && state != Character_State::trans) {
+    return;
+  }
+  const engine::Vector3 position = GetTransform().Position();
   const engine::Vector3 dir = Direction(position - lastPosition);
 
   auto walkingFlags = [&] {
@@ -234,19 +280,6 @@ void Character::Ani_State_Check() {
   };
 
   switch (state) {
-    case Character_State::idle:
-      if (boat) break;
-      if (GetFlag(kIdle)) {
-        self.SetPosition({position.x, position.y, 0});
-        Reset_Ani_State();
-      }
-      if (type != Character_Type::Customer) Mirror(1);
-      if (AnimatorIn("sleeping")) {
-        if (engine::Transform* z = zzz.Get()) {
-          if (!z->GetGameObject().ActiveSelf()) z->GetGameObject().SetActive(true);
-        }
-      }
-      break;
     case Character_State::move:
     case Character_State::idleMove:
       if (!AnimatorIn("sleeping")) Reset_Ani_State();

@@ -8,6 +8,7 @@
 
 #include "engine/Animator.h"
 #include "engine/Behaviour.h"
+#include "engine/ComponentRegistry.h"
 #include "engine/Log.h"
 #include "engine/ParticleSystem.h"
 #include "engine/Ref.h"
@@ -128,8 +129,15 @@ class Character : public engine::Behaviour {
   TargetMove* GetTargetMove();
   bool IsBoat() const { return type == Character_Type::Driver; }
 
+  // The live figures of the world (enabled on an active object), in creation order: what the
+  // floor asks about its figures without walking every object below them.
+  static const std::vector<Character*>& Live();
+  uint64_t Sequence() const { return sequence_.Value(); }
+
  protected:
   void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void Start() override;
   void Update() override;
 
@@ -143,9 +151,16 @@ class Character : public engine::Behaviour {
   void Mirror(float x, bool always = false);
   void FlipParticle(bool toNegative);
   void PlaceFood(engine::Vector3 place, int order);
+  engine::SortingGroup* FoodGroup(engine::GameObject& food);
   void WriteSortingOrder(engine::SpriteRenderer* renderer);
 
+  engine::CreationOrder sequence_;
   engine::Ref<TargetMove> targetMove_;
+  // The carried dish's sorting group, as found on foodGroupOf_ when it had that many
+  // components; asked for again only when the dish or its components change.
+  engine::Ref<engine::SortingGroup> foodGroup_;
+  engine::Ref<engine::GameObject> foodGroupOf_;
+  size_t foodGroupSeen_ = 0;
   std::vector<engine::RoutineHandle> runners_;
 };
 

@@ -36,6 +36,7 @@ void Customer::Awake() {
 }
 
 void Customer::OnEnable() {
+  Character::OnEnable();
   current_order.reset();
   pur_chair.reset();
 }

@@ -34,6 +34,7 @@ void Driver::Awake() {
 }
 
 void Driver::OnEnable() {
+  Character::OnEnable();
   waitOrder.reset();
   isReady = false;
   drivePosition.reset();

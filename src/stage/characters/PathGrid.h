@@ -35,6 +35,7 @@ class PathGrid {
     sizeY_ = topRight.y >= bottomLeft.y ? topRight.y - bottomLeft.y + 1 : 0;
     if (sizeX_ == 0 || sizeY_ == 0) sizeX_ = sizeY_ = 0;
     walls_.assign(static_cast<size_t>(sizeX_) * static_cast<size_t>(sizeY_), 0);
+    regionsStale_ = true;
   }
 
   // One test per cell, columns first, as the floor's collider query expects.
@@ -44,6 +45,7 @@ class PathGrid {
         walls_[Index(i, j)] = isWall(bottomLeft_.x + i, bottomLeft_.y + j) ? 1 : 0;
       }
     }
+    regionsStale_ = true;
   }
 
   GridCell BottomLeft() const { return bottomLeft_; }
@@ -63,7 +65,21 @@ class PathGrid {
     return Contains(x, y) && walls_[Index(x - bottomLeft_.x, y - bottomLeft_.y)] != 0;
   }
   void SetWall(int x, int y, bool wall) {
-    if (Contains(x, y)) walls_[Index(x - bottomLeft_.x, y - bottomLeft_.y)] = wall ? 1 : 0;
+    if (!Contains(x, y)) return;
+    std::uint8_t& cell = walls_[Index(x - bottomLeft_.x, y - bottomLeft_.y)];
+    if ((cell != 0) == wall) return;
+    cell = wall ? 1 : 0;
+    regionsStale_ = true;
+  }
+
+  // The open cells fall into regions that reach each other by straight steps; a diagonal
+  // step always passes an open cell beside it, so it joins no two regions. The number of
+  // the cell's region, 0 for a wall or a cell off the grid. Worked out again on the first
+  // question after the walls changed, and kept with them (copies included).
+  int Region(int x, int y) const {
+    if (!Contains(x, y) || IsWall(x, y)) return 0;
+    if (regionsStale_) LabelRegions();
+    return regions_[Index(x - bottomLeft_.x, y - bottomLeft_.y)];
   }
 
   // The cell with the nearest centre; a point exactly halfway goes to the higher cell.
@@ -79,11 +95,44 @@ class PathGrid {
     return static_cast<size_t>(i) * static_cast<size_t>(sizeY_) + static_cast<size_t>(j);
   }
 
+  // A flood fill from each open cell not yet reached.
+  void LabelRegions() const {
+    regions_.assign(walls_.size(), 0);
+    std::vector<size_t> pending;
+    std::int32_t next = 0;
+    const size_t rows = static_cast<size_t>(sizeY_);
+    for (size_t first = 0; first < walls_.size(); ++first) {
+      if (walls_[first] != 0 || regions_[first] != 0) continue;
+      regions_[first] = ++next;
+      pending.push_back(first);
+      while (!pending.empty()) {
+        const size_t at = pending.back();
+        pending.pop_back();
+        const size_t i = at / rows;
+        const size_t j = at % rows;
+        auto reach = [&](size_t cell) {
+          if (walls_[cell] == 0 && regions_[cell] == 0) {
+            regions_[cell] = next;
+            pending.push_back(cell);
+          }
+        };
+        if (i > 0) reach(at - rows);
+        if (i + 1 < static_cast<size_t>(sizeX_)) reach(at + rows);
+        if (j > 0) reach(at - 1);
+        if (j + 1 < rows) reach(at + 1);
+      }
+    }
+    regionsStale_ = false;
+  }
+
   GridCell bottomLeft_;
   GridCell topRight_{-1, -1};
   int sizeX_ = 0;
   int sizeY_ = 0;
   std::vector<std::uint8_t> walls_;
+  // Derived from the walls when first asked for; the grid is used on the main thread only.
+  mutable std::vector<std::int32_t> regions_;
+  mutable bool regionsStale_ = true;
 };
 
 }  // namespace game

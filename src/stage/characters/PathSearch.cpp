@@ -5,9 +5,54 @@
 
 namespace game {
 
+bool PathSearch::CanReach(const PathGrid& grid, GridCell start, GridCell target,
+                          PathOptions options) {
+  if (start == target) return true;
+  // The target is always enterable, and any step into it, straight or diagonal, comes from
+  // or past an open cell straight beside it: those cells' regions lead to it.
+  int entries[4] = {};
+  int count = 0;
+  if (int own = grid.Region(target.x, target.y); own != 0) {
+    entries[count++] = own;
+  } else {
+    const GridCell beside[4] = {{target.x, target.y + 1},
+                                {target.x, target.y - 1},
+                                {target.x - 1, target.y},
+                                {target.x + 1, target.y}};
+    for (GridCell c : beside) {
+      if (int r = grid.Region(c.x, c.y); r != 0) entries[count++] = r;
+    }
+  }
+  auto leadsIn = [&](int region) {
+    return std::find(entries, entries + count, region) != entries + count;
+  };
+  if (int own = grid.Region(start.x, start.y); own != 0) return leadsIn(own);
+
+  // From a wall cell the search takes its first steps by the same rules as every other step,
+  // with the target counting as open.
+  auto wall = [&](int x, int y) { return !(x == target.x && y == target.y) && grid.IsWall(x, y); };
+  auto stepTo = [&](int x, int y) {
+    if (!grid.Contains(x, y) || wall(x, y)) return false;
+    const bool sideA = wall(start.x, y);
+    const bool sideB = wall(x, start.y);
+    if (options.allowDiagonal && sideA && sideB) return false;
+    if (options.dontCrossCorner && (sideA || sideB)) return false;
+    return (x == target.x && y == target.y) || leadsIn(grid.Region(x, y));
+  };
+  for (int dx = -1; dx <= 1; ++dx) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (dx == 0 && dy == 0) continue;
+      if (dx != 0 && dy != 0 && !options.allowDiagonal) continue;
+      if (stepTo(start.x + dx, start.y + dy)) return true;
+    }
+  }
+  return false;
+}
+
 std::vector<Node> PathSearch::Find(const PathGrid& grid, GridCell start, GridCell target,
                                    PathOptions options) {
   if (!grid.Contains(start) || !grid.Contains(target)) return {};
+  if (!CanReach(grid, start, target, options)) return {};
   options_ = options;
   bottomLeft_ = grid.BottomLeft();
   topRight_ = grid.TopRight();

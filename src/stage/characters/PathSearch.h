@@ -14,7 +14,8 @@ namespace game {
 // its own pick rule and neighbour order, which fix which of several equal paths a figure
 // takes. It gives exactly the paths of ReferencePathSearch (the plain-list form, kept for the
 // tests and the benchmark); list membership is kept in per-cell counters instead of being
-// searched for.
+// searched for. That order makes a search that finds nothing scan its open list for every
+// cell it can reach, so the grid's regions answer such a search before it starts.
 class PathSearch {
  public:
   // The path from start to target, both included, start first; empty when there is none or
@@ -23,6 +24,10 @@ class PathSearch {
                          PathOptions options);
 
  private:
+  // False only when no path can exist: the start's region (or, from a wall, the regions its
+  // first steps lead to) is none of those the target is entered from.
+  static bool CanReach(const PathGrid& grid, GridCell start, GridCell target, PathOptions options);
+
   Node* At(int x, int y) {
     return &nodes_[static_cast<size_t>(x - bottomLeft_.x) * static_cast<size_t>(sizeY_) +
                    static_cast<size_t>(y - bottomLeft_.y)];

@@ -107,7 +107,7 @@ std::vector<TargetMove::ColliderKey> TargetMove::FloorColliders() {
 // One overlap test per cell is the bulk of a search on a full floor, and every figure of
 // the floor would repeat it; the walls only change when the "bg" colliders do (a table
 // opened or closed). One floor is open at a time, so one set of walls is kept.
-void TargetMove::TakeFloorWalls() {
+const PathGrid& TargetMove::TakeFloorWalls() {
   struct Kept {
     std::uint64_t world = 0;
     GridCell bottomLeft;
@@ -127,7 +127,7 @@ void TargetMove::TakeFloorWalls() {
     kept.topRight = topRight;
     kept.keys = std::move(keys);
   }
-  grid_ = kept.grid;
+  return kept.grid;
 }
 
 void TargetMove::SetTarget(engine::GameObject* walkTarget) {
@@ -152,13 +152,14 @@ void TargetMove::PathFinding() {
                          Name(), startPos.x, startPos.y, targetPos.x, targetPos.y);
     return;
   }
+  const PathGrid* walls = &grid_;
   if (wallTest_) {
     grid_.BakeWalls(wallTest_);
   } else {
-    TakeFloorWalls();
+    walls = &TakeFloorWalls();
   }
   FinalNodeList =
-      search_.Find(grid_, startPos, targetPos, PathOptions{allowDiagonal, dontCrossCorner});
+      search_.Find(*walls, startPos, targetPos, PathOptions{allowDiagonal, dontCrossCorner});
   if (FinalNodeList.empty()) engine::Log::Warning("{}", kNoPath);
 }
 
@@ -199,8 +200,7 @@ engine::Routine TargetMove::MoveObjectAlongPath() {
     auto walking = [ani] {
       engine::Animator* a = ani.Get();
       if (a == nullptr) return true;
-      engine::AnimatorStateInfo info = a->GetCurrentAnimatorStateInfo(0);
-      return info.IsName("walk") || info.IsName("balloon");
+      return a->IsInState("walk") || a->IsInState("balloon");
     };
     if (!walking()) co_await engine::WaitUntil(walking);
   }

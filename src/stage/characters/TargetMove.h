@@ -93,8 +93,9 @@ class TargetMove : public engine::Behaviour, public IAction {
     friend bool operator==(const ColliderKey&, const ColliderKey&) = default;
   };
   static std::vector<ColliderKey> FloorColliders();
-  // The floor's walls for this grid, tested afresh only when the colliders changed.
-  void TakeFloorWalls();
+  // The floor's walls for this grid, tested afresh only when the colliders changed; kept
+  // for every figure of the floor, with their regions, and read in place.
+  const PathGrid& TakeFloorWalls();
 
   PathGrid grid_;
   PathSearch search_;
