@@ -7,7 +7,7 @@
 #include "server/IAccountTransaction.h"
 #include "server/ServerFixture.h"
 #include "server/SyncConnection.h"
-#include "ui/PopupGameService.h"
+#include "ui/common/PopupGameService.h"
 
 namespace game {
 namespace {
@@ -33,7 +33,7 @@ TEST(CloudSaveScenario, ASaveMadeOnOneInstallIsLoadedOnAnother) {
   {
     DataManagerHarness a;
     DataManager* data = a.Start();
-    a.world->FindObjectOfType<PopupGameService>(true)->OnClickConfirm();
+    a.world->FindObjectOfType<PopupGameService>(true)->GameStart();
     data->all_data.user->currentGem = 42;
     data->all_data.user->stageNum = 3;
     harness::SyncConnection cloud(server.game->BaseUrl());
@@ -56,7 +56,7 @@ TEST(CloudSaveScenario, ASaveMadeOnOneInstallIsLoadedOnAnother) {
 
   DataManagerHarness b;
   DataManager* data = b.Start();
-  b.world->FindObjectOfType<PopupGameService>(true)->OnClickConfirm();
+  b.world->FindObjectOfType<PopupGameService>(true)->GameStart();
   EXPECT_EQ(data->all_data.user->currentGem, 0);
   harness::SyncConnection cloud(server.game->BaseUrl());
   ASSERT_TRUE(cloud.Connect());
