@@ -184,7 +184,7 @@ bool PgConnection::Reusable() const {
 std::string PgConnection::Describe() const {
   std::string host = PQhost(conn_) ? PQhost(conn_) : "";
   std::string port = PQport(conn_) ? PQport(conn_) : "";
-  return "database " + std::string(PQdb(conn_)) + " on " + host + (port.empty() ? "" : ":" + port);
+  return std::string(PQdb(conn_)) + " on " + host + (port.empty() ? "" : ":" + port);
 }
 
 PgResult PgConnection::Run(const char* sql, const PgParams& params) {

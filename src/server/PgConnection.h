@@ -18,15 +18,13 @@ struct pg_result;
 namespace server {
 
 // A statement PostgreSQL refused, with its five-character SQLSTATE ("23505" for a
-// unique key, "40001" for a serialization failure).
+// unique key).
 class PgError : public StorageError {
  public:
   PgError(std::string sqlState, const std::string& message)
       : StorageError(message), sqlState_(std::move(sqlState)) {}
   const std::string& SqlState() const { return sqlState_; }
   bool IsUniqueViolation() const { return sqlState_ == "23505"; }
-  // A conflict with a concurrent transaction that running it again resolves.
-  bool IsRetryable() const { return sqlState_ == "40001" || sqlState_ == "40P01"; }
 
  private:
   std::string sqlState_;
@@ -112,7 +110,7 @@ class PgConnection {
   // even that fails.
   void Rollback();
 
-  // "database D on H": for logs and the start-up line.
+  // "DBNAME on HOST:PORT": for logs and the start-up line.
   std::string Describe() const;
 
  private:

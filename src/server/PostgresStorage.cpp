@@ -13,8 +13,6 @@ namespace server {
 namespace {
 
 constexpr size_t kMaxIdleConnections = 64;
-// Rounds of a transaction that keeps meeting concurrent ones before giving up.
-constexpr int kMaxAttempts = 5;
 
 Deadline AdminDeadline() {
   return std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -49,21 +47,16 @@ auto PostgresStorage::With(Deadline deadline, Work&& work) {
 }
 
 template <class Work>
-auto PostgresStorage::InTransaction(Deadline deadline, const char* begin, Work&& work) {
+auto PostgresStorage::InTransaction(Deadline deadline, Work&& work) {
   return With(deadline, [&](PgConnection& c) {
-    for (int attempt = 1;; ++attempt) {
-      c.Exec(begin);
-      try {
-        auto result = work(c);
-        c.Exec("COMMIT");
-        return result;
-      } catch (const PgError& e) {
-        c.Rollback();
-        if (!e.IsRetryable() || attempt == kMaxAttempts) throw;
-      } catch (...) {
-        c.Rollback();
-        throw;
-      }
+    c.Exec("BEGIN");
+    try {
+      auto result = work(c);
+      c.Exec("COMMIT");
+      return result;
+    } catch (...) {
+      c.Rollback();
+      throw;
     }
   });
 }
@@ -155,7 +148,7 @@ std::vector<TableRecord> PostgresStorage::GetTables(const std::vector<std::strin
 
 TableRecord PostgresStorage::PutTable(std::string_view name, std::string_view json) {
   TableRecord record{std::string(name), 0, Pallomir::Common::Utf8::Length(json), {}};
-  return InTransaction(AdminDeadline(), "BEGIN", [&](PgConnection& c) {
+  return InTransaction(AdminDeadline(), [&](PgConnection& c) {
     // Imports from several processes take their versions one after another; readers
     // are not held up.
     c.Exec("LOCK TABLE config_tables IN SHARE ROW EXCLUSIVE MODE");

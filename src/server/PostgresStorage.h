@@ -22,7 +22,7 @@ class PostgresStorage : public IStorage {
   PostgresStorage(const PostgresStorage&) = delete;
   PostgresStorage& operator=(const PostgresStorage&) = delete;
 
-  // "database D on H", with no credentials.
+  // "DBNAME on HOST:PORT", with no credentials.
   const std::string& Description() const { return description_; }
 
   std::optional<std::string> FindNickName(std::string_view uniqueId, Deadline deadline) override;
@@ -42,10 +42,9 @@ class PostgresStorage : public IStorage {
   // work was done on it (the database restarted while it was idle) is replaced once.
   template <class Work>
   auto With(Deadline deadline, Work&& work);
-  // Runs `work` in one transaction opened by `begin`, again from the start when the
-  // database reports a conflict with a concurrent transaction.
+  // Runs `work` in one transaction, rolled back when it throws.
   template <class Work>
-  auto InTransaction(Deadline deadline, const char* begin, Work&& work);
+  auto InTransaction(Deadline deadline, Work&& work);
 
   std::string conninfo_;
   std::string description_;

@@ -239,8 +239,8 @@ class PostgresCluster {
 
   void Stop() {
     if (server_ > 0) {
-      // A fast shutdown: sessions still open are ended, nothing is kept.
-      ::kill(server_, SIGINT);
+      // An immediate shutdown: nothing of a throw-away cluster is worth a checkpoint.
+      ::kill(server_, SIGQUIT);
       int status = 0;
       bool ended = false;
       for (int i = 0; i < 500 && !ended; ++i) {
@@ -248,7 +248,7 @@ class PostgresCluster {
         if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
       }
       if (!ended) {
-        ::kill(server_, SIGQUIT);
+        ::kill(server_, SIGKILL);
         ::waitpid(server_, &status, 0);
       }
       server_ = -1;

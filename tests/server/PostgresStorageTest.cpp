@@ -124,7 +124,7 @@ TEST(PostgresConnectTest, TheDbFlagPicksTheBackEnd) {
   auto pg = StorageFactory::Open(db.Uri(), "/nonexistent");
   EXPECT_NE(dynamic_cast<PostgresStorage*>(pg.storage.get()), nullptr);
   EXPECT_EQ(pg.description.find("password"), std::string::npos);
-  EXPECT_NE(pg.description.find("PostgreSQL database test_"), std::string::npos) << pg.description;
+  EXPECT_NE(pg.description.find("PostgreSQL test_"), std::string::npos) << pg.description;
 
   harness::TempDir dir;
   auto sqlite = StorageFactory::Open("", dir.Path());
