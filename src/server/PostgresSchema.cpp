@@ -13,8 +13,9 @@ struct Upgrade {
 };
 
 // Never edit an upgrade that a database may already have had: add the next one.
-// Times are Unix seconds, as in the SQLite storage.
 const Upgrade kUpgrades[] = {
+    // Nicknames and configuration tables; times here are Unix seconds, as in the SQLite
+    // storage.
     {1, R"sql(
 CREATE TABLE nicknames(
   unique_id text PRIMARY KEY,
@@ -33,6 +34,56 @@ CREATE TABLE config_tables(
   updated_at bigint NOT NULL
 );
 CREATE INDEX config_tables_version ON config_tables(version);
+)sql"},
+    // The players' accounts. Times here are engine ticks (UTC), as the SQLite storage
+    // keeps them.
+    {2, R"sql(
+CREATE TABLE accounts(
+  uid bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  unique_id text NOT NULL CONSTRAINT accounts_unique_id UNIQUE,
+  country text NOT NULL,
+  client_region text NOT NULL,
+  last_sync_index bigint NOT NULL,
+  last_sync_time bigint NOT NULL,
+  created_at bigint NOT NULL
+);
+CREATE TABLE account_data(
+  uid bigint NOT NULL REFERENCES accounts(uid) ON DELETE CASCADE,
+  name text NOT NULL,
+  json text NOT NULL,
+  PRIMARY KEY(uid, name)
+);
+-- The key that lets an index be taken once per account, whichever server takes it.
+CREATE TABLE journal(
+  uid bigint NOT NULL REFERENCES accounts(uid) ON DELETE CASCADE,
+  idx bigint NOT NULL,
+  fingerprint text NOT NULL,
+  error_code integer NOT NULL,
+  error_message text NOT NULL,
+  PRIMARY KEY(uid, idx)
+);
+CREATE TABLE sessions(
+  token_hash text PRIMARY KEY,
+  uid bigint NOT NULL REFERENCES accounts(uid) ON DELETE CASCADE,
+  expires_at bigint NOT NULL,
+  created_at bigint NOT NULL,
+  -- Orders sessions made within one tick.
+  serial bigint GENERATED ALWAYS AS IDENTITY
+);
+CREATE INDEX sessions_uid ON sessions(uid);
+CREATE TABLE gifts(
+  gift_id bigint GENERATED ALWAYS AS IDENTITY PRIMARY KEY,
+  uid bigint NOT NULL REFERENCES accounts(uid) ON DELETE CASCADE,
+  reward_type integer NOT NULL,
+  reward_id integer NOT NULL,
+  reward_count integer NOT NULL,
+  created_at bigint NOT NULL,
+  expires_at bigint NOT NULL,
+  auto_recv boolean NOT NULL,
+  options text NOT NULL,
+  received boolean NOT NULL DEFAULT false
+);
+CREATE INDEX gifts_uid ON gifts(uid, received);
 )sql"},
 };
 

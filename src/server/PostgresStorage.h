@@ -36,6 +36,14 @@ class PostgresStorage : public IStorage {
                                      Deadline deadline) override;
   TableRecord PutTable(std::string_view name, std::string_view json) override;
 
+  // The account is held by its unique id for the transaction, whether or not it exists
+  // yet, so two servers' requests of one account never interleave and a racing create
+  // finds the account rather than failing.
+  void WithAccount(std::string_view uniqueId, Deadline deadline,
+                   const std::function<void(IAccountTransaction&)>& work) override;
+  std::optional<SessionRecord> FindSession(std::string_view tokenHash, Deadline deadline) override;
+  GiftRecord AddGift(std::string_view uniqueId, GiftRecord gift) override;
+
  private:
   using Pool = StoragePool<PgConnection>;
   // Runs `work` on a borrowed connection. A pooled connection found dead before any

@@ -203,7 +203,7 @@ TEST_P(StorageFixture, TheServerRunsTheSameUserRulesOnItsTables) {
   EXPECT_EQ(user.IsShopBuy(6), 1);
 }
 
-TEST_F(StorageFixture, AnAccountTransactionKeepsAllOrNothingAndTakesAnIndexOnce) {
+TEST_P(StorageFixture, AnAccountTransactionKeepsAllOrNothingAndTakesAnIndexOnce) {
   const engine::DateTime t0(2025, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc);
   AccountRecord fresh;
   fresh.uniqueId = "acc-1";
@@ -259,7 +259,7 @@ TEST_F(StorageFixture, AnAccountTransactionKeepsAllOrNothingAndTakesAnIndexOnce)
   });
 }
 
-TEST_F(StorageFixture, SessionsAndGiftsBelongToTheirAccount) {
+TEST_P(StorageFixture, SessionsAndGiftsBelongToTheirAccount) {
   const engine::DateTime t0(2025, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc);
   EXPECT_THROW(storage.AddGift("nobody", {}), std::invalid_argument);
   storage.WithAccount("acc-1", Soon(), [&](IAccountTransaction& tx) {
