@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/IAccountTransaction.h"
 #include "server/PgConnection.h"
 #include "server/PostgresSchema.h"
 #include "server/PostgresStorage.h"
@@ -39,6 +40,22 @@ TEST_F(PostgresStorageTest, ServersStartingAtOnceUpgradeAFreshDatabaseOnce) {
   for (auto& s : opened)
     EXPECT_TRUE(s->ClaimNickName("acc-" + std::to_string(&s - &opened[0]),
                                  "Name " + std::to_string(&s - &opened[0]), Soon()));
+}
+
+TEST_F(PostgresStorageTest, ADatabaseOfAnEarlierVersionIsUpgradedWithItsDataKept) {
+  auto admin = db.Admin();
+  ASSERT_EQ(PostgresSchema::Upgrade(*admin, 1), 0);
+  admin->Run(
+      "INSERT INTO nicknames(unique_id, nick_name, created_at) VALUES('acc-1', 'Keeper', 0)");
+  auto storage = db.Open();
+  EXPECT_EQ(PostgresSchema::Current(*admin), PostgresSchema::Latest());
+  EXPECT_EQ(storage->FindNickName("acc-1", Soon()), "Keeper");
+  storage->WithAccount("acc-1", Soon(), [](IAccountTransaction& tx) {
+    EXPECT_FALSE(tx.Load());
+    AccountRecord account;
+    account.uniqueId = "acc-1";
+    EXPECT_GE(tx.Create(account), 1);
+  });
 }
 
 TEST_F(PostgresStorageTest, ADatabaseNewerThanTheServerIsRefusedAndLeftAlone) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <fstream>
@@ -154,6 +155,58 @@ TEST_P(StorageFixture, RulesHoldAcrossStoragesOnOneDatabase) {
   EXPECT_EQ(*distinct.rbegin(), kThreads);
   EXPECT_EQ(storage.GetTableTop(Soon()).version, kThreads);
   EXPECT_EQ(other->GetTableTop(Soon()).count, 1);
+}
+
+// Requests of one account on two storages (two server processes) take turns: each reads
+// what the one before it wrote, so no change is lost and no index is applied twice, and
+// only the first of the racing creates makes the account.
+TEST_P(StorageFixture, AnAccountIsHeldByOneTransactionAtATimeAcrossStorages) {
+  auto other = backend->Open();
+  constexpr int kThreads = 8;
+  constexpr int kTurns = 25;
+  constexpr int kIndexes = 50;
+  std::atomic<int> creates{0};
+  std::atomic<int> faults{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      IStorage& s = t % 2 ? *other : storage;
+      for (int turn = 0; turn < kTurns; ++turn) {
+        const int64_t wanted[] = {(t + 3 * turn) % kIndexes + 1, (5 * t + turn) % kIndexes + 1};
+        s.WithAccount("acc-1", std::chrono::steady_clock::now() + std::chrono::seconds(60),
+                      [&](IAccountTransaction& tx) {
+                        AccountRecord account;
+                        if (auto stored = tx.Load()) {
+                          account = *stored;
+                        } else {
+                          account.uniqueId = "acc-1";
+                          account.data["count"] = "0";
+                          account.uid = tx.Create(account);
+                          ++creates;
+                        }
+                        int count = std::stoi(account.data.at("count"));
+                        for (int64_t index : wanted) {
+                          if (tx.FindEntry(index)) continue;
+                          if (!tx.TakeEntry({index, "f", 0, ""})) ++faults;
+                          ++count;
+                          account.lastSyncIndex = std::max(account.lastSyncIndex, index);
+                        }
+                        account.data["count"] = std::to_string(count);
+                        tx.Update(account, {"count"});
+                      });
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(creates.load(), 1);
+  EXPECT_EQ(faults.load(), 0);
+  storage.WithAccount("acc-1", Soon(), [&](IAccountTransaction& tx) {
+    auto account = tx.Load();
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->data.at("count"), std::to_string(kIndexes));
+    EXPECT_EQ(account->lastSyncIndex, kIndexes);
+    for (int64_t i = 1; i <= kIndexes; ++i) EXPECT_TRUE(tx.FindEntry(i)) << i;
+  });
 }
 
 TEST_P(StorageFixture, ImportChecksTheWholeTableBeforeStoring) {
