@@ -19,7 +19,7 @@
 #include <thread>
 #include <vector>
 
-#include "server/TempDir.h"
+#include "server/ScratchDir.h"
 
 namespace harness {
 
@@ -107,7 +107,7 @@ class ServerProcess {
     pid_ = -1;
   }
 
-  TempDir dir_;
+  ScratchDir dir_{"server"};
   pid_t pid_ = -1;
   int port_ = 0;
 };
