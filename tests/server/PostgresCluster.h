@@ -1,10 +1,7 @@
 #pragma once
 
-#include <fcntl.h>
-#include <grp.h>
 #include <pwd.h>
 #include <signal.h>
-#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -26,6 +23,7 @@
 #include <thread>
 #include <vector>
 
+#include "server/ChildProcess.h"
 #include "server/PgConnection.h"
 
 namespace harness {
@@ -169,38 +167,11 @@ class PostgresCluster {
   // Starts a program as the cluster's user with its output in `log`.
   pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& log,
               bool dieWithParent) const {
-    std::vector<char*> argv;
-    for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    int out = ::open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (out < 0) throw std::runtime_error("PostgreSQL test cluster: cannot write " + log.string());
-    if (::fchown(out, uid_, gid_) != 0 && ::getuid() == 0) {
-      ::close(out);
-      throw std::runtime_error("PostgreSQL test cluster: cannot give " + log.string() + " away");
+    try {
+      return SpawnLogged(args, log, dieWithParent ? SIGQUIT : 0, ChildUser{uid_, gid_});
+    } catch (const std::runtime_error& e) {
+      throw std::runtime_error(std::string("PostgreSQL test cluster: ") + e.what());
     }
-    pid_t parent = ::getpid();
-    pid_t pid = ::fork();
-    if (pid == 0) {
-      // Only async-signal-safe calls until the exec.
-      if (::getuid() == 0 &&
-          (::setgroups(0, nullptr) != 0 || ::setgid(gid_) != 0 || ::setuid(uid_) != 0)) {
-        ::_exit(126);
-      }
-      // After the change of user, which would clear it.
-      if (dieWithParent) {
-        ::prctl(PR_SET_PDEATHSIG, SIGQUIT);
-        if (::getppid() != parent) ::_exit(126);
-      }
-      int null = ::open("/dev/null", O_RDONLY);
-      ::dup2(null, 0);
-      ::dup2(out, 1);
-      ::dup2(out, 2);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(out);
-    if (pid < 0) throw std::runtime_error("PostgreSQL test cluster: cannot fork");
-    return pid;
   }
 
   int Run(const std::vector<std::string>& args, const std::filesystem::path& log,
@@ -238,21 +209,8 @@ class PostgresCluster {
   }
 
   void Stop() {
-    if (server_ > 0) {
-      // An immediate shutdown: nothing of a throw-away cluster is worth a checkpoint.
-      ::kill(server_, SIGQUIT);
-      int status = 0;
-      bool ended = false;
-      for (int i = 0; i < 500 && !ended; ++i) {
-        ended = ::waitpid(server_, &status, WNOHANG) != 0;
-        if (!ended) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-      }
-      if (!ended) {
-        ::kill(server_, SIGKILL);
-        ::waitpid(server_, &status, 0);
-      }
-      server_ = -1;
-    }
+    // An immediate shutdown: nothing of a throw-away cluster is worth a checkpoint.
+    StopChild(server_, SIGQUIT);
     if (!dir_.empty()) {
       std::error_code ec;
       std::filesystem::remove_all(dir_, ec);
