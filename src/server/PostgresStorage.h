@@ -11,8 +11,9 @@ namespace server {
 // The storage for deployments past one machine: one PostgreSQL database that any
 // number of server processes share, each holding nothing between requests. Each
 // request thread borrows a connection of its own from a small pool; every rule
-// that must hold across processes (unique nicknames, rising table versions) is
-// kept by the database itself. Only bound parameters ever reach SQL.
+// that must hold across processes (unique nicknames, rising table versions, one
+// writer per account, each journal index taken once per account) is kept by the
+// database itself. Only bound parameters ever reach SQL.
 class PostgresStorage : public IStorage {
  public:
   // Connects (a libpq connection string or postgresql:// URI) and brings the tables
