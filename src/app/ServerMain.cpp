@@ -15,8 +15,8 @@
 #include "server/GameServer.h"
 #include "server/LoginVerifier.h"
 #include "server/OpenFileLimit.h"
-#include "server/SqliteStorage.h"
 #include "server/StopSignals.h"
+#include "server/StorageFactory.h"
 #include "server/TableImport.h"
 
 namespace {
@@ -38,14 +38,15 @@ int main(int argc, char** argv) {
   app.set_version_flag("--version", std::string(ORVESSA_VERSION));
   server::ServerOptions options;
   std::filesystem::path dataDir = "server-data";
-  std::filesystem::path db;
+  std::string db;
   app.add_option("--host", options.host, "Address to listen on")->capture_default_str();
   app.add_option("--port", options.port, "Port to listen on (0 picks a free one)")
       ->check(CLI::Range(0, 65535))
       ->capture_default_str();
   app.add_option("--data-dir", dataDir, "Directory of the server's files")->capture_default_str();
   app.add_option("--db", db,
-                 "SQLite database file, as given (default: orvessa-server.db in --data-dir)");
+                 "SQLite database file, as given (default: orvessa-server.db in --data-dir), "
+                 "or a postgresql://USER@HOST/DBNAME URI of a database several servers share");
 
   int64_t requestTimeoutMs = options.requestTimeout.count();
   int64_t idleTimeoutMs = options.keepAliveTimeout.count();
@@ -132,10 +133,8 @@ int main(int argc, char** argv) {
 
   try {
     std::filesystem::create_directories(dataDir);
-    // A path on the command line means what it means to every tool: relative to where the
-    // server was started.
-    auto storage =
-        std::make_shared<server::SqliteStorage>(db.empty() ? dataDir / "orvessa-server.db" : db);
+    auto opened = server::StorageFactory::Open(db, dataDir);
+    auto& storage = opened.storage;
 
     if (*gift) {
       giftRecord.createTime = engine::DateTime::FromSystemClockUtc();
@@ -182,7 +181,7 @@ int main(int argc, char** argv) {
     server::GameServer gameServer(options, storage);
     int port = gameServer.Start();
     fmt::print("orvessa-server {} listening on {}:{} (database {})\n", ORVESSA_VERSION,
-               options.host, port, storage->Path().string());
+               options.host, port, opened.description);
     std::fflush(stdout);
     engine::Log::Info("stopping on signal {}", stopSignals.Wait());
     gameServer.Stop();

@@ -118,6 +118,10 @@ int SqliteConnection::OnBusy(void* self, int attempt) {
   return 1;
 }
 
+bool SqliteConnection::Reusable() const {
+  return sqlite3_get_autocommit(db_) != 0;
+}
+
 int SqliteConnection::OnProgress(void* self) {
   auto* c = static_cast<SqliteConnection*>(self);
   if (std::chrono::steady_clock::now() >= c->deadline_) {
@@ -128,13 +132,12 @@ int SqliteConnection::OnProgress(void* self) {
 }
 
 SqliteDatabase::SqliteDatabase(std::filesystem::path path, const char* schema)
-    : path_(std::move(path)) {
+    : path_(std::move(path)), pool_([this](Deadline) { return Open(); }, kMaxIdleConnections) {
   auto c = Open();
   c->SetDeadline(std::chrono::steady_clock::now() + std::chrono::seconds(30));
   c->Exec("PRAGMA journal_mode=WAL");
   c->Exec(schema);
-  c->SetDeadline(NoDeadline());
-  Return(std::move(c));
+  pool_.Return(std::move(c));
 }
 
 SqliteDatabase::~SqliteDatabase() = default;
@@ -147,29 +150,13 @@ std::unique_ptr<SqliteConnection> SqliteDatabase::Open() const {
 }
 
 SqliteDatabase::Lease SqliteDatabase::Borrow(Deadline deadline) {
-  std::unique_ptr<SqliteConnection> c;
-  {
-    std::lock_guard lock(mutex_);
-    if (!idle_.empty()) {
-      c = std::move(idle_.back());
-      idle_.pop_back();
-    }
-  }
-  if (!c) c = Open();
-  c->SetDeadline(deadline);
-  return Lease(*this, std::move(c));
+  return pool_.Borrow(deadline);
 }
 
-void SqliteDatabase::Return(std::unique_ptr<SqliteConnection> connection) {
-  connection->SetDeadline(NoDeadline());
-  std::lock_guard lock(mutex_);
-  if (idle_.size() < kMaxIdleConnections) idle_.push_back(std::move(connection));
-}
-
+// A connection the rollback could not bring out of its transaction is not pooled again.
 void SqliteDatabase::RollBack(Lease& c) {
   if (!sqlite3_get_autocommit(c->Db()))
     sqlite3_exec(c->Db(), "ROLLBACK", nullptr, nullptr, nullptr);
-  if (!sqlite3_get_autocommit(c->Db())) c.Discard();
 }
 
 }  // namespace server

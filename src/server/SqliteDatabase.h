@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "server/IStorage.h"
+#include "server/StoragePool.h"
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -27,6 +27,8 @@ class SqliteConnection {
   SqliteConnection& operator=(const SqliteConnection&) = delete;
 
   sqlite3* Db() const { return db_; }
+  // Outside any transaction, so the next borrower starts clean.
+  bool Reusable() const;
   void SetDeadline(Deadline deadline) {
     deadline_ = deadline;
     timedOut_ = false;
@@ -74,24 +76,7 @@ class SqliteDatabase {
   const std::filesystem::path& Path() const { return path_; }
 
   // A borrowed connection, handed back to the pool when the lease ends.
-  class Lease {
-   public:
-    Lease(SqliteDatabase& owner, std::unique_ptr<SqliteConnection> c)
-        : owner_(owner), c_(std::move(c)) {}
-    ~Lease() {
-      if (c_) owner_.Return(std::move(c_));
-    }
-    Lease(const Lease&) = delete;
-    Lease& operator=(const Lease&) = delete;
-    SqliteConnection* operator->() const { return c_.get(); }
-
-    // A connection left inside a failed transaction is not reused.
-    void Discard() { c_.reset(); }
-
-   private:
-    SqliteDatabase& owner_;
-    std::unique_ptr<SqliteConnection> c_;
-  };
+  using Lease = StoragePool<SqliteConnection>::Lease;
 
   Lease Borrow(Deadline deadline);
 
@@ -117,12 +102,10 @@ class SqliteDatabase {
 
  private:
   std::unique_ptr<SqliteConnection> Open() const;
-  void Return(std::unique_ptr<SqliteConnection> connection);
   static void RollBack(Lease& c);
 
   std::filesystem::path path_;
-  std::mutex mutex_;
-  std::vector<std::unique_ptr<SqliteConnection>> idle_;
+  StoragePool<SqliteConnection> pool_;
 };
 
 }  // namespace server

@@ -1,15 +1,21 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "netlib/app/CommonUser.h"
 #include "server/IAccountTransaction.h"
 #include "server/NameRules.h"
 #include "server/ServerTables.h"
 #include "server/SqliteStorage.h"
+#include "server/StorageBackends.h"
 #include "server/StorageError.h"
 #include "server/TableImport.h"
 #include "server/TempDir.h"
@@ -22,13 +28,18 @@ Deadline Soon() {
   return std::chrono::steady_clock::now() + std::chrono::seconds(5);
 }
 
-struct StorageFixture : ::testing::Test {
+// Every test of this suite runs on each back end, over a database of its own.
+struct StorageFixture : ::testing::TestWithParam<const char*> {
   harness::TempDir dir;
-  std::filesystem::path file = dir.Path() / "game.db";
-  SqliteStorage storage{file};
+  std::unique_ptr<harness::StorageBackend> backend = harness::MakeBackend(GetParam(), dir.Path());
+  std::shared_ptr<IStorage> opened = backend->Open();
+  IStorage& storage = *opened;
 };
 
-TEST_F(StorageFixture, NickNamesAreUniqueWithoutLetterCase) {
+INSTANTIATE_TEST_SUITE_P(Backends, StorageFixture, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return std::string(info.param); });
+
+TEST_P(StorageFixture, NickNamesAreUniqueWithoutLetterCase) {
   EXPECT_FALSE(storage.FindNickName("acc-1", Soon()).has_value());
   EXPECT_TRUE(storage.ClaimNickName("acc-1", "Chef Mia", Soon()));
   EXPECT_EQ(storage.FindNickName("acc-1", Soon()), "Chef Mia");
@@ -37,7 +48,8 @@ TEST_F(StorageFixture, NickNamesAreUniqueWithoutLetterCase) {
     const char* name;
     bool used;
   } cases[] = {{"Chef Mia", true}, {"chef mia", true},   {"CHEF MIA", true},
-               {"Chef Mi", false}, {"Chef Mia ", false}, {"x' OR '1'='1", false}};
+               {"Chef Mi", false}, {"Chef Mia ", false}, {"x' OR '1'='1", false},
+               {"Chef M%", false}, {"Chef Mi_", false}};
   for (const auto& c : cases) EXPECT_EQ(storage.IsNickNameUsed(c.name, Soon()), c.used) << c.name;
 
   EXPECT_FALSE(storage.ClaimNickName("acc-2", "CHEF mia", Soon()));
@@ -48,9 +60,14 @@ TEST_F(StorageFixture, NickNamesAreUniqueWithoutLetterCase) {
   // An account may take a new name; its old one is free again.
   EXPECT_TRUE(storage.ClaimNickName("acc-1", "Chef Leo", Soon()));
   EXPECT_FALSE(storage.IsNickNameUsed("chef mia", Soon()));
+  // Only ASCII letters fold, on every back end alike: a name free on one is free on
+  // the other.
+  EXPECT_TRUE(storage.ClaimNickName("acc-3", "\xC3\x89mile", Soon()));  // Émile
+  EXPECT_FALSE(storage.IsNickNameUsed("\xC3\xA9mile", Soon()));         // émile
+  EXPECT_TRUE(storage.IsNickNameUsed("\xC3\x89MILE", Soon()));
 }
 
-TEST_F(StorageFixture, TableVersionsRiseAcrossTables) {
+TEST_P(StorageFixture, TableVersionsRiseAcrossTables) {
   EXPECT_EQ(storage.GetTableTop(Soon()).version, 0);
   EXPECT_EQ(storage.GetTableTop(Soon()).count, 0);
   EXPECT_EQ(storage.PutTable("BT_AD", "[]").version, 1);
@@ -76,13 +93,19 @@ TEST_F(StorageFixture, TableVersionsRiseAcrossTables) {
   EXPECT_EQ(got[1].json, R"([{"id":1}])");
 }
 
-TEST_F(StorageFixture, DataSurvivesReopeningInWalMode) {
+TEST_P(StorageFixture, DataSurvivesReopening) {
   storage.ClaimNickName("acc", "Keeper", Soon());
   storage.PutTable("BT_CONFIG", "[]");
-  SqliteStorage reopened(file);
-  EXPECT_EQ(reopened.FindNickName("acc", Soon()), "Keeper");
-  EXPECT_EQ(reopened.GetTableTop(Soon()).version, 1);
+  opened.reset();
+  auto reopened = backend->Open();
+  EXPECT_EQ(reopened->FindNickName("acc", Soon()), "Keeper");
+  EXPECT_EQ(reopened->GetTableTop(Soon()).version, 1);
+}
 
+TEST(SqliteStorageTest, DatabaseIsInWalMode) {
+  harness::TempDir dir;
+  auto file = dir.Path() / "game.db";
+  SqliteStorage storage(file);
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(file.c_str(), &db), SQLITE_OK);
   sqlite3_stmt* stmt = nullptr;
@@ -93,10 +116,8 @@ TEST_F(StorageFixture, DataSurvivesReopeningInWalMode) {
   sqlite3_close(db);
 }
 
-TEST_F(StorageFixture, WriterBlockedPastTheDeadlineTimesOut) {
-  sqlite3* other = nullptr;
-  ASSERT_EQ(sqlite3_open(file.c_str(), &other), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+TEST_P(StorageFixture, WriterBlockedPastTheDeadlineTimesOut) {
+  auto writer = backend->HoldNickNameWriters();
   // It gives up at its deadline, while the other writer still holds the database.
   EXPECT_THROW(
       storage.ClaimNickName("acc", "Blocked",
@@ -104,12 +125,91 @@ TEST_F(StorageFixture, WriterBlockedPastTheDeadlineTimesOut) {
       StorageTimeout);
   // Readers are not held up by the writer.
   EXPECT_FALSE(storage.IsNickNameUsed("Blocked", Soon()));
-  sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-  sqlite3_close(other);
+  writer.reset();
   EXPECT_TRUE(storage.ClaimNickName("acc", "Blocked", Soon()));
 }
 
-TEST_F(StorageFixture, ImportChecksTheWholeTableBeforeStoring) {
+// Two storages on one database stand for two server processes: the rules the
+// database keeps hold across them.
+TEST_P(StorageFixture, RulesHoldAcrossStoragesOnOneDatabase) {
+  auto other = backend->Open();
+  constexpr int kThreads = 8;
+  std::atomic<int> claimed{0};
+  std::vector<int64_t> versions(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      IStorage& s = i % 2 ? *other : storage;
+      // A name case-folded differently by each claimant, so only the key can refuse.
+      std::string name = i % 2 ? "RACE" : "race";
+      if (s.ClaimNickName("acc-" + std::to_string(i), name, Soon())) ++claimed;
+      versions[static_cast<size_t>(i)] = s.PutTable("BT_" + std::to_string(i), "[]").version;
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(claimed.load(), 1);
+  // Every import took a version of its own, and the top is the last of them.
+  std::set<int64_t> distinct(versions.begin(), versions.end());
+  EXPECT_EQ(distinct.size(), size_t{kThreads});
+  EXPECT_EQ(*distinct.begin(), 1);
+  EXPECT_EQ(*distinct.rbegin(), kThreads);
+  EXPECT_EQ(storage.GetTableTop(Soon()).version, kThreads);
+  EXPECT_EQ(other->GetTableTop(Soon()).count, 1);
+}
+
+// Requests of one account on two storages (two server processes) take turns: each reads
+// what the one before it wrote, so no change is lost and no index is applied twice, and
+// only the first of the racing creates makes the account.
+TEST_P(StorageFixture, AnAccountIsHeldByOneTransactionAtATimeAcrossStorages) {
+  auto other = backend->Open();
+  constexpr int kThreads = 8;
+  constexpr int kTurns = 25;
+  constexpr int kIndexes = 50;
+  std::atomic<int> creates{0};
+  std::atomic<int> faults{0};
+  std::vector<std::thread> threads;
+  for (int t = 0; t < kThreads; ++t) {
+    threads.emplace_back([&, t] {
+      IStorage& s = t % 2 ? *other : storage;
+      for (int turn = 0; turn < kTurns; ++turn) {
+        const int64_t wanted[] = {(t + 3 * turn) % kIndexes + 1, (5 * t + turn) % kIndexes + 1};
+        s.WithAccount("acc-1", std::chrono::steady_clock::now() + std::chrono::seconds(60),
+                      [&](IAccountTransaction& tx) {
+                        AccountRecord account;
+                        if (auto stored = tx.Load()) {
+                          account = *stored;
+                        } else {
+                          account.uniqueId = "acc-1";
+                          account.data["count"] = "0";
+                          account.uid = tx.Create(account);
+                          ++creates;
+                        }
+                        int count = std::stoi(account.data.at("count"));
+                        for (int64_t index : wanted) {
+                          if (tx.FindEntry(index)) continue;
+                          if (!tx.TakeEntry({index, "f", 0, ""})) ++faults;
+                          ++count;
+                          account.lastSyncIndex = std::max(account.lastSyncIndex, index);
+                        }
+                        account.data["count"] = std::to_string(count);
+                        tx.Update(account, {"count"});
+                      });
+      }
+    });
+  }
+  for (auto& t : threads) t.join();
+  EXPECT_EQ(creates.load(), 1);
+  EXPECT_EQ(faults.load(), 0);
+  storage.WithAccount("acc-1", Soon(), [&](IAccountTransaction& tx) {
+    auto account = tx.Load();
+    ASSERT_TRUE(account);
+    EXPECT_EQ(account->data.at("count"), std::to_string(kIndexes));
+    EXPECT_EQ(account->lastSyncIndex, kIndexes);
+    for (int64_t i = 1; i <= kIndexes; ++i) EXPECT_TRUE(tx.FindEntry(i)) << i;
+  });
+}
+
+TEST_P(StorageFixture, ImportChecksTheWholeTableBeforeStoring) {
   TableImport::Import(storage, "BT_SHOP", R"([{"id":1}])");
   // Last: rows a client could not read as shop rows, and the name of its version file.
   const char* bad[][2] = {{"BT_SHOP", "not json"},
@@ -141,7 +241,7 @@ TEST_F(StorageFixture, ImportChecksTheWholeTableBeforeStoring) {
 }
 
 // The user rules the client runs, on the server's own copy of the tables.
-TEST_F(StorageFixture, TheServerRunsTheSameUserRulesOnItsTables) {
+TEST_P(StorageFixture, TheServerRunsTheSameUserRulesOnItsTables) {
   TableImport::Import(storage, "BT_ASSET", R"([{"id":1,"stack_limit":10},{"id":2}])");
   TableImport::Import(storage, "BT_SHOP", R"([{"id":5,"buy_asset":2,"buy_asset_price":50}])");
   auto tables = ServerTables::Load(storage, Soon());
@@ -156,7 +256,7 @@ TEST_F(StorageFixture, TheServerRunsTheSameUserRulesOnItsTables) {
   EXPECT_EQ(user.IsShopBuy(6), 1);
 }
 
-TEST_F(StorageFixture, AnAccountTransactionKeepsAllOrNothingAndTakesAnIndexOnce) {
+TEST_P(StorageFixture, AnAccountTransactionKeepsAllOrNothingAndTakesAnIndexOnce) {
   const engine::DateTime t0(2025, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc);
   AccountRecord fresh;
   fresh.uniqueId = "acc-1";
@@ -212,7 +312,7 @@ TEST_F(StorageFixture, AnAccountTransactionKeepsAllOrNothingAndTakesAnIndexOnce)
   });
 }
 
-TEST_F(StorageFixture, SessionsAndGiftsBelongToTheirAccount) {
+TEST_P(StorageFixture, SessionsAndGiftsBelongToTheirAccount) {
   const engine::DateTime t0(2025, 3, 1, 12, 0, 0, engine::DateTimeKind::Utc);
   EXPECT_THROW(storage.AddGift("nobody", {}), std::invalid_argument);
   storage.WithAccount("acc-1", Soon(), [&](IAccountTransaction& tx) {
