@@ -32,6 +32,7 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/UIMain.h"
 #include "ui/common/CommonPopupBase.h"
+#include "ui/package/UIGacha.h"
 
 namespace game {
 namespace {
@@ -830,6 +831,54 @@ engine::GameObject* StageManager::GetEmptyRestTargetPos(Character* character) co
 
 void StageManager::UpdateMainUI() {
   if (UIMain* hud = mainUI.Get()) hud->UpdateMainUI();
+}
+
+void StageManager::GachaStart(std::shared_ptr<ShoppingBag> bag, bool isAd) {
+  if (UIGacha* gacha = gachaUI.Get()) {
+    gacha->GetGameObject().SetActive(true);
+    gacha->StartCostumeGacha(std::move(bag), isAd);
+  }
+  UpdateMainUI();
+}
+
+float StageManager::GetGoalLevel() {
+  OrderManager* orders = orderMgr != nullptr ? orderMgr : OrderManager::CheckInstance();
+  if (orders == nullptr) return 0;
+  int goal = 0;
+  try {
+    goal = orders->GetGoalFoodLevel();
+  } catch (const std::runtime_error& e) {
+    engine::Log::Error("Stage goal: {}", e.what());
+    return 0;
+  }
+  DataManager* data = DataManager::CheckInstance();
+  if (data != nullptr && data->GetTutorialStep() == 3 && orders->GetCurrentAllFoodLevel() == goal) {
+    if (TutorialManager* tutorial = TutorialManager::CheckInstance()) tutorial->PlayStep(3);
+  }
+  return static_cast<float>(goal);
+}
+
+bool StageManager::GetIsLastStage() const {
+  DataManager* data = DataManager::CheckInstance();
+  if (data == nullptr || !data->all_data.user) return false;
+  const int location = data->location;
+  const int stage = data->stage;
+  const Stage_Data* next = data->GetStageData([&](const Stage_Data& row) {
+    return (row.local_num == location && row.stage_num == stage + 1) ||
+           (row.local_num == location + 1 && row.stage_num == 1);
+  });
+  return next == nullptr;
+}
+
+void StageManager::ClearAction() {
+  // The clear, its reward and the next stage's card come with the stage-clear screens.
+  engine::Log::Info("Stage {}-{} cleared", dataMgr ? dataMgr->location : 0,
+                    dataMgr ? dataMgr->stage : 0);
+}
+
+void StageManager::OpenPackageInfo(int type) {
+  // The package info pages come with the package screens.
+  engine::Log::Info("Package page {} asked for", type);
 }
 
 void StageManager::UpdatePackageUI() {
