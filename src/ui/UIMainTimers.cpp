@@ -70,9 +70,10 @@ engine::Routine UIMain::SetBoostTime() {
     total->SetText("x" + fmt::format("{}", stageMgr ? stageMgr->GetTotalBoost() : 1.0f));
     total->GetGameObject().SetActive(true);
   }
-  while (true) {
+  // The boost pays up to and including its end time, so the countdown ends after it: ended
+  // at its very end, the total would still count it and keep the multiplier shown.
+  while (!(record->endTime < Now())) {
     const engine::TimeSpan left = record->endTime - Now();
-    if (!(left.TotalSeconds() > 0)) break;
     if (engine::Text* remain = BoostRemainT.Get()) remain->SetText(Extensions::ToTimeString(left));
     co_await engine::WaitForSeconds(1);
   }
@@ -136,7 +137,9 @@ void UIMain::UpdateEfficient() {
   int k = 0;
   for (int idx : kListedBoosts) {
     std::shared_ptr<Efficient> record = data ? data->GetUserEfficientData(idx) : nullptr;
-    if (!record || record->remainTime < now || k >= rows.ChildCount()) continue;
+    // Running means ending after now, as the ticker counts: a boost ending this very second
+    // counted here but not there would rebuild the list without end.
+    if (!record || !(record->remainTime > now) || k >= rows.ChildCount()) continue;
     engine::GameObject& row = rows.GetChild(k)->GetGameObject();
     if (auto* icon = row.GetComponentInChildren<engine::Image>(true); icon && addDataMgr) {
       for (const Efficient_Data& item : addDataMgr->listEfficientData) {

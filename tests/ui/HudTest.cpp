@@ -27,6 +27,8 @@
 #include "ui/UIMain.h"
 #include "ui/common/UIMenuButton.h"
 #include "ui/package/UIGacha.h"
+#include "ui/package/UIPackageShop.h"
+#include "ui/shop/UIManagement.h"
 
 namespace game {
 namespace {
@@ -128,6 +130,12 @@ TEST_F(HudTest, TheMenuButtonsOpenTheirScreensByTaps) {
 }
 
 TEST_F(HudTest, MoneyEarnedOnTheFloorShowsOnTheCounterInTheSameFrame) {
+  // A floor with staff that cooks and serves.
+  stage.MoveTo(1, 6, 20);
+  stage.SaveMenu(6, 7, true);
+  stage.SaveMenu(6, 9, true);
+  stage.SaveUpgrade(6, Upgrade_Type::servCount, 1);
+  stage.SaveUpgrade(6, Upgrade_Type::chefCount, 1);
   ASSERT_NE(Enter(), nullptr);
   StageManager* manager = StageManager::CheckInstance();
   int checked = 0;
