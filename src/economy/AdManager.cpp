@@ -3,6 +3,7 @@
 #include <optional>
 #include <utility>
 
+#include "data/DataManager.h"
 #include "engine/Log.h"
 #include "engine/Ref.h"
 #include "engine/RewardedAd.h"
@@ -39,7 +40,7 @@ void AdManager::LoadAd() {
   });
 }
 
-bool AdManager::ShowAd(std::function<void()> onReward, std::function<void(bool)> onEnd) {
+bool AdManager::ShowAd(std::function<void()> onReward) {
   if (showing_) return false;
   retired_.reset();
   std::shared_ptr<engine::RewardedAd> ad = ad_;
@@ -48,8 +49,6 @@ bool AdManager::ShowAd(std::function<void()> onReward, std::function<void(bool)>
     return false;
   }
   pendingRewards_.push_back(std::move(onReward));
-  onEnd_ = std::move(onEnd);
-  rewarded_ = false;
   showing_ = true;
   engine::Ref<AdManager> self(this);
   ad->OnFullScreenContentClosed = [self] {
@@ -63,19 +62,19 @@ bool AdManager::ShowAd(std::function<void()> onReward, std::function<void(bool)>
   ad->Show([self](const engine::AdReward&) {
     AdManager* ads = self.Get();
     if (ads == nullptr) return;
-    ads->rewarded_ = true;
     auto rewards = std::move(ads->pendingRewards_);
     ads->pendingRewards_.clear();
     for (auto& reward : rewards) {
       if (reward) reward();
     }
+    // Every watched ad also lengthens a running income boost.
+    if (DataManager* data = DataManager::CheckInstance()) data->AddBoostTime();
   });
   return true;
 }
 
 void AdManager::AdEnded() {
   showing_ = false;
-  if (auto onEnd = std::exchange(onEnd_, {})) onEnd(rewarded_);
   // The ad is still inside its own close step: it is let go at the next show, not here.
   retired_ = std::move(ad_);
   ad_.reset();

@@ -22,11 +22,10 @@ class AdManager : public Singleton<AdManager> {
  public:
   static constexpr std::string_view kAdUnitId = "rewarded";
 
-  // Shows the loaded ad, whose reward then runs onReward (on the main thread); onEnd runs
-  // when the ad has closed or failed, told whether it paid. False, with nothing run, while
-  // another ad is pending or when none is loaded; without one a new ad starts loading and no
-  // reward follows.
-  bool ShowAd(std::function<void()> onReward, std::function<void(bool rewarded)> onEnd = {});
+  // Shows the loaded ad, whose reward then runs onReward (on the main thread). False, with
+  // nothing run, while another ad is pending or when none is loaded; without one a new ad
+  // starts loading and no reward follows.
+  bool ShowAd(std::function<void()> onReward);
   // An ad shown and not yet closed.
   bool IsAdPending() const { return showing_; }
 
@@ -40,8 +39,6 @@ class AdManager : public Singleton<AdManager> {
   std::shared_ptr<engine::RewardedAd> ad_;
   std::shared_ptr<engine::RewardedAd> retired_;
   std::vector<std::function<void()>> pendingRewards_;
-  std::function<void(bool)> onEnd_;
-  bool rewarded_ = false;
   bool loading_ = false;
   bool showing_ = false;
 };

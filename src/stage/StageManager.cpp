@@ -349,10 +349,11 @@ void StageManager::Order_End(Character* guestOrDriver) {
 
 void StageManager::Update() {
   if (!setUp_ || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-  // The HUD's own screens and the special screens will hold the key too once they exist.
+  // The special screens will hold the key too once they exist.
   if (CommonPopupBase* box = CommonPopupBase::CheckInstance(); box != nullptr && box->IsShown()) {
     return;
   }
+  if (UIMain* hud = mainUI.Get(); hud != nullptr && hud->CheckActiveUI()) return;
   ExitGamePopup();
 }
 
@@ -651,14 +652,18 @@ std::vector<std::shared_ptr<Food_Data>> StageManager::SortedMenu() const {
   return sorted;
 }
 
+int StageManager::GoalFoodLevel(const OrderManager& orders) {
+  try {
+    return orders.GetGoalFoodLevel();
+  } catch (const std::runtime_error& e) {
+    engine::Log::Error("Stage goal: {}", e.what());
+    return 0;
+  }
+}
+
 float StageManager::Progress() const {
   if (orderMgr == nullptr) return 0;
-  int goal = 0;
-  try {
-    goal = orderMgr->GetGoalFoodLevel();
-  } catch (const std::runtime_error& e) {
-    engine::Log::Error("Order sizes: {}", e.what());
-  }
+  const int goal = GoalFoodLevel(*orderMgr);
   if (goal <= 0) return 0;
   return static_cast<float>(orderMgr->GetCurrentAllFoodLevel()) / static_cast<float>(goal) * 100.0f;
 }
@@ -844,13 +849,8 @@ void StageManager::GachaStart(std::shared_ptr<ShoppingBag> bag, bool isAd) {
 float StageManager::GetGoalLevel() {
   OrderManager* orders = orderMgr != nullptr ? orderMgr : OrderManager::CheckInstance();
   if (orders == nullptr) return 0;
-  int goal = 0;
-  try {
-    goal = orders->GetGoalFoodLevel();
-  } catch (const std::runtime_error& e) {
-    engine::Log::Error("Stage goal: {}", e.what());
-    return 0;
-  }
+  const int goal = GoalFoodLevel(*orders);
+  if (goal <= 0) return 0;
   DataManager* data = DataManager::CheckInstance();
   if (data != nullptr && data->GetTutorialStep() == 3 && orders->GetCurrentAllFoodLevel() == goal) {
     if (TutorialManager* tutorial = TutorialManager::CheckInstance()) tutorial->PlayStep(3);

@@ -308,6 +308,8 @@ class StageManager : public Singleton<StageManager> {
   std::vector<std::shared_ptr<Food_Data>> SortedMenu() const;
   // The goal progress in percent, for the order sizes.
   float Progress() const;
+  // The menu's goal level; 0, logged, when the stage has no menu rows.
+  static int GoalFoodLevel(const OrderManager& orders);
   int CommonFoodIndex(const std::vector<std::shared_ptr<Food_Data>>& sorted);
   Character* SpawnFigure(const std::string& templatePath, engine::Transform* parent,
                          engine::Vector3 position, int figureType);

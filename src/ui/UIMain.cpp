@@ -143,19 +143,21 @@ bool UIMain::AdSkip() const {
 }
 
 void UIMain::OfferAd(AdOffer& offer, bool atOnce, std::function<void()> grant) {
+  // From the reward to the payment the offer is taken: a tap meanwhile pays nothing more.
+  // While the ad itself is pending the ad manager refuses a second one.
   if (offer.pending) return;
-  offer.pending = true;
   if (atOnce) {
+    offer.pending = true;
     grant();
     return;
   }
   engine::Ref<UIMain> self(this);
-  AdOffer* pending = &offer;
-  const bool shown = AdManager::getInstance()->ShowAd(std::move(grant), [self, pending](bool paid) {
-    // Unpaid, the offer is free again; paid, the grant ends it once it has paid.
-    if (!paid && self) EndOffer(*pending);
+  AdOffer* taken = &offer;
+  AdManager::getInstance()->ShowAd([self, taken, grant = std::move(grant)] {
+    if (!self || taken->pending) return;
+    taken->pending = true;
+    grant();
   });
-  if (!shown) EndOffer(offer);
 }
 
 void UIMain::SetMainUI() {

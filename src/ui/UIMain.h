@@ -200,14 +200,12 @@ class UIMain : public UIBase {
   bool TutorialRunning() const;
   bool AdSkip() const;
   engine::DateTime Now() const;
-  // A rewarded ad whose reward runs `reward`; false, with nothing shown, while another ad is
-  // pending, so a second tap before the ad covers the screen pays nothing more.
-  // An ad offer of the HUD: tapped once, it pays at most once until its ad has ended.
+  // An ad offer of the HUD: from its reward until it has paid, it takes no second reward.
   struct AdOffer {
     bool pending = false;
   };
-  // Runs `grant` at once, or after a rewarded ad; a tap while the offer is pending does
-  // nothing. The grant ends the offer with EndOffer once it has paid.
+  // Runs `grant` at once, or as the reward of a rewarded ad; a tap while the offer is taken
+  // does nothing. The grant ends the offer with EndOffer once it has paid.
   void OfferAd(AdOffer& offer, bool atOnce, std::function<void()> grant);
   static void EndOffer(AdOffer& offer) { offer.pending = false; }
   AdOffer boostOffer_, rewardOffer_, bagOffer_;

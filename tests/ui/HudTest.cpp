@@ -11,6 +11,7 @@
 #include "data/RShopBag.h"
 #include "data/ShoppingBag.h"
 #include "data/Toy_Data.h"
+#include "economy/AdManager.h"
 #include "economy/PackageDataManager.h"
 #include "engine/FakeRewardedAds.h"
 #include "engine/GameObject.h"
@@ -53,6 +54,8 @@ class HudTest : public ::testing::Test {
   HudTest() {
     engine::Services::SetAds(ads);
     data = stage.Start();
+    // Up before the first offer, with an ad loaded.
+    AdManager::getInstance();
     stage.MoveTo(1, 1, 19);
     stage.SaveMenu(1, 1, /*learned=*/true);
   }
@@ -118,6 +121,11 @@ TEST_F(HudTest, TheMenuButtonsOpenTheirScreensByTaps) {
   Driver().Tap(hud->Toy.Get()->GetGameObject());
   EXPECT_TRUE(Shown(hud->ToyObj.Get()));
   EXPECT_TRUE(hud->CheckActiveUI());
+  // The back key leaves the quit question to a floor without a screen on it.
+  engine::UIDriver driver = Driver();
+  driver.Input().Back();
+  Advance(0.1);
+  EXPECT_FALSE(CommonPopupBase::CheckInstance()->IsShown());
   // The screen's close button puts it away again.
   Driver().Tap(
       hud->ToyObj.Get()->GetGameObject().GetTransform().Find("panel/buttonClose")->GetGameObject());
@@ -131,11 +139,11 @@ TEST_F(HudTest, TheMenuButtonsOpenTheirScreensByTaps) {
 
 TEST_F(HudTest, MoneyEarnedOnTheFloorShowsOnTheCounterInTheSameFrame) {
   // A floor with staff that cooks and serves.
-  stage.MoveTo(1, 6, 20);
-  stage.SaveMenu(6, 7, true);
-  stage.SaveMenu(6, 9, true);
-  stage.SaveUpgrade(6, Upgrade_Type::servCount, 1);
-  stage.SaveUpgrade(6, Upgrade_Type::chefCount, 1);
+  stage.MoveTo(1, 2, 20);
+  for (int dish : {1, 2}) stage.SaveMenu(2, dish, true, 20);
+  stage.SaveUpgrade(2, Upgrade_Type::servCount, 2);
+  stage.SaveUpgrade(2, Upgrade_Type::chefCount, 1);
+  stage.SaveUpgrade(2, Upgrade_Type::custCount, 12);
   ASSERT_NE(Enter(), nullptr);
   StageManager* manager = StageManager::CheckInstance();
   int checked = 0;
@@ -144,7 +152,11 @@ TEST_F(HudTest, MoneyEarnedOnTheFloorShowsOnTheCounterInTheSameFrame) {
     EXPECT_EQ(hud->dollar.Get()->GetText(), data->GetCurrentDollar());
   });
   const std::string before = hud->dollar.Get()->GetText();
-  ASSERT_TRUE(stage.RunUntil([&] { return checked > 0; }, 120));
+  // Opened as its open button opens it, when it came up as a new stage.
+  if (!manager->Enabled()) manager->OpenStage();
+  ASSERT_TRUE(stage.RunUntil([&] { return checked > 0; }, 120))
+      << manager->aCustomers.size() << " guests, " << manager->Chairs.size() << " chairs, "
+      << manager->servers.size() << " servers, " << World().ActiveSceneName();
   EXPECT_NE(hud->dollar.Get()->GetText(), before);
   EXPECT_EQ(hud->dia.Get()->GetText(), std::to_string(data->GetCurrentGem()));
 }
