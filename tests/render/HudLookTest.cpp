@@ -27,14 +27,20 @@ TEST(HudLookTest, AfterThreeMinutesTheHudShowsTheSavedMoneyAndItsButtonsOverTheF
   game::HeadlessSession session(options);
   ASSERT_TRUE(session.Boot());
   engine::World& world = session.GetWorld();
-  world.Advance(180);
-
   game::DataManager* data = game::DataManager::CheckInstance();
   game::StageManager* stage = game::StageManager::CheckInstance();
   ASSERT_NE(data, nullptr);
   ASSERT_NE(stage, nullptr);
   game::UIMain* hud = stage->GetMainUI();
   ASSERT_NE(hud, nullptr);
+  // Each dish's money is on the counter in the frame it is paid.
+  int served = 0;
+  auto watch = stage->DishServed.Add([&](const game::CustomNumeric&) {
+    ++served;
+    EXPECT_EQ(hud->dollar.Get()->GetText(), data->GetCurrentDollar());
+  });
+  world.Advance(180);
+  EXPECT_GT(served, 0);
 
   std::string moneyDrawn;
   std::set<std::string> texts;

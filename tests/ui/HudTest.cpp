@@ -137,30 +137,6 @@ TEST_F(HudTest, TheMenuButtonsOpenTheirScreensByTaps) {
   EXPECT_FALSE(hud->CheckActiveUI());
 }
 
-TEST_F(HudTest, MoneyEarnedOnTheFloorShowsOnTheCounterInTheSameFrame) {
-  // A floor with staff that cooks and serves.
-  stage.MoveTo(1, 2, 20);
-  for (int dish : {1, 2}) stage.SaveMenu(2, dish, true, 20);
-  stage.SaveUpgrade(2, Upgrade_Type::servCount, 2);
-  stage.SaveUpgrade(2, Upgrade_Type::chefCount, 1);
-  stage.SaveUpgrade(2, Upgrade_Type::custCount, 12);
-  ASSERT_NE(Enter(), nullptr);
-  StageManager* manager = StageManager::CheckInstance();
-  int checked = 0;
-  auto sub = manager->DishServed.Add([&](const CustomNumeric&) {
-    ++checked;
-    EXPECT_EQ(hud->dollar.Get()->GetText(), data->GetCurrentDollar());
-  });
-  const std::string before = hud->dollar.Get()->GetText();
-  // Opened as its open button opens it, when it came up as a new stage.
-  if (!manager->Enabled()) manager->OpenStage();
-  ASSERT_TRUE(stage.RunUntil([&] { return checked > 0; }, 120))
-      << manager->aCustomers.size() << " guests, " << manager->Chairs.size() << " chairs, "
-      << manager->servers.size() << " servers, " << World().ActiveSceneName();
-  EXPECT_NE(hud->dollar.Get()->GetText(), before);
-  EXPECT_EQ(hud->dia.Get()->GetText(), std::to_string(data->GetCurrentGem()));
-}
-
 TEST_F(HudTest, TheGoalGaugeFillsAndOnTheLastStageOffersTheClear) {
   ASSERT_NE(Enter(), nullptr);
   const int levels = OrderManager::CheckInstance()->GetCurrentAllFoodLevel();
