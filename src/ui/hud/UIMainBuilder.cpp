@@ -191,6 +191,8 @@ T* StandInScreen(Transform& screens, std::string name, std::string_view titleKey
 engine::Text* Counter(Transform& parent, std::string name, std::string labelName,
                       const Place& place, bool gems) {
   engine::Image* panel = ui::Panel(parent, std::move(name), place);
+  // The HUD's plain panels let taps through to the floor beneath; only its buttons take them.
+  panel->SetRaycastTarget(false);
   const Place iconPlace = Place::Left({76, 76}, 10);
   if (gems) {
     ui::GemIcon(panel->GetTransform(), iconPlace);
@@ -218,6 +220,7 @@ void BuildTopBar(Transform& hud, UIMain& m) {
 
   engine::Image* goalPanel =
       ui::Panel(hud, "GoalPanel", {{0, -200}, {700, 150}, {0.5f, 1}, {0.5f, 1}});
+  goalPanel->SetRaycastTarget(false);
   engine::Transform& goal = goalPanel->GetTransform();
   m.stageName = ui::Label(goal, "stageName", "", Place::Top({520, 60}, 12, -70), Palette::kBodySize,
                           Palette::kText, /*bold=*/true);
@@ -348,6 +351,7 @@ void BuildAdReward(Transform& hud, UIMain& m) {
 
 void BuildUpgradePanel(Transform& hud, UIMain& m) {
   engine::Image* panel = ui::Panel(hud, "UpgradePanel", Place::Bottom({760, 130}, 250));
+  panel->SetRaycastTarget(false);
   auto* row = panel->GetGameObject().AddComponent<UIUpgradeDP>();
   row->upgradeName =
       ui::Label(panel->GetTransform(), "upgradeName", "", Place::Left({420, 100}, 24),
