@@ -40,6 +40,16 @@ void AddDataManager::Awake() {
   InitToyData();
   InitAdData();
   InitOfflineData();
+  InitEfficientData();
+}
+
+void AddDataManager::InitEfficientData() {
+  try {
+    listEfficientData = XmlTables::ParseDictionaryToList<Efficient_Data>(xmlLoader_->EfficientList);
+  } catch (const std::exception& e) {
+    engine::Log::Error("Boost items: {}", e.what());
+    listEfficientData.clear();
+  }
 }
 
 void AddDataManager::InitToyData() {

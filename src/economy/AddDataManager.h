@@ -22,6 +22,8 @@ class AddDataManager : public Singleton<AddDataManager> {
  public:
   // The toy rows in table order, kept for the whole run.
   std::vector<Toy> listToyBase;
+  // The boost-item rows in table order.
+  std::vector<Efficient_Data> listEfficientData;
   // The ad base records (not saved), in the order boost, reward, special reward.
   std::vector<std::shared_ptr<AdData>> listAdData;
 
@@ -53,6 +55,7 @@ class AddDataManager : public Singleton<AddDataManager> {
   void InitToyData();
   void InitAdData();
   void InitOfflineData();
+  void InitEfficientData();
 
   DataManager* dataManager_ = nullptr;
   XmlLoader* xmlLoader_ = nullptr;

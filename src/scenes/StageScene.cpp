@@ -47,6 +47,7 @@
 #include "ui/common/CommonPopupBase.h"
 #include "ui/common/PopupTutorialText.h"
 #include "ui/common/UIBuild.h"
+#include "ui/hud/UIMainBuilder.h"
 
 namespace game {
 namespace {
@@ -546,6 +547,7 @@ void BuildStageScene(World& world, int location, int stage) {
     world.CreateGameObject(fmt::format("Stage_{}_{}", location, stage));
   }
   world.CreateGameObject("StageManager")->AddComponent<StageManager>();
+  BuildUIMain(world);
 
   BuildCommonPopupBase(world);
   // Above the HUD's screens, below the message box.

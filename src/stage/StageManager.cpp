@@ -32,6 +32,7 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/UIMain.h"
 #include "ui/common/CommonPopupBase.h"
+#include "ui/package/UIGacha.h"
 
 namespace game {
 namespace {
@@ -348,10 +349,11 @@ void StageManager::Order_End(Character* guestOrDriver) {
 
 void StageManager::Update() {
   if (!setUp_ || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-  // The HUD's own screens and the special screens will hold the key too once they exist.
+  // The special screens will hold the key too once they exist.
   if (CommonPopupBase* box = CommonPopupBase::CheckInstance(); box != nullptr && box->IsShown()) {
     return;
   }
+  if (UIMain* hud = mainUI.Get(); hud != nullptr && hud->CheckActiveUI()) return;
   ExitGamePopup();
 }
 
@@ -650,14 +652,18 @@ std::vector<std::shared_ptr<Food_Data>> StageManager::SortedMenu() const {
   return sorted;
 }
 
+int StageManager::GoalFoodLevel(const OrderManager& orders) {
+  try {
+    return orders.GetGoalFoodLevel();
+  } catch (const std::runtime_error& e) {
+    engine::Log::Error("Stage goal: {}", e.what());
+    return 0;
+  }
+}
+
 float StageManager::Progress() const {
   if (orderMgr == nullptr) return 0;
-  int goal = 0;
-  try {
-    goal = orderMgr->GetGoalFoodLevel();
-  } catch (const std::runtime_error& e) {
-    engine::Log::Error("Order sizes: {}", e.what());
-  }
+  const int goal = GoalFoodLevel(*orderMgr);
   if (goal <= 0) return 0;
   return static_cast<float>(orderMgr->GetCurrentAllFoodLevel()) / static_cast<float>(goal) * 100.0f;
 }
@@ -830,6 +836,49 @@ engine::GameObject* StageManager::GetEmptyRestTargetPos(Character* character) co
 
 void StageManager::UpdateMainUI() {
   if (UIMain* hud = mainUI.Get()) hud->UpdateMainUI();
+}
+
+void StageManager::GachaStart(std::shared_ptr<ShoppingBag> bag, bool isAd) {
+  if (UIGacha* gacha = gachaUI.Get()) {
+    gacha->GetGameObject().SetActive(true);
+    gacha->StartCostumeGacha(std::move(bag), isAd);
+  }
+  UpdateMainUI();
+}
+
+float StageManager::GetGoalLevel() {
+  OrderManager* orders = orderMgr != nullptr ? orderMgr : OrderManager::CheckInstance();
+  if (orders == nullptr) return 0;
+  const int goal = GoalFoodLevel(*orders);
+  if (goal <= 0) return 0;
+  DataManager* data = DataManager::CheckInstance();
+  if (data != nullptr && data->GetTutorialStep() == 3 && orders->GetCurrentAllFoodLevel() == goal) {
+    if (TutorialManager* tutorial = TutorialManager::CheckInstance()) tutorial->PlayStep(3);
+  }
+  return static_cast<float>(goal);
+}
+
+bool StageManager::GetIsLastStage() const {
+  DataManager* data = DataManager::CheckInstance();
+  if (data == nullptr || !data->all_data.user) return false;
+  const int location = data->location;
+  const int stage = data->stage;
+  const Stage_Data* next = data->GetStageData([&](const Stage_Data& row) {
+    return (row.local_num == location && row.stage_num == stage + 1) ||
+           (row.local_num == location + 1 && row.stage_num == 1);
+  });
+  return next == nullptr;
+}
+
+void StageManager::ClearAction() {
+  // The clear, its reward and the next stage's card come with the stage-clear screens.
+  engine::Log::Info("Stage {}-{} cleared", dataMgr ? dataMgr->location : 0,
+                    dataMgr ? dataMgr->stage : 0);
+}
+
+void StageManager::OpenPackageInfo(int type) {
+  // The package info pages come with the package screens.
+  engine::Log::Info("Package page {} asked for", type);
 }
 
 void StageManager::UpdatePackageUI() {

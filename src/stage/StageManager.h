@@ -42,7 +42,9 @@ class OrderManager;
 class SceneLoad;
 class Tip;
 class TutorialManager;
+class UIGacha;
 class UIMain;
+struct ShoppingBag;
 
 // The hub of the play scene; it lives with the stage scene. Code outside the stage scene
 // reaches it with CheckInstance, so that nothing happens when no stage is open.
@@ -213,6 +215,19 @@ class StageManager : public Singleton<StageManager> {
 
   // Redraws the HUD when one is registered.
   void UpdateMainUI();
+  // The bag-opening screen, set in the scene.
+  engine::Ref<UIGacha> gachaUI;
+  // Shows the bag-opening screen on that bag, then redraws the HUD.
+  void GachaStart(std::shared_ptr<ShoppingBag> bag, bool isAd);
+  // The stage goal: the first dish's top level times the number of dishes (0 without a
+  // menu); at tutorial step 3 a goal already reached plays that step.
+  float GetGoalLevel();
+  // No stage row follows the current stage.
+  bool GetIsLastStage() const;
+  // The stage-clear sequence.
+  void ClearAction();
+  // The package info screen on a package's page.
+  void OpenPackageInfo(int type);
   // The notice at the end of a cloud save.
   void SaveNoticePopup();
   // The alert shown when the device has no internet.
@@ -293,6 +308,8 @@ class StageManager : public Singleton<StageManager> {
   std::vector<std::shared_ptr<Food_Data>> SortedMenu() const;
   // The goal progress in percent, for the order sizes.
   float Progress() const;
+  // The menu's goal level; 0, logged, when the stage has no menu rows.
+  static int GoalFoodLevel(const OrderManager& orders);
   int CommonFoodIndex(const std::vector<std::shared_ptr<Food_Data>>& sorted);
   Character* SpawnFigure(const std::string& templatePath, engine::Transform* parent,
                          engine::Vector3 position, int figureType);

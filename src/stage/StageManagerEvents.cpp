@@ -19,6 +19,7 @@
 #include "stage/characters/GodOfSales.h"
 #include "stage/characters/Server.h"
 #include "stage/characters/TargetMove.h"
+#include "ui/UIMain.h"
 
 namespace game {
 namespace {
@@ -100,8 +101,7 @@ void StageManager::GodOfSalesUpdate() {
   DataManager* data = DataManager::CheckInstance();
   std::shared_ptr<Help_Character> record = data != nullptr ? data->GetUserHelpData() : nullptr;
   if (!record) return;
-  // The HUD's help countdown comes with its help button; until then its redraw.
-  UpdateMainUI();
+  if (UIMain* hud = mainUI.Get()) hud->CheckHelpTime();
   const double coolLeft = (record->coolTime - GetWorld().GetClock().UtcNow()).TotalSeconds();
   if (!(coolLeft > kHelpReturnCoolSeconds)) return;
   GodOfSales* help = GetHelpCharacter();
@@ -143,6 +143,7 @@ void StageManager::StartGodOfSales(bool isStart) {
   }
   CharacterBalloonCheck(role);
   UpdateMainUI();
+  if (UIMain* hud = mainUI.Get()) hud->CheckHelpTime();
   UpdateCharacterSpeed();
 }
 

@@ -31,6 +31,8 @@ struct StageTemplates {
   // builders take no parent.
   static constexpr const char* kTip = "Object/Tip";
   static constexpr const char* kMoney = "Object/money";
+  // A flying reward icon (ObjectEffect), made under its pool's parent.
+  static constexpr const char* kGoods = "Object/goods";
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/Singleton.h"
+#include "engine/GameObject.h"
 #include "engine/Ref.h"
 #include "engine/Transform.h"
 
@@ -28,6 +29,8 @@ class TutorialManager : public Singleton<TutorialManager> {
   // The touch gate of every button and of the pop-ups' outside taps; step scripts close it
   // while they lead the player.
   bool isTouchEnabled = true;
+  // The guide bar over the HUD, set in the scene; the HUD hides it once the goal is reached.
+  engine::Ref<engine::GameObject> guide;
   std::vector<int> playedSteps;
 
  protected:

@@ -18,6 +18,7 @@
 #include "engine/FakeDevice.h"
 #include "engine/FakeNotifications.h"
 #include "engine/FakeSettings.h"
+#include "engine/GameObject.h"
 #include "engine/InputDriver.h"
 #include "engine/Services.h"
 #include "engine/TempDir.h"
@@ -124,6 +125,12 @@ class DataManagerHarness {
   }
 
   // A tap on the screen where a world object stands, through the event system.
+  // Floor tests look at the floor under a fixed camera, where the HUD's buttons cover parts
+  // of it (a player drags the camera); the HUD has tests of its own.
+  void HideHud() const {
+    if (engine::GameObject* hud = world->Find("MainCanvas")) hud->SetActive(false);
+  }
+
   void TapOn(const engine::Transform& at) const {
     engine::Vector3 p = engine::Camera::Main()->WorldToScreenPoint(at.Position());
     engine::InputDriver(*world).Tap({p.x, p.y});

@@ -210,6 +210,7 @@ TEST(StageLookTest, GuestsTheGameSeatsShowOverTheirSeats) {
   ASSERT_EQ(world.ActiveSceneName(), "Stage_1_1");
   game::StageManager* stage = game::StageManager::CheckInstance();
   ASSERT_NE(stage, nullptr);
+  h.HideHud();
 
   const auto out = std::filesystem::path(ORVESSA_TEST_BIN_DIR) / "render-test-out";
   std::filesystem::create_directories(out);

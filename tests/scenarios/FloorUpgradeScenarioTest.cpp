@@ -45,6 +45,7 @@ class FloorUpgradeScenario : public ::testing::Test {
     flow->_isStartLoad = asNew;
     h.world->LoadScene("Stage_1_1");
     h.world->Tick(1);
+    h.HideHud();
     return StageManager::CheckInstance();
   }
 

@@ -52,6 +52,7 @@ class FloorUpgradeTest : public ::testing::Test {
     flow->_isStartLoad = true;
     h.world->LoadScene(name);
     h.world->Tick(1);
+    h.HideHud();
     stage = StageManager::CheckInstance();
     return stage;
   }

@@ -10,6 +10,8 @@ namespace game {
 class UIUpgrade : public UIScrollView {
  public:
   virtual void ResetDP() {}
+  // Redraws the rows' prices and looks after a change of money.
+  virtual void UpdateOperationDP() {}
 };
 
 }  // namespace game
