@@ -41,6 +41,9 @@ class SpecialPopupTest : public testing::ScreenTest {
     data->SetUserDollarData(CustomNumeric());
     host = BuildUISpecial(Root());
     stage = h.world->CreateGameObject("StageManager")->AddComponent<StageManager>();
+    // As the first scene does: the manager's first frame loads an ad.
+    adManager = AdManager::getInstance();
+    h.world->Tick();
   }
 
   static bool Up(const engine::GameObject* object) {
@@ -70,6 +73,7 @@ class SpecialPopupTest : public testing::ScreenTest {
   std::shared_ptr<engine::FakeRewardedAds> ads = std::make_shared<engine::FakeRewardedAds>();
   UISpecial* host = nullptr;
   StageManager* stage = nullptr;
+  AdManager* adManager = nullptr;
 };
 
 struct OfflinePayCase {
@@ -133,8 +137,6 @@ TEST_F(SpecialPopupTest, TheOfflinePopUpShowsTheCountedTimeTheEarningsAndTheOwne
 }
 
 TEST_F(SpecialPopupTest, ADoubleTapOnReceiveDoubleBeforeTheAdCoversTheScreenPaysOnce) {
-  AdManager* adManager = AdManager::getInstance();
-  h.world->Advance(0.1);  // the first ad loads
   ads->showOutcome = engine::FakeRewardedAds::ShowOutcome::Hold;
   OpenOffline("1.5a");
   engine::GameObject& confirm = Of(host->offlineUI->buttonConfirm.Get());
@@ -149,9 +151,7 @@ TEST_F(SpecialPopupTest, ADoubleTapOnReceiveDoubleBeforeTheAdCoversTheScreenPays
   EXPECT_FALSE(adManager->IsAdPending());
 }
 
-TEST_F(SpecialPopupTest, WithoutAnAdThePopUpStaysAndAnAdClosedEarlyPaysNothingLater) {
-  AdManager::getInstance();
-  h.world->Advance(0.1);
+TEST_F(SpecialPopupTest, AnAdClosedBeforeItsRewardLeavesThePopUpAndTheNextAdPaysOnlyItsOwnTap) {
   ads->showOutcome = engine::FakeRewardedAds::ShowOutcome::CloseWithoutReward;
   OpenOffline("1.5a");
   engine::UIDriver ui = Driver();
@@ -160,9 +160,9 @@ TEST_F(SpecialPopupTest, WithoutAnAdThePopUpStaysAndAnAdClosedEarlyPaysNothingLa
   EXPECT_EQ(Money(), "0");
   EXPECT_TRUE(Shown(host->offlineUI.Get()));
 
-  // The next ad's reward pays the tap that watched it, not the one closed early as well.
+  // The next ad is loaded at once; its reward pays the tap that watched it, not the one
+  // closed early as well.
   ads->showOutcome = engine::FakeRewardedAds::ShowOutcome::Grant;
-  h.world->Advance(0.1);
   ui.Tap(Of(host->offlineUI->buttonConfirm.Get()));
   h.world->Advance(0.5);
   EXPECT_EQ(Money(), "3a");
