@@ -52,7 +52,10 @@ class OfflineScenario : public BootScenario {
 TEST_F(OfflineScenario, ARestartTwoHoursLaterShowsTheOfflineEarningsAndPaysThemOnce) {
   WriteSavedPlayer(/*termsAccepted=*/true);
   All_Data saved = h.SavedTree();
-  saved.user->listFoodData->front()->foodLevel = 2;  // a stage that has sold earns offline
+  Food_Data& dish = *saved.user->listFoodData->front();
+  dish.foodLevel = 2;  // a stage that has sold earns offline
+  dish.makeTime = 6;
+  *dish.sellPrice = Extensions::ToNumeric("150");
   h.WriteSave(saved);
 
   Boot();
@@ -85,10 +88,12 @@ TEST_F(OfflineScenario, ARestartTwoHoursLaterShowsTheOfflineEarningsAndPaysThemO
   EXPECT_EQ(offline->_minTime, 7200);
   EXPECT_FLOAT_EQ(offline->time->FillAmount(), 1.0f);
   CustomNumeric expected;
-  for (const auto& dish : *Data()->GetUserDataList<Food_Data>()) {
-    ASSERT_GT(dish->makeTime, 0);
-    expected = expected + *dish->sellPrice * (7200.0f / static_cast<float>(dish->makeTime));
+  const SaveList<Food_Data> menu = Data()->GetUserDataList<Food_Data>();
+  for (const auto& record : *menu) {
+    ASSERT_GT(record->makeTime, 0);
+    expected = expected + *record->sellPrice * (7200.0f / static_cast<float>(record->makeTime));
   }
+  EXPECT_EQ(expected.ToString(), "180a");  // 150 a dish, one every 6 s, for two hours
   EXPECT_EQ(offline->price->GetText(), expected.ToString());
 
   // The back key does not ask to quit over the pop-up.
