@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
                "(use an empty --data-dir)");
   double awayHours = 0;
   app.add_option("--away", awayHours,
-                 "With --screenshot: the saved player comes back HOURS after the last save (the "
+                 "With --screenshot: the saved player comes back HOURS from now (the "
                  "offline earnings; use the --data-dir of an earlier run)")
       ->check(CLI::Range(0.0, 10000.0));
   CLI::Option* minutesOption =
