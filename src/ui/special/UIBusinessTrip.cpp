@@ -52,11 +52,7 @@ void UIBusinessTrip::ReceiveReward() {
   UIMenuButton* confirm = buttonConfirm.Get();
   FlyRewardToHud(stageMgr.Get(), kIconValue,
                  confirm != nullptr ? &confirm->GetTransform() : nullptr, kIcons);
-  if (UISpecial* host = _uiSpecial.Get()) {
-    host->CloseUI(&GetGameObject());
-  } else {
-    GetGameObject().SetActive(false);
-  }
+  UISpecial::Close(_uiSpecial.Get(), GetGameObject());
   if (StageManager* stage = stageMgr.Get()) stage->CheckOfflineData();
 }
 

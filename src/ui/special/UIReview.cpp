@@ -40,7 +40,7 @@ void UIReview::Awake() {
     close->SetAction([self] {
       UIReview* review = self.Get();
       if (review == nullptr) return;
-      if (UISpecial* host = review->_uiSpecial.Get()) host->CloseUI(&review->GetGameObject());
+      UISpecial::Close(review->_uiSpecial.Get(), review->GetGameObject());
     });
   }
   if (UIMenuButton* confirm = buttonConfirm.Get()) {
@@ -62,11 +62,7 @@ void UIReview::Awake() {
 void UIReview::OnEnable() {
   DataManager* data = DataManager::CheckInstance();
   if (data != nullptr && data->ReviewCheck()) {
-    if (UISpecial* host = _uiSpecial.Get()) {
-      host->CloseUI(&GetGameObject());
-    } else {
-      GetGameObject().SetActive(false);
-    }
+    UISpecial::Close(_uiSpecial.Get(), GetGameObject());
     return;
   }
   if (engine::Text* t = subText.Get()) t->SetText(LanguageData::LoadStr("review_ment"));
@@ -110,11 +106,7 @@ void UIReview::ReviewAction() {
 void UIReview::ClosePopup() {
   if (engine::GameObject* box = subPopup.Get()) box->SetActive(false);
   if (engine::GameObject* shade = bg.Get()) shade->SetActive(false);
-  if (UISpecial* host = _uiSpecial.Get()) {
-    host->CloseUI(&GetGameObject());
-  } else {
-    GetGameObject().SetActive(false);
-  }
+  UISpecial::Close(_uiSpecial.Get(), GetGameObject());
 }
 
 UIReview* BuildUIReview(engine::Transform& parent) {

@@ -93,6 +93,14 @@ void UISpecial::CloseUI(engine::GameObject* obj) {
   GetGameObject().SetActive(false);
 }
 
+void UISpecial::Close(UISpecial* host, engine::GameObject& popup) {
+  if (host != nullptr) {
+    host->CloseUI(&popup);
+  } else {
+    popup.SetActive(false);
+  }
+}
+
 bool UISpecial::IsShown() const {
   return GetGameObject().ActiveInHierarchy();
 }

@@ -63,6 +63,8 @@ class UISpecial : public UIBase {
   void CloseUI(engine::GameObject* obj);
   // Whether the host is shown (a pop-up is open): the back key then does not ask to quit.
   bool IsShown() const;
+  // A pop-up closing itself: through its host when it has one, else it only hides.
+  static void Close(UISpecial* host, engine::GameObject& popup);
 };
 
 // The host's node tree under `parent` (a screen canvas), hidden, with every pop-up of this

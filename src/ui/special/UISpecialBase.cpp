@@ -26,11 +26,7 @@ void UISpecialBase::InitData() {
   auto closeSelf = [self] {
     UISpecialBase* notice = self.Get();
     if (notice == nullptr) return;
-    if (UISpecial* host = notice->uiSpecial.Get()) {
-      host->CloseUI(&notice->GetGameObject());
-    } else {
-      notice->GetGameObject().SetActive(false);
-    }
+    UISpecial::Close(notice->uiSpecial.Get(), notice->GetGameObject());
   };
   auto bind = [](UIMenuButton* button, std::function<void()> action) {
     if (button == nullptr) return;

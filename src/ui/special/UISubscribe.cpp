@@ -30,7 +30,7 @@ void UISubscribe::Awake() {
     close->SetAction([self] {
       UISubscribe* popup = self.Get();
       if (popup == nullptr) return;
-      if (UISpecial* host = popup->_uiSpecial.Get()) host->CloseUI(&popup->GetGameObject());
+      UISpecial::Close(popup->_uiSpecial.Get(), popup->GetGameObject());
     });
   }
   for (UIMenuButton* button : {buttonConfirm.Get(), buttonAlready.Get()}) {
@@ -62,11 +62,7 @@ void UISubscribe::OpenYoutube() {
   // A hidden pop-up grants nothing: the reward goes with a tap on it.
   if (!GetGameObject().ActiveInHierarchy()) return;
   engine::Services::GetDevice().OpenURL(_youtubeUrl);
-  if (UISpecial* host = _uiSpecial.Get()) {
-    host->CloseUI(&GetGameObject());
-  } else {
-    GetGameObject().SetActive(false);
-  }
+  UISpecial::Close(_uiSpecial.Get(), GetGameObject());
   DataManager* data = DataManager::CheckInstance();
   if (data == nullptr || data->SubscribeCheck()) return;
   data->SubEvent();

@@ -113,11 +113,7 @@ void UI_offline::SetReward(bool isM) {
   if (StageManager* stage = stageMgr.Get()) stage->offlineEarnings.shown = false;
   FlyRewardToHud(stageMgr.Get(), priceNumeric, from != nullptr ? &from->GetTransform() : nullptr,
                  isM ? kDoubleIcons : kSingleIcons);
-  if (UISpecial* host = uiSpecial.Get()) {
-    host->CloseUI(&GetGameObject());
-  } else {
-    GetGameObject().SetActive(false);
-  }
+  UISpecial::Close(uiSpecial.Get(), GetGameObject());
 }
 
 UI_offline* BuildUIOffline(engine::Transform& parent) {
