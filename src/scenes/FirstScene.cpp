@@ -10,7 +10,6 @@
 #include "data/SceneLoad.h"
 #include "data/SoundManager.h"
 #include "data/XmlLoader.h"
-#include "economy/AdManager.h"
 #include "engine/AudioClip.h"
 #include "engine/AudioSource.h"
 #include "scenes/GameScenes.h"
@@ -96,8 +95,6 @@ void BuildFirstScene(engine::World& world) {
 
   BuildSoundManager(world);
   world.CreateGameObject("ServerManager")->AddComponent<ServerManager>();
-  // Its first frame loads the first ad, so one is ready when a stage offers it.
-  world.CreateGameObject("AdManager")->AddComponent<AdManager>();
 }
 
 }  // namespace game

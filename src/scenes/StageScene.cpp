@@ -541,6 +541,9 @@ StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {
 }
 
 void BuildStageScene(World& world, int location, int stage) {
+  // Before the stage manager, whose set-up may open the offline earnings or the business trip.
+  engine::Canvas* special = ui::ScreenCanvas(world, "SpecialCanvas", kSpecialCanvasOrder);
+  BuildUISpecial(special->GetTransform());
   RegisterStageTemplates();
   try {
     BuildStageFloor(world, StageLayoutReader::Load(location, stage));
@@ -549,9 +552,6 @@ void BuildStageScene(World& world, int location, int stage) {
     engine::Log::Error("Stage layout: {}", e.what());
     world.CreateGameObject(fmt::format("Stage_{}_{}", location, stage));
   }
-  // Before the stage manager, whose set-up may open the offline earnings or the business trip.
-  engine::Canvas* special = ui::ScreenCanvas(world, "SpecialCanvas", kSpecialCanvasOrder);
-  BuildUISpecial(special->GetTransform());
   world.CreateGameObject("StageManager")->AddComponent<StageManager>();
   BuildUIMain(world);
 
