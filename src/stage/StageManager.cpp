@@ -352,7 +352,6 @@ void StageManager::Order_End(Character* guestOrDriver) {
 
 void StageManager::Update() {
   if (!setUp_ || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-  // The special screens will hold the key too once they exist.
   if (CommonPopupBase* box = CommonPopupBase::CheckInstance(); box != nullptr && box->IsShown()) {
     return;
   }
