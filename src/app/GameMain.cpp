@@ -12,8 +12,10 @@
 #include "app/HeadlessRun.h"
 #include "app/StartSave.h"
 #include "engine/Config.h"
+#include "engine/DateTime.h"
 #include "engine/Screen.h"
 #include "engine/Services.h"
+#include "engine/TimeSpan.h"
 #include "engine/World.h"
 #include "netlib/common/ProtocolKeys.h"
 #include "scenes/GameScenes.h"
@@ -39,6 +41,11 @@ int main(int argc, char** argv) {
   app.add_flag("--title", atTitle,
                "With --screenshot: a new player's title with the terms pop-up, after --seconds "
                "(use an empty --data-dir)");
+  double awayHours = 0;
+  app.add_option("--away", awayHours,
+                 "With --screenshot: the saved player comes back HOURS from now (the "
+                 "offline earnings; use the --data-dir of an earlier run)")
+      ->check(CLI::Range(0.0, 10000.0));
   CLI::Option* minutesOption =
       app.add_option(
              "--minutes", minutes,
@@ -91,6 +98,12 @@ int main(int argc, char** argv) {
       run.autoPlay = false;
     }
     return runToEnd([&] {
+      if (awayHours > 0) {
+        // The start save, when there is none yet, is stamped now; the run starts later.
+        const engine::DateTime now = engine::DateTime::FromSystemClockUtc();
+        game::StartSave::WriteIfNoSave(now);
+        run.utcNow = now + engine::TimeSpan::FromSeconds(awayHours * 3600.0);
+      }
       game::HeadlessSession session(run);
       engine::World& world = session.GetWorld();
       world.Advance(atTitle ? seconds : minutes * 60);

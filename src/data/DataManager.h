@@ -247,6 +247,8 @@ class DataManager : public Singleton<DataManager> {
   void CheckUserVersion();
   // Today's business-trip gems; false when they were taken today.
   bool UpdateUserTrip();
+  // What the business trip grants: the etc entry "business_trip", 12 when it is no number.
+  int BusinessTripGems() const;
   void GiveItem(const Item_Box_Data& itemData);
 
   std::shared_ptr<Efficient> GetUserEfficientData(int idx);

@@ -327,9 +327,13 @@ bool DataManager::UpdateUserTrip() {
   }
   if (trip->tripReward) return false;
   trip->tripReward = true;
-  SetUserGemData(xmlLoader->EtcValue<std::int32_t>(StringHandler::BusinessTrip, 1,
-                                                   StringHandler::BusinessTripGemsFallback));
+  SetUserGemData(BusinessTripGems());
   return true;
+}
+
+int DataManager::BusinessTripGems() const {
+  return xmlLoader->EtcValue<std::int32_t>(StringHandler::BusinessTrip, 1,
+                                           StringHandler::BusinessTripGemsFallback);
 }
 
 void DataManager::GiveItem(const Item_Box_Data& itemData) {

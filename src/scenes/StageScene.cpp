@@ -48,6 +48,7 @@
 #include "ui/common/PopupTutorialText.h"
 #include "ui/common/UIBuild.h"
 #include "ui/hud/UIMainBuilder.h"
+#include "ui/special/UISpecial.h"
 
 namespace game {
 namespace {
@@ -59,6 +60,8 @@ using engine::Vector3;
 using engine::World;
 
 constexpr int kTutorialCanvasOrder = 150;
+// Above the HUD's screens, below the tutorial's bubble.
+constexpr int kSpecialCanvasOrder = 120;
 
 Vector3 At(Vector2 p) {
   return {p.x, p.y, 0};
@@ -538,6 +541,9 @@ StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {
 }
 
 void BuildStageScene(World& world, int location, int stage) {
+  // Before the stage manager, whose set-up may open the offline earnings or the business trip.
+  engine::Canvas* special = ui::ScreenCanvas(world, "SpecialCanvas", kSpecialCanvasOrder);
+  BuildUISpecial(special->GetTransform());
   RegisterStageTemplates();
   try {
     BuildStageFloor(world, StageLayoutReader::Load(location, stage));

@@ -33,6 +33,7 @@
 #include "ui/UIMain.h"
 #include "ui/common/CommonPopupBase.h"
 #include "ui/package/UIGacha.h"
+#include "ui/special/UISpecial.h"
 
 namespace game {
 namespace {
@@ -80,6 +81,8 @@ bool Holds(const std::vector<engine::Ref<Character>>& list, const Character* fig
 // Set-up and lifecycle
 
 void StageManager::Awake() {
+  // Before the set-up, whose offline check opens its pop-ups.
+  specialUI = GetWorld().FindObjectOfType<UISpecial>(true);
   dataMgr = DataManager::CheckInstance();
   if (dataMgr == nullptr || !WireFloor()) {
     engine::Log::Info("Stage manager: no player data or no floor, nothing set up");
@@ -349,11 +352,11 @@ void StageManager::Order_End(Character* guestOrDriver) {
 
 void StageManager::Update() {
   if (!setUp_ || !engine::Input::GetKeyDown(engine::KeyCode::Escape)) return;
-  // The special screens will hold the key too once they exist.
   if (CommonPopupBase* box = CommonPopupBase::CheckInstance(); box != nullptr && box->IsShown()) {
     return;
   }
   if (UIMain* hud = mainUI.Get(); hud != nullptr && hud->CheckActiveUI()) return;
+  if (UISpecial* special = specialUI.Get(); special != nullptr && special->IsShown()) return;
   ExitGamePopup();
 }
 
@@ -923,6 +926,17 @@ void StageManager::InternetConnectAlert() {
   box->Create()
       ->TitleImg("UI/Wifi", 1.0f)
       ->MainText(LanguageData::LoadStr("internet_connection_ment"))
+      ->CloseButton()
+      ->OneButton(LanguageData::LoadStr("check"), CloseBox)
+      ->Show();
+}
+
+void StageManager::ConnectErrorAlert() {
+  CommonPopupBase* box = CommonPopupBase::CheckInstance();
+  if (box == nullptr) return;
+  box->Create()
+      ->TitleImg("UI/Alert", 1.0f)
+      ->MainText(LanguageData::LoadStr("try_again"))
       ->CloseButton()
       ->OneButton(LanguageData::LoadStr("check"), CloseBox)
       ->Show();

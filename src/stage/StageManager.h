@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -45,6 +46,7 @@ class TutorialManager;
 class UIGacha;
 class UIMain;
 struct ShoppingBag;
+class UISpecial;
 
 // The hub of the play scene; it lives with the stage scene. Code outside the stage scene
 // reaches it with CheckInstance, so that nothing happens when no stage is open.
@@ -100,6 +102,8 @@ class StageManager : public Singleton<StageManager> {
   SaveList<Food_Data> foodList;
   // The HUD writes itself in when it wakes.
   engine::Ref<UIMain> mainUI;
+  // The special pop-up host of the scene, found when the manager wakes; empty without one.
+  engine::Ref<UISpecial> specialUI;
   bool isFirst_Order = true;
 
   engine::Ref<engine::Transform> InterObject;
@@ -232,6 +236,8 @@ class StageManager : public Singleton<StageManager> {
   void SaveNoticePopup();
   // The alert shown when the device has no internet.
   void InternetConnectAlert();
+  // The alert shown when an ad could not be loaded for another reason.
+  void ConnectErrorAlert();
   // Redraws the package shop while it is shown.
   void UpdatePackageUI();
   // Tells the player about the gems of a new app version.
@@ -241,6 +247,11 @@ class StageManager : public Singleton<StageManager> {
   void CheckOfflinePrice();
   // The notice after a cloud load.
   void LoadNoticePopup();
+  // The store-review request, blurred.
+  void OpenReviewPopup();
+  // The video-channel invitation, blurred, when the internet is reachable and its reward was
+  // not taken yet, or when the options screen asks.
+  void OpenYoutubePopup(bool isOption);
 
   // Staff, tables and upgrades on the floor
   //
@@ -342,6 +353,34 @@ class StageManager : public Singleton<StageManager> {
   OfflineEarnings offlineEarnings;
   // Set when the daily business-trip screen was asked for before the offline earnings.
   bool businessTripShown = false;
+
+  // A reward flight of `count` currency icons from a screen element to a HUD counter; the
+  // icons are decoration and pay nothing. Until the flying icons come, the requests are only
+  // kept, oldest first.
+  struct FlightRequest {
+    bool gems = false;
+    std::string value;
+    engine::Ref<engine::Transform> target;
+    engine::Ref<engine::Transform> start;
+    int count = 0;
+  };
+  std::vector<FlightRequest> flightRequests;
+  // T is int for gems, CustomNumeric for money.
+  template <typename T>
+  void MakeVezierEffectUI(T rewardVal, engine::Transform* target, engine::Transform* start,
+                          int count) {
+    FlightRequest flight;
+    flight.gems = std::is_same_v<T, int>;
+    flight.target = target;
+    flight.start = start;
+    flight.count = count;
+    if constexpr (std::is_same_v<T, int>) {
+      flight.value = std::to_string(rewardVal);
+    } else {
+      flight.value = rewardVal.ToString();
+    }
+    flightRequests.push_back(std::move(flight));
+  }
 
   // The dish's record (a fresh one, not stored, when the floor has none) and the whole-menu
   // price multiplier.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <limits>
 
+#include "connection/ServerManager.h"
 #include "core/Extensions.h"
 #include "data/AdBoostData.h"
 #include "data/DataManager.h"
@@ -24,6 +25,8 @@
 #include "stage/characters/Character.h"
 #include "stage/characters/TargetMove.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/special/UISpecial.h"
+#include "ui/special/UI_offline.h"
 
 namespace game {
 namespace {
@@ -360,6 +363,7 @@ void StageManager::CheckOfflineData() {
   }
   // The business-trip screen asks again once its reward is taken.
   businessTripShown = true;
+  if (UISpecial* special = specialUI.Get()) special->OpenUI(SpUIType::BusinessTrip, true);
 }
 
 void StageManager::CheckOfflinePrice() {
@@ -415,10 +419,29 @@ void StageManager::CheckOfflinePrice() {
   }
   if (auto toy = ToyValue(Toy_Type::Off_Price)) amount = amount * *toy;
   offlineEarnings = OfflineEarnings{amount, paid, limit, true};
+  UISpecial* special = specialUI.Get();
+  if (special == nullptr || special->offlineUI.Get() == nullptr) return;
+  special->offlineUI->SetData(amount, paid, limit);
+  special->OpenUI(SpUIType::Offline, false);
 }
 
 void StageManager::DelOfflinePrice() {
   offlineEarnings.shown = false;
+  UISpecial* special = specialUI.Get();
+  UI_offline* offline = special != nullptr ? special->offlineUI.Get() : nullptr;
+  if (offline != nullptr && offline->GetGameObject().ActiveInHierarchy()) {
+    special->CloseUI(&offline->GetGameObject());
+  }
+}
+
+void StageManager::OpenReviewPopup() {
+  if (UISpecial* special = specialUI.Get()) special->OpenUI(SpUIType::Review, true);
+}
+
+void StageManager::OpenYoutubePopup(bool isOption) {
+  if (!ServerManager::getInstance()->CheckInternetConnection(false)) return;
+  if (!isOption && dataMgr != nullptr && dataMgr->SubscribeCheck()) return;
+  if (UISpecial* special = specialUI.Get()) special->OpenUI(SpUIType::Subscribe, true);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,11 @@ using engine::Vector3;
 inline render::Pixels::Rgba Rgba(engine::Color c) {
   auto ch = [](float v) { return static_cast<uint8_t>(std::lround(v * 255)); };
   return {ch(c.r), ch(c.g), ch(c.b), 255};
+}
+
+// How far two colours are apart: the summed channel differences.
+inline int Distance(render::Pixels::Rgba a, render::Pixels::Rgba b) {
+  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
 }
 
 // A 200x200 screen seen by an orthographic camera of size 5: 20 pixels a world unit, the

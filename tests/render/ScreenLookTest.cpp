@@ -33,10 +33,6 @@ using engine::Color;
 
 namespace {
 
-int Distance(render::Pixels::Rgba a, render::Pixels::Rgba b) {
-  return std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
-}
-
 render::Pixels::Rgba Shade(Color c, float k) {
   return Rgba({c.r * k, c.g * k, c.b * k, 1});
 }

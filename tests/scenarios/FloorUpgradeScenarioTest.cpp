@@ -12,10 +12,10 @@
 #include "engine/Camera.h"
 #include "engine/InputDriver.h"
 #include "scenes/GameScenes.h"
-#include "stage/StageSceneInfo.h"
 #include "stage/Cover_Button.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
+#include "stage/StageSceneInfo.h"
 #include "stage/characters/Character.h"
 
 using game::Cover_Button;

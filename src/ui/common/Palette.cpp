@@ -59,6 +59,9 @@ void RegisterAssets() {
   Shape(kGemSprite, 64, 64, Kind::Diamond, kGem, 0, kBorder);
   Shape(kShopGemSprite, 64, 64, Kind::Diamond, kGem, 0, kBorder);
   Shape(kAlertSprite, 96, 96, Kind::Circle, kAlert, 0, kBorder, "!");
+  Shape(kStarSprite, 110, 110, Kind::Circle, kButtonYellow, 0, kBorder, "\u2605");
+  Shape(kStarOffSprite, 110, 110, Kind::Circle, kButtonGray, 0, kBorder, "\u2605");
+  Shape(kVideoSprite, 160, 112, Kind::RoundedRect, kButtonRed, 28, kBorder, "\u25B6");
   Gray(kGrayMaterial);
   Gray(kGrayUIMaterial);
   Gray(kGrayFontMaterial);

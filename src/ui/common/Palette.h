@@ -75,6 +75,11 @@ inline constexpr std::string_view kMoneySprite = "UI/Dollar";
 inline constexpr std::string_view kGemSprite = "UI/Dia";
 inline constexpr std::string_view kShopGemSprite = "UI/shopDia";
 inline constexpr std::string_view kAlertSprite = "UI/Alert";
+// The review's star (drawn lit; an unlit star is the same shape in gray) and the video
+// channel's mark.
+inline constexpr std::string_view kStarSprite = "UI/special/star";
+inline constexpr std::string_view kStarOffSprite = "UI/special/star_off";
+inline constexpr std::string_view kVideoSprite = "UI/special/video";
 
 // Gray materials the buttons' gray looks load by name.
 inline constexpr std::string_view kGrayMaterial = "Popup/CustomGray";
