@@ -15,6 +15,7 @@
 #include "engine/Settings.h"
 #include "engine/World.h"
 #include "netlib/AppHarness.h"
+#include "netlib/ConnectHarness.h"
 #include "netlib/app/Client.h"
 #include "netlib/app/ConnectException.h"
 #include "netlib/app/NetClientBuilder.h"
@@ -31,26 +32,16 @@ using Reason = NetClient::Client::RequestNickNameReason;
 
 namespace {
 
-std::string SyncReply(SyncFlag flags, const std::function<void(App::SyncNotify&)>& fill = {}) {
-  App::SyncNotify reply;
-  reply.SyncFlag = std::make_shared<AppSync::Messages::SyncFlagValue>();
-  reply.SyncFlag->AddFlag(flags);
-  if (fill) fill(reply);
-  return CustomJson::SerializeObject(reply);
-}
+using harness::CheckUp;
+using harness::FaultOf;
+using harness::Propose;
+using harness::SyncReply;
 
 std::string NewAccountReply() {
   return SyncReply(SyncFlag::Create | SyncFlag::Login, [](App::SyncNotify& r) {
     r.UserData = std::make_shared<AppSync::Datas::UserData>();
     r.UserData->UID = 7;
   });
-}
-
-std::shared_ptr<App::CheckUpData> CheckUp() {
-  auto data = std::make_shared<App::CheckUpData>();
-  data->MinClientVersion = App::Version::TryParse("2.0");
-  data->DBData = std::make_shared<App::ct_checkups>();
-  return data;
 }
 
 // A game server in a script: each command answers from its own queue, then with its
@@ -118,10 +109,6 @@ class ScriptedServer : public Pallomir::Client::HttpRequest {
   std::map<std::string, std::deque<std::string>> queued_;
   std::vector<Post> posts_;
 };
-
-engine::Task<std::string> Propose(std::string name) {
-  co_return name;
-}
 
 // Refuses what starts with "bad".
 class PickyValidator : public NetClient::INickNameValidator {
@@ -201,16 +188,6 @@ struct NetClientTest : ::testing::Test {
       out.push_back(CustomJson::DeserializeObject<App::CheckNickNameRequest>(body).NickName);
     }
     return out;
-  }
-  static std::string FaultOf(const engine::Task<>& task) {
-    try {
-      task.Result();
-    } catch (const NetClient::ConnectException& e) {
-      return std::string("connect: ") + e.what();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
   }
 };
 

@@ -12,6 +12,7 @@
 #include "engine/ServicesScope.h"
 #include "engine/World.h"
 #include "netlib/AppHarness.h"
+#include "netlib/ConnectHarness.h"
 #include "netlib/app/Client.h"
 #include "netlib/app/NetClientBuilder.h"
 #include "netlib/app/WebClient.h"
@@ -25,6 +26,9 @@ using Reason = NetClient::Client::RequestNickNameReason;
 
 namespace {
 
+using harness::FaultOf;
+using harness::Propose;
+
 // A game server that checks sign-in tokens, as a live one does, with the key of an
 // identity service this test stands in for.
 server::ServerOptions CheckingLogins(const server::SigningKey& key) {
@@ -34,10 +38,6 @@ server::ServerOptions CheckingLogins(const server::SigningKey& key) {
       server::TokenRules{std::string(server::TokenDefaults::kIssuer),
                          std::string(server::TokenDefaults::kAudience)});
   return options;
-}
-
-engine::Task<std::string> Propose(std::string name) {
-  co_return name;
 }
 
 // One start of the game on this machine: a world with its sync component, built and
@@ -88,15 +88,6 @@ struct Launch {
                             std::chrono::seconds(30));
   }
 };
-
-std::string FaultOf(const engine::Task<>& task) {
-  try {
-    task.Result();
-  } catch (const std::exception& e) {
-    return e.what();
-  }
-  return "";
-}
 
 struct ConnectLoopback : ::testing::Test {
   engine::testing::ServicesScope services;
