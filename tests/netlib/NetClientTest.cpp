@@ -170,7 +170,10 @@ struct NetClientTest : ::testing::Test {
     return ok;
   }
   void Settle() {
-    Frames([] { return false; });
+    world.GetClock().SetFrameDelta(0.001);
+    harness::WaitFor([] { return false; }, [this] { world.Tick(); },
+                     std::chrono::milliseconds(100));
+    world.GetClock().SetFrameDelta(1.0 / 60.0);
   }
   bool Finished(const engine::Task<>& task) {
     return Frames([&] { return task.IsDone(); });
@@ -252,7 +255,7 @@ TEST_F(NetClientTest, AKnownNicknameGoesStraightToTheTablesAndTheLoginCompletesO
       CustomJson::DeserializeObject<App::FindNickNameRequest>(server->Bodies("FindNickName")[0])
           .UniqueID,
       "acc-1");
-  const App::LoginData& login = Syncs().front().Login;
+  const App::LoginData login = Syncs().front().Login;
   EXPECT_EQ(login.NickName, "Chef_Mia");
   EXPECT_EQ(login.IdToken, "token-1");
   EXPECT_EQ(login.OS, "android");
@@ -320,16 +323,32 @@ TEST_F(NetClientTest, AConnectWithoutACompletingReplyFailsAfterSixtySecondsOfGam
   }
 }
 
-TEST_F(NetClientTest, AnUnusableNicknameAnswerFailsTheConnectAtOnceAndAsksForNoName) {
+TEST_F(NetClientTest, AnUnusableNicknameAnswerIsReportedFailsTheConnectAndAsksForNoName) {
+  // An error code fails the connect at once; an answer the client cannot read is reported
+  // to the host, re-sent, and the connect fails at its time-out.
+  struct Case {
+    const char* reply;
+    bool atOnce;
+  };
   int round = 0;
-  for (const char* reply : {R"({"_E":4,"_M":"down"})", "not json"}) {
-    SCOPED_TRACE(reply);
+  for (const Case& c : {Case{R"({"_E":4,"_M":"down"})", true}, Case{"not json", false}}) {
+    SCOPED_TRACE(c.reply);
     asked.clear();
+    handler = std::make_shared<harness::RecordingHandler>();
     auto client = Build(Builder("acc-" + std::to_string(++round)));
-    server->Answer("FindNickName", reply);
+    for (int i = 0; i < 4; ++i) server->Answer("FindNickName", c.reply);
     auto task = Connect(*client);
+    ASSERT_TRUE(Frames([&] {
+      return task.IsDone() || !handler->exceptions.empty() || !handler->globalErrors.empty();
+    }));
+    if (!c.atOnce) {
+      Settle();
+      EXPECT_FALSE(task.IsDone());
+      world.Advance(61);
+    }
     ASSERT_TRUE(Finished(task));
     EXPECT_NE(FaultOf(task).find("connect: FindNickName"), std::string::npos) << FaultOf(task);
+    EXPECT_FALSE(handler->exceptions.empty() && handler->globalErrors.empty());
     // An error is not a new account: no new-account step for the host.
     EXPECT_TRUE(asked.empty());
   }
