@@ -4,12 +4,14 @@
 // that notes every call, and configuration tables that note what they ask for.
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "netlib/app/IServerEventHandler.h"
 #include "netlib/app/Table.h"
+#include "netlib/common/CustomJson.h"
 
 namespace harness {
 
@@ -22,6 +24,25 @@ inline App::LoginData DeskLogin() {
   login.Region = "English";
   login.NickName = "Chef_Mia";
   return login;
+}
+
+// A Sync reply with the given flags; `fill` sets the rest.
+inline std::string SyncReply(AppSync::Messages::SyncFlag flags,
+                             const std::function<void(App::SyncNotify&)>& fill = {}) {
+  App::SyncNotify reply;
+  reply.SyncFlag = std::make_shared<AppSync::Messages::SyncFlagValue>();
+  reply.SyncFlag->AddFlag(flags);
+  if (fill) fill(reply);
+  return Pallomir::Common::CustomJson::SerializeObject(reply);
+}
+
+// Check-up data asking for client 2.0, with a maintenance text.
+inline std::shared_ptr<App::CheckUpData> CheckUp() {
+  auto data = std::make_shared<App::CheckUpData>();
+  data->MinClientVersion = App::Version::TryParse("2.0");
+  data->DBData = std::make_shared<App::ct_checkups>();
+  data->DBData->content = "maintenance";
+  return data;
 }
 
 class RecordingHandler : public App::IServerEventHandler {

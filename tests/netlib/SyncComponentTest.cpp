@@ -22,30 +22,15 @@
 using AppSync::ErrorType;
 using AppSync::Messages::SyncFlag;
 using AppSync::Messages::SyncType;
+using harness::CheckUp;
 using harness::FakeRequest;
 using harness::RecordingHandler;
 using harness::RecordingTable;
+using harness::SyncReply;
 using Pallomir::Common::CustomJson;
 using Step = FakeRequest::Step;
 
 namespace {
-
-// A Sync reply with the given flags; `fill` sets the rest.
-std::string SyncReply(SyncFlag flags, const std::function<void(App::SyncNotify&)>& fill = {}) {
-  App::SyncNotify reply;
-  reply.SyncFlag = std::make_shared<AppSync::Messages::SyncFlagValue>();
-  reply.SyncFlag->AddFlag(flags);
-  if (fill) fill(reply);
-  return CustomJson::SerializeObject(reply);
-}
-
-std::shared_ptr<App::CheckUpData> CheckUp() {
-  auto data = std::make_shared<App::CheckUpData>();
-  data->MinClientVersion = App::Version::TryParse("2.0");
-  data->DBData = std::make_shared<App::ct_checkups>();
-  data->DBData->content = "maintenance";
-  return data;
-}
 
 AppSync::Messages::SyncFailMessage Refused(int64_t id, ErrorType code) {
   AppSync::Messages::SyncFailMessage m;

@@ -61,6 +61,10 @@ class Sync : public engine::Behaviour {
   // Null before Init and after Dispose.
   WebClient* Client() const { return webClient.get(); }
   const std::string& DataDirectory() const { return dataDirectory; }
+  // The configuration tables Init bound; null before Init.
+  Table* Tables() const { return table; }
+  // The chat channel Init was given; null before Init.
+  const std::shared_ptr<IChannelProvider>& ChannelProvider() const { return channelProvider; }
 
   // Builds the web client over `handler`, binds the tables to it under dir + "tables",
   // and loads the user `uniqueId` from dir + "sync". The channel provider is kept for the

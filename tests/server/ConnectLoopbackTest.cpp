@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/FakeDevice.h"
+#include "engine/Services.h"
+#include "engine/ServicesScope.h"
+#include "engine/World.h"
+#include "netlib/AppHarness.h"
+#include "netlib/ConnectHarness.h"
+#include "netlib/app/Client.h"
+#include "netlib/app/NetClientBuilder.h"
+#include "netlib/app/WebClient.h"
+#include "server/ClientHarness.h"
+#include "server/IdToken.h"
+#include "server/LoginVerifier.h"
+#include "server/ServerFixture.h"
+#include "server/SigningKey.h"
+
+using Reason = NetClient::Client::RequestNickNameReason;
+
+namespace {
+
+using harness::FaultOf;
+using harness::Propose;
+
+// A game server that checks sign-in tokens, as a live one does, with the key of an
+// identity service this test stands in for.
+server::ServerOptions CheckingLogins(const server::SigningKey& key) {
+  server::ServerOptions options;
+  options.loginVerifier = std::make_shared<server::LoginVerifier>(
+      server::SigningKey::FromPublicPem(key.PublicPem()),
+      server::TokenRules{std::string(server::TokenDefaults::kIssuer),
+                         std::string(server::TokenDefaults::kAudience)});
+  return options;
+}
+
+// One start of the game on this machine: a world with its sync component, built and
+// connected through the client builder for `account`, on the real wire form.
+struct Launch {
+  // Outlives the sync component, which lets go of it when the world goes.
+  std::unique_ptr<harness::RecordingTable> table = std::make_unique<harness::RecordingTable>();
+  std::unique_ptr<engine::World> world = std::make_unique<engine::World>();
+  std::shared_ptr<harness::RecordingHandler> handler =
+      std::make_shared<harness::RecordingHandler>();
+  std::unique_ptr<NetClient::Client> client;
+  std::vector<Reason> asked;
+  int creates = 0;
+  engine::ScopedSubscription created;
+
+  Launch(const std::string& url, const std::string& account, const std::string& token) {
+    App::SyncParts parts;
+    parts.table = table.get();
+    NetClient::NetClientBuilder builder(url, "1.2.0", account,
+                                        NetClient::ServerEnvironment::Live());
+    builder.UseServerEventHandler(handler).UseIdToken(token).UseSyncParts(std::move(parts));
+    client = builder.Build();
+    client->GetSync()->Client()->SetUpdateTickByMs(1);
+    created = client->GetSync()->OnCreateCompleted.Add([this] { ++creates; });
+  }
+  ~Launch() {
+    created.Reset();
+    client.reset();
+    world.reset();
+  }
+  Launch(const Launch&) = delete;
+  Launch& operator=(const Launch&) = delete;
+
+  App::Sync& Sync() const { return *client->GetSync(); }
+
+  // The game's answer to the nickname question: its user id first, then fresh names.
+  engine::Task<> Connect(const std::string& firstProposal) {
+    return client->ConnectAsync([this, firstProposal](Reason reason) {
+      asked.push_back(reason);
+      return Propose(reason == Reason::NewAccount ? firstProposal
+                                                  : "Spare_" + std::to_string(asked.size()));
+    });
+  }
+  // Frames, a millisecond of game time each, until the task ends.
+  bool Finish(const engine::Task<>& task) {
+    world->GetClock().SetFrameDelta(0.001);
+    return harness::WaitFor([&] { return task.IsDone(); }, [this] { world->Tick(); },
+                            std::chrono::seconds(30));
+  }
+};
+
+struct ConnectLoopback : ::testing::Test {
+  engine::testing::ServicesScope services;
+  server::SigningKey key = server::SigningKey::Generate();
+  harness::ServerFixture server{CheckingLogins(key)};
+  std::shared_ptr<engine::FakeDevice> device = std::make_shared<engine::FakeDevice>();
+
+  void SetUp() override {
+    engine::Services::SetDevice(device);
+    ASSERT_NO_THROW(server.Start()) << "the game server could not start on loopback";
+  }
+  std::string TokenFor(const std::string& account) const {
+    const int64_t now = server::IdToken::UnixNow();
+    return server::IdToken::Issue(nlohmann::json{{"iss", server::TokenDefaults::kIssuer},
+                                                 {"aud", server::TokenDefaults::kAudience},
+                                                 {"sub", account},
+                                                 {"iat", now},
+                                                 {"exp", now + 3600}},
+                                  key);
+  }
+  std::unique_ptr<Launch> Start(const std::string& account) {
+    return std::make_unique<Launch>(server.game->BaseUrl(), account, TokenFor(account));
+  }
+  std::optional<std::string> NickOnServer(const std::string& account) {
+    return server.storage->FindNickName(account, server::NoDeadline());
+  }
+};
+
+TEST_F(ConnectLoopback, ANewPlayersFirstConnectNegotiatesANameCreatesTheAccountAndLogsIn) {
+  {
+    auto first = Start("google-uid-1");
+    auto task = first->Connect("google-uid-1");
+    ASSERT_TRUE(first->Finish(task)) << "the connect never ended";
+    ASSERT_FALSE(task.IsFaulted()) << FaultOf(task);
+    EXPECT_EQ(first->asked, std::vector<Reason>{Reason::NewAccount});
+    EXPECT_EQ(first->creates, 1);
+    EXPECT_GE(first->Sync().User()->UID(), 1);
+    EXPECT_TRUE(first->Sync().IsLoginCompleted());
+    EXPECT_TRUE(first->handler->exceptions.empty());
+    EXPECT_TRUE(first->handler->globalErrors.empty());
+  }
+  EXPECT_EQ(NickOnServer("google-uid-1"), "google-uid-1");
+
+  // A second player proposing the same name is told it is taken and asked again.
+  auto second = Start("google-uid-2");
+  auto task = second->Connect("google-uid-1");
+  ASSERT_TRUE(second->Finish(task)) << "the connect never ended";
+  ASSERT_FALSE(task.IsFaulted()) << FaultOf(task);
+  EXPECT_EQ(second->asked, (std::vector<Reason>{Reason::NewAccount, Reason::Used}));
+  EXPECT_EQ(NickOnServer("google-uid-2"), "Spare_2");
+  EXPECT_NE(second->Sync().User()->UID(), 0);
+}
+
+TEST_F(ConnectLoopback, AReconnectFindsTheNameAndLogsInToTheSameAccount) {
+  int64_t uid = 0;
+  {
+    auto first = Start("google-uid-1");
+    auto task = first->Connect("google-uid-1");
+    ASSERT_TRUE(first->Finish(task));
+    ASSERT_FALSE(task.IsFaulted()) << FaultOf(task);
+    uid = first->Sync().User()->UID();
+  }
+  // The game starts again over the same data directory.
+  auto again = Start("google-uid-1");
+  auto task = again->Connect("google-uid-1");
+  ASSERT_TRUE(again->Finish(task)) << "the reconnect never ended";
+  ASSERT_FALSE(task.IsFaulted()) << FaultOf(task);
+  EXPECT_TRUE(again->asked.empty()) << "a known account was asked for a name";
+  EXPECT_EQ(again->creates, 0);
+  EXPECT_EQ(again->Sync().User()->UID(), uid);
+  EXPECT_EQ(again->Sync().GetLoginData().NickName, "google-uid-1");
+  EXPECT_EQ(again->table->simpleChecks, 1);
+}
+
+TEST_F(ConnectLoopback, ALoginWithoutAGenuineTokenIsRefusedAndTheConnectFailsInTime) {
+  auto intruder =
+      std::make_unique<Launch>(server.game->BaseUrl(), "google-uid-1", TokenFor("google-uid-9"));
+  auto task = intruder->Connect("google-uid-1");
+  ASSERT_TRUE(harness::WaitFor([&] { return !intruder->handler->globalErrors.empty(); },
+                               [&] { intruder->world->Tick(); }))
+      << "the server never answered the login";
+  intruder->world->GetClock().SetFrameDelta(1.0 / 60.0);
+  intruder->world->Advance(61);
+  ASSERT_TRUE(task.IsDone());
+  EXPECT_TRUE(task.IsFaulted());
+  EXPECT_EQ(intruder->Sync().User()->UID(), 0);
+  EXPECT_EQ(NickOnServer("google-uid-1"), std::nullopt);
+}
+
+}  // namespace
