@@ -252,6 +252,8 @@ class StageManager : public Singleton<StageManager> {
   // The video-channel invitation, blurred, when the internet is reachable and its reward was
   // not taken yet, or when the options screen asks.
   void OpenYoutubePopup(bool isOption);
+  // The levelled bag's level-up pop-up, from level preLevel to nextLevel, in the special host.
+  void OpenShopBagLevelUp(int preLevel, int nextLevel);
 
   // Staff, tables and upgrades on the floor
   //

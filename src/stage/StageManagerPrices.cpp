@@ -25,6 +25,7 @@
 #include "stage/characters/Character.h"
 #include "stage/characters/TargetMove.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/package/UIShopBagLevelUp.h"
 #include "ui/special/UISpecial.h"
 #include "ui/special/UI_offline.h"
 
@@ -442,6 +443,15 @@ void StageManager::OpenYoutubePopup(bool isOption) {
   if (!ServerManager::getInstance()->CheckInternetConnection(false)) return;
   if (!isOption && dataMgr != nullptr && dataMgr->SubscribeCheck()) return;
   if (UISpecial* special = specialUI.Get()) special->OpenUI(SpUIType::Subscribe, true);
+}
+
+void StageManager::OpenShopBagLevelUp(int preLevel, int nextLevel) {
+  UISpecial* special = specialUI.Get();
+  engine::GameObject* popup = special != nullptr ? special->shopBagLevelUp.Get() : nullptr;
+  if (popup == nullptr) return;
+  if (auto* levelUp = popup->GetComponent<UIShopBagLevelUp>())
+    levelUp->SetData(preLevel, nextLevel);
+  special->OpenUI(SpUIType::ShopBagLevel, false, false);
 }
 
 }  // namespace game

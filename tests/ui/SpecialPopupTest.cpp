@@ -18,6 +18,7 @@
 #include "engine/InputDriver.h"
 #include "stage/StageManager.h"
 #include "ui/ScreenHarness.h"
+#include "ui/package/UIShopBagLevelUp.h"
 #include "ui/special/UIBusinessTrip.h"
 #include "ui/special/UIReview.h"
 #include "ui/special/UISpecial.h"
@@ -296,6 +297,19 @@ TEST_F(SpecialPopupTest, TheSubscriptionGrantsItsGemsOnceAndThenOffersOnlyTheCha
   EXPECT_EQ(data->GetCurrentGem(), gems + 300);
   EXPECT_EQ(h.device->openedUrls.size(), 2u);
   EXPECT_EQ(stage->flightRequests.size(), 1u);
+}
+
+TEST_F(SpecialPopupTest, TheBagLevelUpShowsBothLevelsInTheHostAndClosesItOnConfirm) {
+  stage->OpenShopBagLevelUp(2, 3);
+  ASSERT_TRUE(host->IsShown());
+  auto* levelUp = host->shopBagLevelUp->GetComponent<UIShopBagLevelUp>();
+  ASSERT_NE(levelUp, nullptr);
+  EXPECT_TRUE(Shown(levelUp));
+  EXPECT_EQ(ShownText(levelUp->preText.Get()), "Lv.2");
+  EXPECT_EQ(ShownText(levelUp->nextText.Get()), "Lv.3");
+  Driver().Tap(Of(levelUp->buttonConfirm.Get()));
+  EXPECT_FALSE(host->IsShown());
+  EXPECT_FALSE(Shown(levelUp));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Services.h"
 #include "ui/common/UIBuild.h"
+#include "ui/package/UIShopBagLevelUp.h"
 #include "ui/special/UIBusinessTrip.h"
 #include "ui/special/UIReview.h"
 #include "ui/special/UISpecialBase.h"
@@ -122,6 +123,7 @@ UISpecial* BuildUISpecial(engine::Transform& parent) {
   UIReview* review = BuildUIReview(*root);
   UISubscribe* subscribe = BuildUISubscribe(*root);
   UIBusinessTrip* trip = BuildUIBusinessTrip(*root);
+  UIShopBagLevelUp* levelUp = BuildUIShopBagLevelUp(*root);
 
   auto* host = root->GetGameObject().AddComponent<UISpecial>();
   host->offlineUI = offline;
@@ -130,6 +132,7 @@ UISpecial* BuildUISpecial(engine::Transform& parent) {
   host->review = review;
   host->youTubeSub = subscribe;
   host->businessTrip = trip;
+  host->shopBagLevelUp = &levelUp->GetGameObject();
   host->bgBlur = &blur->GetGameObject();
   host->bgImg = &img->GetGameObject();
   // Hidden after the pop-ups were made: each finds its host among its parents when created.
