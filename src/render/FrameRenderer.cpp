@@ -73,6 +73,28 @@ TTF_Font* FrameRenderer::FontFor(int pixels, bool bold) {
   return font;
 }
 
+namespace {
+
+int WidestWord(TTF_Font* font, const std::string& text) {
+  int widest = 0;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t end = text.find_first_of(" \n", start);
+    if (end == std::string::npos) end = text.size();
+    if (end > start) {
+      int w = 0;
+      int h = 0;
+      if (TTF_SizeUTF8(font, text.substr(start, end - start).c_str(), &w, &h) == 0) {
+        widest = std::max(widest, w);
+      }
+    }
+    start = end + 1;
+  }
+  return widest;
+}
+
+}  // namespace
+
 const FrameRenderer::CachedText* FrameRenderer::TextFor(const DrawItem& item, int pixels,
                                                         int wrapWidth) {
   const std::string& text = item.text;
@@ -82,6 +104,14 @@ const FrameRenderer::CachedText* FrameRenderer::TextFor(const DrawItem& item, in
   auto it = texts_.find(key);
   if (it == texts_.end()) {
     TTF_Font* font = FontFor(pixels, item.textBold);
+    // A word wider than the box would be broken inside it ("Shoppin / g"): the text is set
+    // smaller, so that its widest word fits on a line.
+    if (wrapWidth > 0) {
+      const int widest = WidestWord(font, text);
+      if (widest > wrapWidth) {
+        font = FontFor(std::max(6, pixels * wrapWidth / widest), item.textBold);
+      }
+    }
     // The lines a long text wraps into line up as the text does in its box.
     TTF_SetFontWrappedAlign(font, item.textAlign == DrawItem::Align::Left ? TTF_WRAPPED_ALIGN_LEFT
                                   : item.textAlign == DrawItem::Align::Right
