@@ -691,13 +691,21 @@ Box Shrunk(Box b, float by) {
   return {b.x + dx, b.y + dy, b.w - 2 * dx, b.h - 2 * dy};
 }
 
+// On whole pixels: the pieces around the hole meet on its edges, and a clip takes every pixel
+// it touches, so a piece edge inside a pixel would dim that row or column twice.
+Box Snapped(Box b) {
+  const float x = std::round(b.x), y = std::round(b.y);
+  return {x, y, std::round(b.Right()) - x, std::round(b.Bottom()) - y};
+}
+
 // Steps of the soft edge inside the hole, each lighter toward the middle.
 constexpr int kSoftSteps = 4;
 constexpr float kSoftStepPixels = 5;
 
 // Redraws one item without the hole: clipped to the parts around it, and the hole's rim in
 // fading steps.
-void CutOut(const DrawItem& item, Box hole, std::vector<DrawItem>& out) {
+void CutOut(const DrawItem& item, Box cut, std::vector<DrawItem>& out) {
+  const Box hole = Snapped(cut);
   const Box area = item.clip ? *Intersect(item.clip, Bounds(item.shape)) : Bounds(item.shape);
   auto piece = [&](Box b, float alpha) {
     std::optional<Box> clip = Intersect(item.clip, b);
@@ -709,8 +717,9 @@ void CutOut(const DrawItem& item, Box hole, std::vector<DrawItem>& out) {
     out.push_back(std::move(copy));
   };
   for (const Box& b : Around(area, hole)) piece(b, 1);
-  const float step = std::min(kSoftStepPixels, std::min(hole.w, hole.h) / (4 * kSoftSteps));
-  if (step <= 0) return;
+  const float step =
+      std::floor(std::min(kSoftStepPixels, std::min(hole.w, hole.h) / (4 * kSoftSteps)));
+  if (step < 1) return;
   for (int k = 1; k <= kSoftSteps; ++k) {
     const Box outer = Shrunk(hole, static_cast<float>(k - 1) * step);
     const Box inner = Shrunk(hole, static_cast<float>(k) * step);

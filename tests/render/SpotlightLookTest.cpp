@@ -39,7 +39,9 @@ TEST_F(SpotlightLookTest, TheScreenIsDimmedAroundALitHoleOverTheTarget) {
   const int rim = Brightness(AtScreen(shot, 140 + 29, 60));
   EXPECT_GT(rim, 110);
   EXPECT_LT(rim, 240);
-  for (auto [x, y] : {std::pair{40.0f, 160.0f}, {140, 120}, {100, 60}, {190, 10}}) {
+  // The rows of the hole's top and bottom edges, off to its side, are dimmed once, not twice.
+  for (auto [x, y] :
+       {std::pair{40.0f, 160.0f}, {140, 120}, {100, 60}, {190, 10}, {20, 37.5f}, {20, 82.5f}}) {
     SCOPED_TRACE(::testing::Message() << x << "," << y);
     EXPECT_NEAR(Brightness(AtScreen(shot, x, y)), 102, 3);  // white under 60 % black
   }
