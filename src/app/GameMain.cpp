@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <exception>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -20,6 +21,7 @@
 #include "netlib/common/ProtocolKeys.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HeadlessPlayer.h"
+#include "tutorial/TutorialOverlay.h"
 #ifdef ORVESSA_HAS_RENDER
 #include "render/Offscreen.h"
 #include "render/Window.h"
@@ -46,6 +48,9 @@ int main(int argc, char** argv) {
                  "With --screenshot: the saved player comes back HOURS from now (the "
                  "offline earnings; use the --data-dir of an earlier run)")
       ->check(CLI::Range(0.0, 10000.0));
+  bool spotlight = false;
+  app.add_flag("--spotlight", spotlight,
+               "With --screenshot: the tutorial spotlight on the first table, as a step shows it");
   CLI::Option* minutesOption =
       app.add_option(
              "--minutes", minutes,
@@ -107,6 +112,13 @@ int main(int argc, char** argv) {
       game::HeadlessSession session(run);
       engine::World& world = session.GetWorld();
       world.Advance(atTitle ? seconds : minutes * 60);
+      if (spotlight) {
+        // The hole is fitted in screen pixels once, so the screen has the picture's size first.
+        engine::Screen::SetResolution(540, 960, false);
+        world.Tick();
+        if (!game::SpotlightFirstTable(world)) throw std::runtime_error("no table to spotlight");
+        world.Advance(1);
+      }
       render::RenderToPng(world, screenshot, 540, 960);
       fmt::print("screenshot written to {}\n", screenshot);
       fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <type_traits>
 
 #include "engine/Object.h"
@@ -9,20 +9,24 @@
 namespace engine {
 
 // Weak handle to a game object or component: empty (and == nullptr) once the
-// object has been destroyed.
+// object has been destroyed. It holds no count (see ObjectLife), so it is trivially
+// copyable and destructible.
 template <typename T>
 class Ref {
  public:
   Ref() = default;
   Ref(std::nullptr_t) {}
   Ref(T* object) {
-    if (object) life_ = static_cast<Object*>(object)->Life();
+    if (!object) return;
+    ObjectLife& life = static_cast<Object*>(object)->Life();
+    life_ = &life;
+    generation_ = life.generation;
   }
   template <typename U, typename = std::enable_if_t<std::is_base_of_v<T, U>>>
-  Ref(const Ref<U>& other) : life_(other.life_) {}
+  Ref(const Ref<U>& other) : life_(other.life_), generation_(other.generation_) {}
 
   T* Get() const {
-    if (!life_ || !life_->object) return nullptr;
+    if (!life_ || life_->generation != generation_ || !life_->object) return nullptr;
     return static_cast<T*>(life_->object);
   }
   T* operator->() const { return Get(); }
@@ -30,7 +34,7 @@ class Ref {
   explicit operator bool() const { return Get() != nullptr; }
   operator T*() const { return Get(); }
 
-  void Reset() { life_.reset(); }
+  void Reset() { life_ = nullptr; }
 
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.Get() == nullptr; }
   template <typename U>
@@ -41,7 +45,8 @@ class Ref {
  private:
   template <typename U>
   friend class Ref;
-  std::shared_ptr<ObjectLife> life_;
+  ObjectLife* life_ = nullptr;
+  uint64_t generation_ = 0;
 };
 
 }  // namespace engine

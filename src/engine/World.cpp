@@ -138,7 +138,7 @@ void World::Destroy(Object* object) {
     return;
   }
   object->destroying_ = true;
-  pendingDestroy_.push_back(object->Life());
+  pendingDestroy_.emplace_back(object);
 }
 
 void World::DestroyImmediate(Object* object) {
@@ -452,13 +452,13 @@ void World::SwapScene(const std::string& name) {
   // OnDestroy of the old scene may make objects there; they go too.
   for (int pass = 0; pass < 8; ++pass) {
     // Held weakly: one object's OnDestroy may take another with it.
-    std::vector<std::shared_ptr<ObjectLife>> doomed;
+    std::vector<Ref<GameObject>> doomed;
     for (Transform* root : roots_) {
-      if (root->GetGameObject().scene_ == old) doomed.push_back(root->GetGameObject().Life());
+      if (root->GetGameObject().scene_ == old) doomed.emplace_back(&root->GetGameObject());
     }
     if (doomed.empty()) break;
-    for (auto& life : doomed) {
-      if (life->object) DestroyNow(static_cast<GameObject&>(*life->object));
+    for (const Ref<GameObject>& go : doomed) {
+      if (go) DestroyNow(*go);
     }
   }
   activeScene_ = nextScene_++;
@@ -523,7 +523,7 @@ void World::RunUpdates(bool late) {
 
 void World::RunDestroys() {
   for (size_t i = 0; i < pendingDestroy_.size(); ++i) {
-    Object* o = pendingDestroy_[i]->object;
+    Object* o = pendingDestroy_[i].Get();
     if (!o) continue;
     if (auto* go = dynamic_cast<GameObject*>(o)) {
       DestroyNow(*go);

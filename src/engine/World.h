@@ -223,7 +223,7 @@ class World {
   uint64_t nextCreation_ = 1;
   StepList steps_[kStepCount];
   std::vector<Behaviour*> startQueue_;
-  std::vector<std::shared_ptr<ObjectLife>> pendingDestroy_;
+  std::vector<Ref<Object>> pendingDestroy_;
   size_t holes_ = 0;
 
   std::map<std::string, SceneRecipe, std::less<>> recipes_;

@@ -633,6 +633,101 @@ bool Pressed(const std::vector<engine::GameObject*>& pressed, const engine::Grap
   return std::find(pressed.begin(), pressed.end(), &g.GetGameObject()) != pressed.end();
 }
 
+// A graphic whose material inverts the stencil without showing (the tutorial spotlight's
+// hole) clears its rectangle from the stencil mark of the mask above it: the graphics drawn
+// after it under that mask leave the rectangle out, until its pop material restores the mark
+// after its own children (without one, for the rest of the mask's children).
+struct StencilCut {
+  Box box;
+  const engine::Transform* scope = nullptr;
+};
+
+constexpr int kStencilRestoreBit = 128;
+
+std::optional<StencilCut> CutOf(engine::Graphic& g, engine::Canvas& canvas, float screenH) {
+  const std::shared_ptr<const engine::Material> m = g.MaterialForRendering();
+  if (!m || m->stencil.operation != engine::StencilOp::Invert ||
+      m->stencil.comparison != engine::CompareFunction::Equal ||
+      m->stencil.colorWriteMask != engine::ColorWriteMask::None ||
+      m->stencil.reference == kStencilRestoreBit) {
+    return std::nullopt;
+  }
+  const engine::RectTransform* rt = g.GetRectTransform();
+  if (!rt) return std::nullopt;
+  const engine::Transform* scope = nullptr;
+  if (g.HasPopInstruction()) {
+    scope = &g.GetTransform();
+  } else {
+    for (const engine::Transform* t = g.GetTransform().Parent(); t && !scope; t = t->Parent()) {
+      for (engine::Mask* mask : t->GetGameObject().GetComponents<engine::Mask>()) {
+        if (mask->IsActiveAndEnabled()) scope = t;
+      }
+    }
+  }
+  if (!scope) return std::nullopt;
+  Projection project{canvas.EventCamera(), screenH};
+  return StencilCut{ScreenBox(*rt, project), scope};
+}
+
+// The parts of `area` outside `hole`: the bands above and below it across the whole area,
+// and beside it at its height.
+std::vector<Box> Around(Box area, Box hole) {
+  std::vector<Box> parts{
+      {area.x, area.y, area.w, hole.y - area.y},
+      {area.x, hole.Bottom(), area.w, area.Bottom() - hole.Bottom()},
+      {area.x, hole.y, hole.x - area.x, hole.h},
+      {hole.Right(), hole.y, area.Right() - hole.Right(), hole.h},
+  };
+  std::vector<Box> kept;
+  for (const Box& b : parts) {
+    std::optional<Box> in = Intersect(area, b);
+    if (in && in->w > 0 && in->h > 0) kept.push_back(*in);
+  }
+  return kept;
+}
+
+Box Shrunk(Box b, float by) {
+  float dx = std::min(by, b.w / 2), dy = std::min(by, b.h / 2);
+  return {b.x + dx, b.y + dy, b.w - 2 * dx, b.h - 2 * dy};
+}
+
+// On whole pixels: the pieces around the hole meet on its edges, and a clip takes every pixel
+// it touches, so a piece edge inside a pixel would dim that row or column twice.
+Box Snapped(Box b) {
+  const float x = std::round(b.x), y = std::round(b.y);
+  return {x, y, std::round(b.Right()) - x, std::round(b.Bottom()) - y};
+}
+
+// Steps of the soft edge inside the hole, each lighter toward the middle.
+constexpr int kSoftSteps = 4;
+constexpr float kSoftStepPixels = 5;
+
+// Redraws one item without the hole: clipped to the parts around it, and the hole's rim in
+// fading steps.
+void CutOut(const DrawItem& item, Box cut, std::vector<DrawItem>& out) {
+  const Box hole = Snapped(cut);
+  const Box area = item.clip ? *Intersect(item.clip, Bounds(item.shape)) : Bounds(item.shape);
+  auto piece = [&](Box b, float alpha) {
+    std::optional<Box> clip = Intersect(item.clip, b);
+    if (!clip || clip->w <= 0 || clip->h <= 0) return;
+    DrawItem copy = item;
+    copy.clip = clip;
+    copy.fill.a *= alpha;
+    if (alpha < 1) copy.text.clear();
+    out.push_back(std::move(copy));
+  };
+  for (const Box& b : Around(area, hole)) piece(b, 1);
+  const float step =
+      std::floor(std::min(kSoftStepPixels, std::min(hole.w, hole.h) / (4 * kSoftSteps)));
+  if (step < 1) return;
+  for (int k = 1; k <= kSoftSteps; ++k) {
+    const Box outer = Shrunk(hole, static_cast<float>(k - 1) * step);
+    const Box inner = Shrunk(hole, static_cast<float>(k) * step);
+    const float alpha = 1 - static_cast<float>(k) / (kSoftSteps + 1);
+    for (const Box& b : Around(outer, inner)) piece(b, alpha);
+  }
+}
+
 void CollectGraphics(engine::World& world, float screenH, std::vector<DrawItem>& out) {
   struct Entry {
     int rank;
@@ -654,8 +749,22 @@ void CollectGraphics(engine::World& world, float screenH, std::vector<DrawItem>&
   });
   const std::vector<engine::GameObject*> pressed =
       world.Extension<engine::EventSystem>().PressedObjects();
+  std::vector<StencilCut> cuts;
   for (auto& e : entries) {
-    AddGraphic(*e.graphic, *e.canvas, screenH, Pressed(pressed, *e.graphic), out);
+    const size_t first = out.size();
+    // A material that writes no colour only marks the stencil.
+    const std::shared_ptr<const engine::Material> material = e.graphic->MaterialForRendering();
+    if (!material || material->stencil.colorWriteMask != engine::ColorWriteMask::None) {
+      AddGraphic(*e.graphic, *e.canvas, screenH, Pressed(pressed, *e.graphic), out);
+    }
+    for (const StencilCut& cut : cuts) {
+      if (!e.graphic->GetTransform().IsChildOf(*cut.scope)) continue;
+      std::vector<DrawItem> mine(std::make_move_iterator(out.begin() + first),
+                                 std::make_move_iterator(out.end()));
+      out.resize(first);
+      for (const DrawItem& item : mine) CutOut(item, cut.box, out);
+    }
+    if (std::optional<StencilCut> cut = CutOf(*e.graphic, *e.canvas, screenH)) cuts.push_back(*cut);
   }
 }
 

@@ -26,6 +26,14 @@ struct Window::Impl {
 
   Impl(engine::World& w, WindowOptions o) : world(w), options(std::move(o)) {}
 
+  // A desktop window is the screen: a resolution the game applies cannot resize it, so the
+  // screen is fitted back to the window before a frame is drawn.
+  void KeepScreenFitted() {
+    int ow = 0, oh = 0;
+    SDL_GetRendererOutputSize(renderer, &ow, &oh);
+    if (engine::Screen::Width() != ow || engine::Screen::Height() != oh) FitScreen();
+  }
+
   void FitScreen() {
     int ww = 0, wh = 0, ow = 0, oh = 0;
     SDL_GetWindowSize(window, &ww, &wh);
@@ -107,7 +115,9 @@ bool Window::Frame() {
   Impl& m = *impl_;
   m.Events();
   if (!m.open || m.world.QuitRequested()) return false;
+  m.KeepScreenFitted();
   m.world.Tick();
+  m.KeepScreenFitted();
   m.frame->Draw(DrawList::Collect(m.world, m.frame->Settings()));
   SDL_RenderPresent(m.renderer);
   return m.open && !m.world.QuitRequested();
@@ -115,6 +125,7 @@ bool Window::Frame() {
 
 Pixels Window::Screenshot() {
   Impl& m = *impl_;
+  m.KeepScreenFitted();
   m.frame->Draw(DrawList::Collect(m.world, m.frame->Settings()));
   Pixels out;
   if (SDL_GetRendererOutputSize(m.renderer, &out.width, &out.height) != 0 || out.width <= 0 ||

@@ -27,6 +27,7 @@
 #include "stage/DriveTh_Table.h"
 #include "stage/FloorDepth.h"
 #include "stage/Kitchen_Table.h"
+#include "stage/MainCamera.h"
 #include "stage/RewardEffect.h"
 #include "stage/StageManager.h"
 #include "stage/Tip.h"
@@ -44,6 +45,7 @@
 #include "stage/characters/OrderReceive.h"
 #include "stage/characters/Server.h"
 #include "stage/characters/TargetMove.h"
+#include "tutorial/TutorialOverlay.h"
 #include "ui/common/CommonPopupBase.h"
 #include "ui/common/PopupTutorialText.h"
 #include "ui/common/UIBuild.h"
@@ -495,6 +497,11 @@ StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {
   auto* cam = camera->AddComponent<engine::Camera>();
   cam->SetOrthographic(true);
   cam->SetOrthographicSize(layout.camera.size);
+  auto* mainCamera = camera->AddComponent<MainCamera>();
+  mainCamera->clampMin = layout.camera.clampMin;
+  mainCamera->clampMax = layout.camera.clampMax;
+  mainCamera->FixedPosY = layout.camera.fixedPosY;
+  mainCamera->orthoSize = layout.camera.orthoSize;
   info->camera = &camera->GetTransform();
 
   BuildGrid(world, layout);
@@ -558,7 +565,8 @@ void BuildStageScene(World& world, int location, int stage) {
   BuildCommonPopupBase(world);
   // Above the HUD's screens, below the message box.
   engine::Canvas* tutorial = ui::ScreenCanvas(world, "TutorialCanvas", kTutorialCanvasOrder);
-  BuildPopupTutorialText(tutorial->GetTransform());
+  PopupTutorialText* bubble = BuildPopupTutorialText(tutorial->GetTransform());
+  BuildTutorialOverlay(world, tutorial->GetTransform(), bubble);
 }
 
 }  // namespace game

@@ -1,22 +1,361 @@
 #include "tutorial/TutorialManager.h"
 
+#include <fmt/format.h>
+
+#include "core/Extensions.h"
+#include "data/AdBoostData.h"
 #include "data/DataManager.h"
+#include "data/LanguageData.h"
+#include "data/ShoppingBag.h"
+#include "data/Toy_Data.h"
+#include "economy/AddDataManager.h"
+#include "engine/Analytics.h"
+#include "engine/Assets.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Services.h"
+#include "engine/Text.h"
+#include "stage/MainCamera.h"
+#include "stage/OrderManager.h"
 #include "stage/StageManager.h"
+#include "tutorial/CustomUnmask.h"
+#include "ui/common/PopupTutorialText.h"
 
 namespace game {
+
+namespace {
+
+constexpr int kFirstDish = 1;
+constexpr float kBubbleDown = 220;
+constexpr float kBubbleUp = 450;
+
+void Show(engine::GameObject* go, bool on) {
+  if (go != nullptr) go->SetActive(on);
+}
+
+bool HasToy(DataManager& data, Toy_Type type) {
+  return data.GetUserData<Toy_Data>([type](const Toy_Data& t) { return t.type == type; }) !=
+         nullptr;
+}
+
+}  // namespace
+
+void TutorialManager::Awake() {
+  dataMgr = DataManager::CheckInstance();
+  addDataMgr = AddDataManager::CheckInstance();
+  stageMgr = StageManager::CheckInstance();
+  CheckStepOverride();
+  tutorials["adReward"] = true;
+}
+
+void TutorialManager::Start() {
+  isTouchEnabled = true;
+  DataManager* data = DataManager::CheckInstance();
+  const Stage_Data* stage = data != nullptr ? data->GetCurrentStageData() : nullptr;
+  if (stage != nullptr && stage->local_num == 1 && stage->stage_num == 1) {
+    const int saved = data->GetTutorialStep();
+    if (saved == 0) {
+      PlayStep(tStep);
+    } else if (saved == 2) {
+      const OrderManager* orders = OrderManager::CheckInstance();
+      std::shared_ptr<Food_Data> dish = orders ? orders->GetCurrentFoodData(kFirstDish) : nullptr;
+      if (dish && dish->foodLevel == 6) PlayStep(2);
+    }
+  }
+  StartGuideNotice();
+}
+
+void TutorialManager::CheckStepOverride() {
+  DataManager* data = DataManager::CheckInstance();
+  if (data == nullptr) return;
+  int s = data->GetTutorialStep();
+  while (s < tStep) {
+    GrantSkipped(s);
+    ++s;
+    data->SetTutorialStep(s);
+  }
+  tStep = s;
+}
+
+void TutorialManager::GrantSkipped(int step) {
+  DataManager& data = *DataManager::CheckInstance();
+  switch (step) {
+    case 4:
+      data.SetUserAdData<AdBoostData>(nullptr, true);
+      break;
+    case 5:
+      if (!HasToy(data, Toy_Type::Tip_Percent)) {
+        data.AddUserData<Toy_Data>(
+            std::make_shared<Toy_Data>(Toy_Data{Toy_Type::Tip_Percent, 1, 12}));
+      }
+      break;
+    case 8:
+      if (!HasToy(data, Toy_Type::Ad_Gem)) {
+        data.AddUserData<Toy_Data>(std::make_shared<Toy_Data>(Toy_Data{Toy_Type::Ad_Gem, 1, 11}));
+      }
+      break;
+    case 9:
+      // A type-1 stack that gains no bag: made empty when missing.
+      data.UpdateUserBagData(std::make_shared<ShoppingBag>(ShoppingBag{1, 0, 0}));
+      break;
+    default:
+      break;
+  }
+}
+
+bool TutorialManager::IsGroupB() const {
+  const DataManager* data = DataManager::CheckInstance();
+  return data != nullptr && data->AbGroup == kScriptBGroup;
+}
 
 void TutorialManager::PlayStep(int currentStep) {
   if (StageManager* stage = StageManager::CheckInstance()) stage->DelOfflinePrice();
   // A step asked for during another step's script is dropped, not queued.
   if (IsRunningTutorial()) return;
   playedSteps.push_back(currentStep);
-  if (HasScript(currentStep)) runningStep_ = currentStep;
+  engine::RoutineHandle started =
+      StartCoroutine(IsGroupB() ? StartTutorial(currentStep) : StartABTutorial(currentStep));
+  // A script that ends in its first segment returns no handle; it must not wipe the handle
+  // of a step it started there (step 15 plays step 16 that way).
+  if (started) runningTutorial = started;
 }
 
 bool TutorialManager::IsRunningTutorial() const {
-  if (!runningStep_) return false;
+  // A script that ended or failed without clearing its handle no longer holds input back.
+  return runningTutorial.IsRunning();
+}
+
+MainCamera* TutorialManager::Camera() const {
+  if (MainCamera* cam = mainCamera.Get()) return cam;
+  return GetWorld().FindObjectOfType<MainCamera>();
+}
+
+engine::GameObject* TutorialManager::SlotObject(std::size_t slot) const {
+  if (slot >= targets.size()) return nullptr;
+  engine::Transform* t = targets[slot].Get();
+  return t != nullptr ? &t->GetGameObject() : nullptr;
+}
+
+bool TutorialManager::SlotSet(std::size_t slot) const {
+  return SlotObject(slot) != nullptr;
+}
+
+bool TutorialManager::SlotShown(std::size_t slot) const {
+  engine::GameObject* go = SlotObject(slot);
+  return go != nullptr && go->ActiveSelf();
+}
+
+void TutorialManager::UnMasked() {
+  if (CustomUnmask* mask = customUnmask.Get()) mask->GetGameObject().SetActive(false);
+  SetGuideTarget(nullptr, false);
+  Show(popup.Get(), false);
+}
+
+void TutorialManager::UnMaskedAB() {
+  if (CustomUnmask* mask = customUnmask.Get()) mask->GetGameObject().SetActive(false);
+  SetGuideTarget(nullptr, false);
+  if (PopupTutorialText* bubble = popupTutorialText.Get()) bubble->GetGameObject().SetActive(false);
+}
+
+void TutorialManager::UnMaskedCharacter(bool downPos, bool isActive) {
+  PopupTutorialText* bubble = popupTutorialText.Get();
+  if (bubble == nullptr) return;
+  if (auto* rect = dynamic_cast<engine::RectTransform*>(&bubble->GetTransform())) {
+    rect->SetAnchoredPosition({0, downPos ? kBubbleDown : kBubbleUp});
+  }
+  bubble->GetGameObject().SetActive(isActive);
+}
+
+void TutorialManager::SetGuideTarget(engine::Transform* target, bool isActive) {
+  engine::RectTransform* finger = guideFinger.Get();
+  if (finger == nullptr) return;
+  if (target != nullptr) {
+    finger->SetPivot({0.5f, 0.5f});
+    engine::Vector3 p = target->Position();
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(target))
+      p.y += rect->SizeDelta().y * 0.5f;
+    finger->SetPosition(p);
+  }
+  finger->GetGameObject().SetActive(isActive);
+}
+
+void TutorialManager::SetGuideFinger(engine::Transform* target) {
+  SetGuideTarget(target, true);
+  isTouchEnabled = true;
+  if (engine::RectTransform* finger = guideFinger.Get()) finger->GetGameObject().SetActive(true);
+}
+
+void TutorialManager::SetPopupText(const std::string& str, bool targetSet, bool isTop) {
+  engine::GameObject* box = popup.Get();
+  if (box == nullptr) return;
+  if (auto* label = box->GetComponentInChildren<engine::Text>(true)) label->SetText(str);
+  CustomUnmask* mask = customUnmask.Get();
+  auto* p = dynamic_cast<engine::RectTransform*>(&box->GetTransform());
+  engine::RectTransform* m = mask != nullptr ? mask->Rect() : nullptr;
+  if (targetSet && p != nullptr && m != nullptr) {
+    p->SetAnchors({0.5f, m->AnchorMin().y}, {0.5f, m->AnchorMax().y});
+    const float h = std::max(m->SizeDelta().y, p->SizeDelta().y);
+    const float d = isTop ? -150.0f : 25.0f;
+    const float k = isTop ? -1.0f : 1.0f;
+    const float scale = p->LossyScale().y != 0 ? p->LossyScale().y : 1.0f;
+    p->SetAnchoredPosition({0, m->AnchoredPosition().y / scale - d - k * h});
+  }
+  box->SetActive(true);
+}
+
+void TutorialManager::SetTutorialMent(const std::string& mText, bool isActive) {
+  engine::Text* line = tutorialText.Get();
+  if (line == nullptr) return;
+  line->SetText(mText);
+  line->GetGameObject().SetActive(isActive);
+}
+
+void TutorialManager::SetTutorialIcon(std::string_view path, bool isActive) {
+  engine::Image* icon = foodIcon.Get();
+  if (icon == nullptr) return;
+  if (auto sprite = engine::Assets::LoadSprite(path)) icon->SetSprite(sprite);
+  icon->GetGameObject().SetActive(isActive);
+}
+
+void TutorialManager::UpdateTutorialMent() {
+  DataManager* data = DataManager::CheckInstance();
+  const Stage_Data* stage = data != nullptr ? data->GetCurrentStageData() : nullptr;
+  const OrderManager* orders = OrderManager::CheckInstance();
+  if (stage == nullptr || orders == nullptr || stage->local_num != 1 || stage->stage_num != 1) {
+    return;
+  }
+  std::shared_ptr<Food_Data> dish = orders->GetCurrentFoodData(kFirstDish);
+  if (dish && dish->foodLevel <= 9) SetTutorialMent(LanguageData::LoadStr("tutorial_2"), true);
+}
+
+void TutorialManager::SetTutorialGuide(std::string_view unloadText, std::string_view unloadImgPath,
+                                       bool isActive) {
+  engine::GameObject* bar = guide.Get();
+  if (bar == nullptr) return;
+  if (auto* label = bar->GetComponentInChildren<engine::Text>(true)) {
+    label->SetText(LanguageData::LoadStr(unloadText));
+  }
+  engine::Image* picture = nullptr;
+  for (engine::Transform* child : bar->GetTransform().Children()) {
+    if ((picture = child->GetGameObject().GetComponent<engine::Image>()) != nullptr) break;
+  }
+  if (picture != nullptr) {
+    if (!unloadImgPath.empty()) {
+      Extensions::SetImgSprite(*picture, unloadImgPath, static_cast<int>(kGuideIconSize));
+    }
+    picture->GetGameObject().SetActive(!unloadImgPath.empty());
+  }
+  bar->SetActive(isActive);
+}
+
+void TutorialManager::StartGuideNotice() {
+  if (IsRunningTutorial() || IsGroupB()) {
+    Show(guide.Get(), false);
+    return;
+  }
   const DataManager* data = DataManager::CheckInstance();
-  return data != nullptr && data->GetTutorialStep() == *runningStep_;
+  const Stage_Data* stage = data != nullptr ? data->GetCurrentStageData() : nullptr;
+  const int stageNum = stage != nullptr ? stage->stage_num : 0;
+  const OrderManager* orders = OrderManager::CheckInstance();
+  auto dishLevel = [&](int foodNum) {
+    std::shared_ptr<Food_Data> dish = orders ? orders->GetCurrentFoodData(foodNum) : nullptr;
+    return dish ? dish->foodLevel : 0;
+  };
+  constexpr const char* kUpgrade = "UI/menu_upgrade";
+  constexpr const char* kUpgradeAll = "UI/Upgrade/ui_icon_upgrade_all";
+  auto show = [&](const char* key, const char* path) { SetTutorialGuide(key, path, true); };
+  switch (tStep) {
+    case 2:
+      show("tutorial_guide_102", "Food/food_1");
+      break;
+    case 3:
+      show(dishLevel(1) < 10 ? "tutorial_guide_103" : "tutorial_guide_104", "Food/food_1");
+      break;
+    case 5:
+      show("tutorial_guide_105", kUpgrade);
+      break;
+    case 7:
+      if (stageNum == 3) {
+        show("tutorial_guide_108", kUpgrade);
+      } else if (stageNum == 2) {
+        if (dishLevel(2) < 50) {
+          show("tutorial_guide_106", "Food/food_2");
+        } else {
+          show("tutorial_guide_107", kUpgradeAll);
+        }
+      }
+      break;
+    case 8:
+      show("tutorial_guide_108", kUpgrade);
+      break;
+    case 9:
+      if (stageNum == 3) show("tutorial_guide_109", kUpgradeAll);
+      break;
+    case 11:
+    case 12:
+      show("tutorial_guide_111", kUpgrade);
+      break;
+    case 13:
+    case 14:
+    case 19:
+      show("tutorial_share_103", kUpgradeAll);
+      break;
+    case 15:
+      if (stageNum == 5) {
+        show("tutorial_share_103", kUpgradeAll);
+      } else {
+        show("tutorial_guide_112", kUpgrade);
+      }
+      break;
+    case 17:
+      if (stageNum == 6) show("tutorial_share_103", kUpgradeAll);
+      break;
+    case 18:
+      show("tutorial_guide_113", kUpgrade);
+      break;
+    default:
+      Show(guide.Get(), false);
+      break;
+  }
+}
+
+void TutorialManager::StartAbGroupTest(int testNum) {
+  const DataManager* data = DataManager::CheckInstance();
+  const std::string group = data != nullptr ? data->AbGroup : std::string();
+  engine::Services::GetAnalytics().LogEvent("ABGroupTest", fmt::format("{}_{}", group, testNum));
+  if (testNum != 1 || group == kScriptBGroup) return;
+  engine::GameObject* banner = SlotObject(15);
+  if (banner == nullptr) return;
+  if (auto* label = banner->GetComponentInChildren<engine::Text>(true)) {
+    label->SetText(LanguageData::LoadStr("tutorial_20"));
+  }
+  banner->SetActive(true);
+}
+
+engine::Routine TutorialManager::Spot(std::size_t slot, float endSize, bool isTouch) {
+  CustomUnmask* mask = customUnmask.Get();
+  if (mask == nullptr) co_return;
+  mask->FitToTargetStart(slot < targets.size() ? targets[slot].Get() : nullptr, endSize, 0,
+                         isTouch);
+  engine::Ref<CustomUnmask> held(mask);
+  co_await engine::WaitUntil([held] { return held.Get() == nullptr || held->isMoveEnd; });
+}
+
+engine::Routine TutorialManager::CameraTo(float height) {
+  while (MainCamera* cam = Camera()) {
+    const float before = cam->Height();
+    if (before == height) break;
+    cam->MoveCamera(height);
+    if (cam->Height() == before) break;
+    co_await engine::NextFrame{};
+  }
+}
+
+engine::Routine TutorialManager::StandInScript(int step) {
+  DataManager* data = DataManager::CheckInstance();
+  if (data == nullptr) co_return;
+  co_await engine::WaitUntil([data, step] { return data->GetTutorialStep() != step; });
+  runningTutorial = {};
 }
 
 }  // namespace game

@@ -3,6 +3,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/Log.h"
@@ -44,6 +45,11 @@ class Runner : public engine::Behaviour {
   Routine While(std::function<bool()> c) {
     co_await engine::WaitWhile(c);
     journal.push_back("while");
+  }
+  // The condition is written inside the co_await, as step scripts write theirs.
+  Routine UntilGone(engine::Ref<engine::GameObject> held) {
+    co_await engine::WaitUntil([held] { return held == nullptr; });
+    journal.push_back("gone");
   }
   Routine On(RoutineHandle other) {
     co_await other;
@@ -197,6 +203,28 @@ TEST_F(RoutineTest, DeactivatingOrDestroyingTheObjectStopsItsRoutines) {
   off->SetActive(false);
   EXPECT_FALSE(idle->StartCoroutine(idle->Steps("z", 1)));
   EXPECT_TRUE(log.Contains("inactive", engine::LogLevel::Warning));
+}
+
+// GCC 12 destroys a closure made inside a co_await expression twice: a handle captured there
+// must stay sound, for the waiting routine and for every other handle to the object.
+TEST_F(RoutineTest, AHandleCapturedByAConditionInsideTheAwaitStaysSound) {
+  static_assert(std::is_trivially_destructible_v<engine::Ref<engine::GameObject>>);
+  engine::GameObject* target = world.CreateGameObject("target");
+  engine::Ref<engine::GameObject> kept(target);
+  runner->StartCoroutine(runner->UntilGone(kept));
+  world.Tick();
+  EXPECT_EQ(kept.Get(), target);
+  world.Destroy(target);
+  journal.clear();
+  world.Tick(2);
+  EXPECT_EQ(journal, (Journal{"Update", "LateUpdate", "Update", "gone", "LateUpdate"}));
+  EXPECT_EQ(kept, nullptr);
+
+  // A new object may take the gone one's record: the old handle still reads empty.
+  engine::GameObject* next = world.CreateGameObject("next");
+  engine::Ref<engine::GameObject> fresh(next);
+  EXPECT_EQ(kept, nullptr);
+  EXPECT_EQ(fresh.Get(), next);
 }
 
 TEST_F(RoutineTest, AnExceptionEndsOnlyThatRoutineAndIsLogged) {

@@ -125,6 +125,7 @@ TEST_F(OfflineTest, NothingIsPaidWhileATutorialStepRunsAndAStartingStepClosesThe
 
   // The step's script has saved the next step: the step is over.
   User().tutorialStep = 7;
+  h.world->Tick();
   EXPECT_FALSE(tutorial->IsRunningTutorial());
   stage->CheckOfflinePrice();
   EXPECT_TRUE(stage->offlineEarnings.shown);

@@ -193,12 +193,12 @@ TEST_F(OrderUpgradeTest, BoughtUpgradesStartTheirTutorialSteps) {
     bool adReward;
   };
   const std::vector<Case> cases = {
-      {5, 2, 3, {5}, false},    {5, 2, 2, {}, false},     {5, 1, 3, {}, false},
-      {7, 3, 3, {7}, false},    {7, 2, 3, {}, false},     {8, 1, 5, {}, false},
-      {8, 1, 6, {}, true},      {8, 5, 9, {8}, true},     {11, 4, 10, {11}, false},
-      {11, 4, 9, {}, false},    {12, 4, 18, {12}, false}, {12, 4, 17, {}, false},
-      {15, 6, 15, {15}, false}, {16, 6, 15, {16}, false}, {16, 5, 15, {}, false},
-      {18, 7, 20, {18}, false}, {18, 7, 19, {}, false},   {9, 4, 18, {}, false},
+      {5, 2, 3, {5}, false},        {5, 2, 2, {}, false},     {5, 1, 3, {}, false},
+      {7, 3, 3, {7}, false},        {7, 2, 3, {}, false},     {8, 1, 5, {}, false},
+      {8, 1, 6, {}, true},          {8, 5, 9, {8}, true},     {11, 4, 10, {11}, false},
+      {11, 4, 9, {}, false},        {12, 4, 18, {12}, false}, {12, 4, 17, {}, false},
+      {15, 6, 15, {15, 16}, false}, {16, 6, 15, {16}, false}, {16, 5, 15, {}, false},
+      {18, 7, 20, {18}, false},     {18, 7, 19, {}, false},   {9, 4, 18, {}, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message()

@@ -262,6 +262,7 @@ TEST_F(StationTest, TheTutorialIsPointedAtTheFirstCoverAndToldOfTheStationSteps)
 
   // Step 2 waits for a level above 5.
   user.tutorialStep = 2;
+  h.world->Tick(1);  // step 1's script sees its step saved and ends
   LevelTo(1, 5);
   EXPECT_EQ(tutorial->playedSteps, std::vector<int>{1});
   LevelTo(1, 6);

@@ -58,7 +58,9 @@ TEST_F(PopupBaseTest, ATouchOutsideThatMovesAtMostFivePixelsClosesThePopup) {
 
 TEST_F(PopupBaseTest, TheTutorialKeepsAPopupOpen) {
   FloatingPopup* popup = MakePopup();
-  Tutorial()->isTouchEnabled = false;
+  TutorialManager* tutorial = Tutorial();
+  h.world->Tick();  // its first frame opens the gate
+  tutorial->isTouchEnabled = false;
   Driver().TapAt({540, 300});
   h.world->Tick();
   EXPECT_TRUE(popup->GetGameObject().ActiveSelf());
