@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <httplib.h>
 
+#include <atomic>
 #include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -13,14 +17,22 @@
 #include "engine/World.h"
 #include "netlib/AppHarness.h"
 #include "netlib/ConnectHarness.h"
+#include "netlib/app/ChatSync.h"
 #include "netlib/app/Client.h"
 #include "netlib/app/NetClientBuilder.h"
+#include "netlib/app/StringChannelProvider.h"
 #include "netlib/app/WebClient.h"
+#include "netlib/client/HttpRequest.h"
+#include "netlib/client/WebException.h"
+#include "netlib/common/CustomJson.h"
+#include "netlib/sync/Controllers/AssetController.h"
 #include "server/ClientHarness.h"
+#include "server/IAccountTransaction.h"
 #include "server/IdToken.h"
 #include "server/LoginVerifier.h"
 #include "server/ServerFixture.h"
 #include "server/SigningKey.h"
+#include "server/TableImport.h"
 
 using Reason = NetClient::Client::RequestNickNameReason;
 
@@ -53,9 +65,12 @@ struct Launch {
   int creates = 0;
   engine::ScopedSubscription created;
 
-  Launch(const std::string& url, const std::string& account, const std::string& token) {
+  // `request` replaces the HTTP exchange; the real one when null.
+  Launch(const std::string& url, const std::string& account, const std::string& token,
+         std::unique_ptr<Pallomir::Client::HttpRequest> request = nullptr) {
     App::SyncParts parts;
     parts.table = table.get();
+    parts.request = std::move(request);
     NetClient::NetClientBuilder builder(url, "1.2.0", account,
                                         NetClient::ServerEnvironment::Live());
     builder.UseServerEventHandler(handler).UseIdToken(token).UseSyncParts(std::move(parts));
@@ -113,6 +128,24 @@ struct ConnectLoopback : ::testing::Test {
   }
   std::optional<std::string> NickOnServer(const std::string& account) {
     return server.storage->FindNickName(account, server::NoDeadline());
+  }
+  server::AccountRecord Stored(const std::string& account) {
+    server::AccountRecord record;
+    server.storage->WithAccount(account, server::NoDeadline(),
+                                [&](server::IAccountTransaction& tx) {
+                                  if (auto stored = tx.Load()) record = std::move(*stored);
+                                });
+    return record;
+  }
+  int64_t AssetOnServer(const std::string& account, int32_t asset) {
+    const auto data = Stored(account).data;
+    AppSync::Controllers::AssetController assets("assets");
+    if (auto it = data.find("assets"); it != data.end()) assets.Deserialize(it->second);
+    return assets.GetCount(asset);
+  }
+  // The gem the journal tests buy, known to the server's rules.
+  void SellGems() {
+    server::TableImport::Import(*server.storage, "BT_ASSET", R"([{"id":1,"name":"gem"}])");
   }
 };
 
@@ -175,6 +208,57 @@ TEST_F(ConnectLoopback, ALoginWithoutAGenuineTokenIsRefusedAndTheConnectFailsInT
   EXPECT_TRUE(task.IsFaulted());
   EXPECT_EQ(intruder->Sync().User()->UID(), 0);
   EXPECT_EQ(NickOnServer("google-uid-1"), std::nullopt);
+}
+
+// The game's side of a chat line.
+struct Line {
+  std::string text;
+  template <class V>
+  void Fields(V& v) {
+    v("t", text);
+  }
+};
+
+// Frames of a tenth of a second, the chat asked to poll each one, until `done`.
+bool Chat(Launch& launch, App::ChatSync& chat, const std::function<bool()>& done) {
+  launch.world->GetClock().SetFrameDelta(0.1);
+  return harness::WaitFor(done, [&] {
+    launch.world->Tick();
+    chat.Update();
+  });
+}
+
+TEST_F(ConnectLoopback, SignedInPlayersChatThroughTheServer) {
+  {
+    auto mia = Start("google-uid-1");
+    auto task = mia->Connect("google-uid-1");
+    ASSERT_TRUE(mia->Finish(task));
+    ASSERT_FALSE(task.IsFaulted()) << FaultOf(task);
+    App::ChatSync chat(std::make_shared<NetClient::StringChannelProvider>("korea"));
+    chat.UpdateChannel();
+    chat.SetState(App::ChatRoomState::Entered);
+    chat.ChatMessage(Line{"hello"});
+    // The accepted post brings the list, and her own line in it, at the next poll.
+    ASSERT_TRUE(Chat(*mia, chat, [&] { return chat.LastIndex("korea") == 1; }));
+    EXPECT_TRUE(mia->handler->globalErrors.empty());
+  }
+  auto leo = Start("google-uid-2");
+  auto task = leo->Connect("google-uid-2");
+  ASSERT_TRUE(leo->Finish(task));
+  ASSERT_FALSE(task.IsFaulted()) << FaultOf(task);
+  App::ChatSync chat(std::make_shared<NetClient::StringChannelProvider>("korea"));
+  std::vector<App::ChatData> heard;
+  auto listening = chat.OnChatList.Add([&](const std::vector<App::ChatData>& datas) {
+    heard.insert(heard.end(), datas.begin(), datas.end());
+  });
+  chat.UpdateChannel();
+  chat.SetState(App::ChatRoomState::View);
+  ASSERT_TRUE(Chat(*leo, chat, [&] { return !heard.empty(); }));
+  ASSERT_EQ(heard.size(), 1u);
+  EXPECT_EQ(heard[0].Index, 1);
+  EXPECT_EQ(heard[0].Country, "korea");
+  EXPECT_EQ(Pallomir::Common::CustomJson::DeserializeObject<Line>(heard[0].Chat.value_or("")).text,
+            "hello");
 }
 
 }  // namespace

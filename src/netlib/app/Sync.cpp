@@ -100,6 +100,7 @@ bool Sync::Init(std::string dir, std::string uniqueId, LoginData loginData,
   table = parts.table != nullptr ? parts.table : &Table::Instance();
 
   webClient = std::make_unique<WebClient>(std::move(handler), std::move(parts.request), table);
+  ++clientGeneration;
   webClient->Proxy.SendBefore = [this](const std::string& command) { OnSendBefore(command); };
   table->Init(webClient.get(), dir + "tables");
 
@@ -388,6 +389,7 @@ void Sync::Dispose() {
   if (webClient) {
     webClient->Dispose();
     webClient.reset();
+    ++clientGeneration;
   }
   OnLogout.Invoke();
   if (lateInvokerForceSync) lateInvokerForceSync->Cancel();
