@@ -413,6 +413,33 @@ TEST_F(NetClientTest, ACallbackThatThrowsFailsTheConnect) {
   EXPECT_TRUE(server->Bodies("CheckNickName").empty());
 }
 
+TEST_F(NetClientTest, OnASecondConnectTheJournalWaitsForTheNicknameAndGoesWithTheLogin) {
+  {
+    auto first = Build(Builder());
+    auto task = Connect(*first);
+    ASSERT_TRUE(Finished(task));
+    ASSERT_FALSE(task.IsFaulted()) << FaultOf(task);
+  }
+  // Signed in again in the same run: the tables are loaded already, and the player buys
+  // something before the connect starts.
+  auto client = Build(Builder("acc-1", tables.back().get()));
+  client->GetSync()->User()->UpdateAssetByClient(1, 5, "gem");
+  Settle();
+  EXPECT_TRUE(server->Posts().empty()) << "a Sync went out before the nickname step";
+  auto task = Connect(*client);
+  ASSERT_TRUE(Finished(task));
+  ASSERT_FALSE(task.IsFaulted()) << FaultOf(task);
+  const auto commands = server->Commands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.front(), "FindNickName");
+  EXPECT_EQ(commands.back(), "Sync");
+  ASSERT_EQ(Syncs().size(), 1u);
+  const App::SyncRequest login = Syncs().front();
+  EXPECT_TRUE(login.SyncFlag.IsFlag(SyncFlag::Login));
+  EXPECT_EQ(login.Login.NickName, "Chef_Mia");
+  EXPECT_EQ(login.Messages.size(), 1u);
+}
+
 // A chat message as a host might post it.
 struct Line {
   std::string name;

@@ -14,6 +14,7 @@
 #include "netlib/common/CustomJson.h"
 #include "netlib/common/Log.h"
 #include "netlib/common/LogicException.h"
+#include "netlib/sync/SyncText.h"
 
 namespace App {
 
@@ -163,6 +164,10 @@ void Sync::LateForceSync() {
 
 void Sync::SendSync(bool _isAsync, bool isForce) {
   if (isSendingSync || !isInit || !webClient) return;
+  // The login names the account's nickname, which the connect settles with the server
+  // first: until it is known nothing goes out, and what the journal gathers meanwhile
+  // goes with the login.
+  if (!isLogin && AppSync::SyncText::IsNullOrWhiteSpace(_loginData.NickName.value_or(""))) return;
   try {
     if (!table->LoadCompleted()) return;
     SendSyncNow(_isAsync, isForce);
