@@ -126,6 +126,14 @@ struct ConnectLoopback : ::testing::Test {
   std::unique_ptr<Launch> Start(const std::string& account) {
     return std::make_unique<Launch>(server.game->BaseUrl(), account, TokenFor(account));
   }
+  // One start of the game that connects `account` and ends.
+  ::testing::AssertionResult PlayOnce(const std::string& account) {
+    auto launch = Start(account);
+    auto task = launch->Connect(account);
+    if (!launch->Finish(task)) return ::testing::AssertionFailure() << "the connect never ended";
+    if (task.IsFaulted()) return ::testing::AssertionFailure() << FaultOf(task);
+    return ::testing::AssertionSuccess();
+  }
   std::optional<std::string> NickOnServer(const std::string& account) {
     return server.storage->FindNickName(account, server::NoDeadline());
   }
@@ -286,12 +294,7 @@ class LoseFirstSyncAnswer : public Pallomir::Client::HttpRequest {
 
 TEST_F(ConnectLoopback, AServerRestartDuringTheLoginIsRetriedAndTheJournalAppliedOnce) {
   SellGems();
-  {
-    auto first = Start("google-uid-1");
-    auto task = first->Connect("google-uid-1");
-    ASSERT_TRUE(first->Finish(task));
-    ASSERT_FALSE(task.IsFaulted()) << FaultOf(task);
-  }
+  ASSERT_TRUE(PlayOnce("google-uid-1"));
   // The game starts again with a gem bought offline waiting in its journal. The server
   // applies the login's journal, goes down before its answer arrives and comes back.
   auto again =
@@ -310,12 +313,7 @@ TEST_F(ConnectLoopback, AServerRestartDuringTheLoginIsRetriedAndTheJournalApplie
 
 TEST_F(ConnectLoopback, AConnectToAServerThatIsDownFailsKeepsTheJournalAndWorksOnceItIsBack) {
   SellGems();
-  {
-    auto first = Start("google-uid-1");
-    auto task = first->Connect("google-uid-1");
-    ASSERT_TRUE(first->Finish(task));
-    ASSERT_FALSE(task.IsFaulted()) << FaultOf(task);
-  }
+  ASSERT_TRUE(PlayOnce("google-uid-1"));
   const int port = server.game->Port();
   server.game->Stop();
   {
