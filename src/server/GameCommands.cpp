@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "netlib/common/NickNameRule.h"
+#include "server/ChatCommands.h"
 #include "server/CommandError.h"
 #include "server/CommandMessages.h"
 #include "server/NameRules.h"
@@ -108,6 +109,7 @@ void GameCommands::Register(CommandRouter& router, std::shared_ptr<IStorage> sto
                                                                       RequestLimits::TableNames());
 
   SyncService::Register(router, storage);
+  ChatCommands::Register(router, storage);
 
   router.Add<m::BaseRequest, m::GetDateTimeNotify>(
       "GetDateTime", [](const m::BaseRequest&, const RequestContext&) {

@@ -29,6 +29,13 @@ struct TableRecord {
   std::string json;
 };
 
+// One message of a chat channel: its index (from 1, rising within the channel) and the
+// text as it was posted.
+struct ChatRecord {
+  int64_t index = 0;
+  std::string text;
+};
+
 // The highest table version and how many tables carry it; 0 and 0 without tables.
 struct TableTop {
   int64_t version = 0;
@@ -71,6 +78,17 @@ class IStorage {
   // Leaves a gift for an existing account and returns it with its id; throws
   // std::invalid_argument when there is no such account.
   virtual GiftRecord AddGift(std::string_view uniqueId, GiftRecord gift) = 0;
+
+  // A channel keeps its newest messages up to this many.
+  static constexpr int64_t kChatKept = 1000;
+  // Stores a message of the account `uniqueId` under the channel's next index and returns
+  // it. Posts to one channel take turns until they commit, so no message becomes visible
+  // after one with a higher index: a reader that saw an index misses nothing below it.
+  virtual int64_t AddChat(std::string_view channel, std::string_view uniqueId,
+                          std::string_view text, Deadline deadline) = 0;
+  // The newest `limit` messages of the channel above `afterIndex`, oldest first.
+  virtual std::vector<ChatRecord> ListChat(std::string_view channel, int64_t afterIndex,
+                                           size_t limit, Deadline deadline) = 0;
 };
 
 }  // namespace server

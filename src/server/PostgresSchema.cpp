@@ -85,6 +85,22 @@ CREATE TABLE gifts(
 );
 CREATE INDEX gifts_uid ON gifts(uid, received);
 )sql"},
+    // Chat channels: each channel's last index, whose row a post holds until it commits,
+    // and the messages.
+    {3, R"sql(
+CREATE TABLE chat_channels(
+  channel text PRIMARY KEY,
+  last_index bigint NOT NULL
+);
+CREATE TABLE chat(
+  channel text NOT NULL,
+  idx bigint NOT NULL,
+  unique_id text NOT NULL,
+  text text NOT NULL,
+  created_at bigint NOT NULL,
+  PRIMARY KEY(channel, idx)
+);
+)sql"},
 };
 
 // Any fixed number serves, as long as every server process takes the same one.

@@ -377,4 +377,37 @@ GiftRecord PostgresStorage::AddGift(std::string_view uniqueId, GiftRecord gift) 
   });
 }
 
+int64_t PostgresStorage::AddChat(std::string_view channel, std::string_view uniqueId,
+                                 std::string_view text, Deadline deadline) {
+  return InTransaction(deadline, [&](PgConnection& c) {
+    // The channel's row stays locked until the commit, so posts to it take turns.
+    const int64_t index =
+        c.Run(
+             "INSERT INTO chat_channels(channel, last_index) VALUES($1, 1) ON CONFLICT(channel) "
+             "DO UPDATE SET last_index = chat_channels.last_index + 1 RETURNING last_index",
+             PgParams().Text(channel))
+            .Int(0, 0);
+    c.Run(
+        "INSERT INTO chat(channel, idx, unique_id, text, created_at) "
+        "VALUES($1, $2, $3, $4, extract(epoch FROM now())::bigint)",
+        PgParams().Text(channel).Int(index).Text(uniqueId).Text(text));
+    c.Run("DELETE FROM chat WHERE channel = $1 AND idx <= $2",
+          PgParams().Text(channel).Int(index - kChatKept));
+    return index;
+  });
+}
+
+std::vector<ChatRecord> PostgresStorage::ListChat(std::string_view channel, int64_t afterIndex,
+                                                  size_t limit, Deadline deadline) {
+  return With(deadline, [&](PgConnection& c) {
+    auto r = c.Run(
+        "SELECT idx, text FROM (SELECT idx, text FROM chat WHERE channel = $1 AND idx > $2 "
+        "ORDER BY idx DESC LIMIT $3) newest ORDER BY idx",
+        PgParams().Text(channel).Int(afterIndex).Int(static_cast<int64_t>(limit)));
+    std::vector<ChatRecord> out;
+    for (int row = 0; row < r.Rows(); ++row) out.push_back({r.Int(row, 0), r.Text(row, 1)});
+    return out;
+  });
+}
+
 }  // namespace server

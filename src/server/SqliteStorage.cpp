@@ -72,6 +72,14 @@ CREATE TABLE IF NOT EXISTS gifts(
   received INTEGER NOT NULL DEFAULT 0
 );
 CREATE INDEX IF NOT EXISTS gifts_uid ON gifts(uid, received);
+CREATE TABLE IF NOT EXISTS chat(
+  channel TEXT NOT NULL,
+  idx INTEGER NOT NULL,
+  unique_id TEXT NOT NULL,
+  text TEXT NOT NULL,
+  created_at INTEGER NOT NULL,
+  PRIMARY KEY(channel, idx)
+) WITHOUT ROWID;
 )sql";
 
 // Times are kept as their ticks.
@@ -431,6 +439,46 @@ GiftRecord SqliteStorage::AddGift(std::string_view uniqueId, GiftRecord gift) {
     gift.received = false;
   });
   return gift;
+}
+
+int64_t SqliteStorage::AddChat(std::string_view channel, std::string_view uniqueId,
+                               std::string_view text, Deadline deadline) {
+  auto c = db_.Borrow(deadline);
+  // One writer at a time: the next index is read and taken in the same transaction.
+  return db_.InTransaction(c, "BEGIN IMMEDIATE", [&] {
+    auto* add = c->Prepare(
+        "INSERT INTO chat(channel, idx, unique_id, text, created_at) "
+        "SELECT ?1, COALESCE(MAX(idx), 0) + 1, ?2, ?3, ?4 FROM chat WHERE channel = ?1 "
+        "RETURNING idx");
+    c->BindText(add, 1, channel);
+    c->BindText(add, 2, uniqueId);
+    c->BindText(add, 3, text);
+    c->BindInt(add, 4, UnixNow());
+    if (!c->Step(add)) throw StorageError("chat message not stored");
+    const int64_t index = SqliteConnection::Int(add, 0);
+    sqlite3_reset(add);
+    auto* prune = c->Prepare("DELETE FROM chat WHERE channel = ?1 AND idx <= ?2");
+    c->BindText(prune, 1, channel);
+    c->BindInt(prune, 2, index - kChatKept);
+    c->StepCode(prune);
+    return index;
+  });
+}
+
+std::vector<ChatRecord> SqliteStorage::ListChat(std::string_view channel, int64_t afterIndex,
+                                                size_t limit, Deadline deadline) {
+  auto c = db_.Borrow(deadline);
+  auto* stmt = c->Prepare(
+      "SELECT idx, text FROM (SELECT idx, text FROM chat WHERE channel = ?1 AND idx > ?2 "
+      "ORDER BY idx DESC LIMIT ?3) ORDER BY idx");
+  c->BindText(stmt, 1, channel);
+  c->BindInt(stmt, 2, afterIndex);
+  c->BindInt(stmt, 3, static_cast<int64_t>(limit));
+  std::vector<ChatRecord> out;
+  while (c->Step(stmt)) {
+    out.push_back({SqliteConnection::Int(stmt, 0), SqliteConnection::Text(stmt, 1)});
+  }
+  return out;
 }
 
 }  // namespace server

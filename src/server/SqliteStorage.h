@@ -36,6 +36,10 @@ class SqliteStorage : public IStorage {
                    const std::function<void(IAccountTransaction&)>& work) override;
   std::optional<SessionRecord> FindSession(std::string_view tokenHash, Deadline deadline) override;
   GiftRecord AddGift(std::string_view uniqueId, GiftRecord gift) override;
+  int64_t AddChat(std::string_view channel, std::string_view uniqueId, std::string_view text,
+                  Deadline deadline) override;
+  std::vector<ChatRecord> ListChat(std::string_view channel, int64_t afterIndex, size_t limit,
+                                   Deadline deadline) override;
 
  private:
   SqliteDatabase db_;

@@ -17,6 +17,7 @@
 #include "server/CommandError.h"
 #include "server/IAccountTransaction.h"
 #include "server/NameRules.h"
+#include "server/SessionAccount.h"
 #include "server/StorageError.h"
 #include "server/Tokens.h"
 
@@ -265,9 +266,7 @@ std::shared_ptr<const ServerTables> SyncService::Tables(Deadline deadline, Table
 
 bool SyncService::HasSession(const RequestContext& ctx, const std::string& uniqueId,
                              DateTime now) const {
-  if (ctx.bearer.empty()) return false;
-  auto session = storage_->FindSession(Tokens::Sha256(ctx.bearer), ctx.deadline);
-  return session && session->uniqueId == uniqueId && session->expiryTime > now;
+  return SessionAccount(*storage_, ctx, now) == uniqueId;
 }
 
 SyncNotify SyncService::Handle(const SyncRequest& request, const RequestContext& ctx) {

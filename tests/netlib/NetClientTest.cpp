@@ -16,11 +16,13 @@
 #include "engine/World.h"
 #include "netlib/AppHarness.h"
 #include "netlib/ConnectHarness.h"
+#include "netlib/app/ChatSync.h"
 #include "netlib/app/Client.h"
 #include "netlib/app/ConnectException.h"
 #include "netlib/app/NetClientBuilder.h"
 #include "netlib/app/PassNickNameValidator.h"
 #include "netlib/app/ServerEventLogHandler.h"
+#include "netlib/app/StringChannelProvider.h"
 #include "netlib/app/WebClient.h"
 #include "netlib/common/CustomJson.h"
 #include "server/ClientHarness.h"
@@ -135,11 +137,15 @@ struct NetClientTest : ::testing::Test {
     engine::Services::SetDevice(device);
   }
 
-  NetClient::NetClientBuilder Builder(const std::string& uniqueId = "acc-1") {
+  // Fresh tables unless `table` is given (tables an earlier build loaded).
+  NetClient::NetClientBuilder Builder(const std::string& uniqueId = "acc-1",
+                                      harness::RecordingTable* table = nullptr) {
     server = new ScriptedServer;
     App::SyncParts parts;
     parts.request.reset(server);
-    parts.table = tables.emplace_back(std::make_unique<harness::RecordingTable>()).get();
+    parts.table = table != nullptr
+                      ? table
+                      : tables.emplace_back(std::make_unique<harness::RecordingTable>()).get();
     NetClient::NetClientBuilder builder("http://game.test/api", "1.2.0", uniqueId,
                                         NetClient::ServerEnvironment::Dev());
     builder.UseServerEventHandler(handler).UseIdToken("token-1").UseSyncParts(std::move(parts));
@@ -405,6 +411,153 @@ TEST_F(NetClientTest, ACallbackThatThrowsFailsTheConnect) {
   ASSERT_TRUE(Finished(task));
   EXPECT_EQ(FaultOf(task), "no name today");
   EXPECT_TRUE(server->Bodies("CheckNickName").empty());
+}
+
+TEST_F(NetClientTest, OnASecondConnectTheJournalWaitsForTheNicknameAndGoesWithTheLogin) {
+  {
+    auto first = Build(Builder());
+    auto task = Connect(*first);
+    ASSERT_TRUE(Finished(task));
+    ASSERT_FALSE(task.IsFaulted()) << FaultOf(task);
+  }
+  // Signed in again in the same run: the tables are loaded already, and the player buys
+  // something before the connect starts.
+  auto client = Build(Builder("acc-1", tables.back().get()));
+  client->GetSync()->User()->UpdateAssetByClient(1, 5, "gem");
+  Settle();
+  EXPECT_TRUE(server->Posts().empty()) << "a Sync went out before the nickname step";
+  auto task = Connect(*client);
+  ASSERT_TRUE(Finished(task));
+  ASSERT_FALSE(task.IsFaulted()) << FaultOf(task);
+  const auto commands = server->Commands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.front(), "FindNickName");
+  EXPECT_EQ(commands.back(), "Sync");
+  ASSERT_EQ(Syncs().size(), 1u);
+  const App::SyncRequest login = Syncs().front();
+  EXPECT_TRUE(login.SyncFlag.IsFlag(SyncFlag::Login));
+  EXPECT_EQ(login.Login.NickName, "Chef_Mia");
+  EXPECT_EQ(login.Messages.size(), 1u);
+}
+
+// A chat message as a host might post it.
+struct Line {
+  std::string name;
+  std::string text;
+  template <class V>
+  void Fields(V& v) {
+    v("n", name);
+    v("t", text);
+  }
+};
+
+struct ChatTest : NetClientTest {
+  std::unique_ptr<Client> client = Build(Builder());
+  std::shared_ptr<NetClient::StringChannelProvider> channel =
+      std::make_shared<NetClient::StringChannelProvider>("korea");
+
+  std::vector<App::ChatListRequest> Lists() {
+    std::vector<App::ChatListRequest> out;
+    for (const auto& body : server->Bodies("ChatList")) {
+      out.push_back(CustomJson::DeserializeObject<App::ChatListRequest>(body));
+    }
+    return out;
+  }
+  // Moves the game clock on, then lets the chat poll and waits for its reply.
+  size_t PollAfter(App::ChatSync& chat, double seconds) {
+    world.Advance(seconds);
+    chat.Update();
+    chat.Update();
+    EXPECT_TRUE(Frames([&] { return !chat.IsSendingList(); }));
+    return Lists().size();
+  }
+};
+
+TEST_F(ChatTest, PollingFollowsWhetherThePlayerIsInTheChatAndActive) {
+  App::ChatSync chat(channel);
+  chat.UpdateChannel();
+  EXPECT_EQ(PollAfter(chat, 2), 0u) << "polled while the chat is not shown";
+
+  // Opening the chat polls at the next update; two updates within a second send one.
+  chat.SetState(App::ChatRoomState::View);
+  EXPECT_EQ(PollAfter(chat, 0), 1u);
+  EXPECT_EQ(Lists()[0].Country, "korea");
+  EXPECT_EQ(PollAfter(chat, 30), 1u);
+  EXPECT_EQ(PollAfter(chat, 31), 2u) << "viewing polls every 60 s";
+
+  // Entered and active: every 5 s, for ten minutes after the last activity.
+  chat.SetState(App::ChatRoomState::Entered);
+  EXPECT_EQ(PollAfter(chat, 6), 3u);
+  EXPECT_EQ(PollAfter(chat, 601), 4u);
+  EXPECT_EQ(PollAfter(chat, 6), 4u) << "an away player still polled every 5 s";
+  chat.SetState(App::ChatRoomState::Entered);
+  EXPECT_EQ(PollAfter(chat, 6), 5u) << "reporting activity again keeps the 5 s interval";
+
+  chat.SetState(App::ChatRoomState::None);
+  EXPECT_EQ(PollAfter(chat, 120), 5u);
+}
+
+TEST_F(ChatTest, ListRepliesRaiseTheNewMessagesAndAPostFetchesTheListSoon) {
+  server->Answer("ChatList", R"({"C":"korea","DS":[]})");
+  server->Answer("ChatList", R"({"C":"korea","DS":[{"C":"korea","I":41,"D":"{\"t\":\"hi\"}"},)"
+                             R"({"C":"korea","I":45,"D":"{\"t\":\"yo\"}"}]})");
+  App::ChatSync chat(channel);
+  std::vector<std::vector<int64_t>> raised;
+  auto heard = chat.OnChatList.Add([&](const std::vector<App::ChatData>& datas) {
+    raised.emplace_back();
+    for (const auto& d : datas) raised.back().push_back(d.Index);
+  });
+  chat.UpdateChannel();
+  chat.SetState(App::ChatRoomState::View);
+  PollAfter(chat, 2);
+  EXPECT_TRUE(raised.empty()) << "an empty list raised messages";
+  EXPECT_EQ(chat.LastIndex("korea"), 0);
+  PollAfter(chat, 61);
+  EXPECT_EQ(raised, (std::vector<std::vector<int64_t>>{{41, 45}}));
+  EXPECT_EQ(chat.LastIndex("korea"), 45);
+
+  chat.ChatMessage(Line{"Mia", "hello"});
+  ASSERT_TRUE(Frames([&] { return server->Bodies("Chat").size() == 1; }));
+  const auto post = CustomJson::DeserializeObject<App::ChatRequest>(server->Bodies("Chat")[0]);
+  EXPECT_EQ(post.Country, "korea");
+  EXPECT_EQ(post.LastIndex, 45);
+  EXPECT_EQ(CustomJson::DeserializeObject<Line>(post.Chat).text, "hello");
+  Settle();
+  // Well inside the 60 s interval: the accepted post brought the list forward.
+  EXPECT_EQ(PollAfter(chat, 2), 3u);
+  EXPECT_EQ(Lists().back().LastIndex, 45);
+
+  // A refused post does not.
+  server->Answer("Chat", R"({"_E":4,"_M":"down"})");
+  chat.ChatMessage(Line{"Mia", "again"});
+  ASSERT_TRUE(Frames([&] { return !handler->globalErrors.empty(); }));
+  EXPECT_EQ(PollAfter(chat, 2), 3u);
+}
+
+TEST_F(ChatTest, APostWithoutAChannelIsRefusedAndALostListReplyStopsThePollingOnlyAMinute) {
+  App::ChatSync chat(channel);
+  chat.ChatMessage(Line{"Mia", "nobody hears"});
+  Settle();
+  EXPECT_TRUE(server->Bodies("Chat").empty());
+  EXPECT_TRUE(log.Contains("Error on ChatSync+ChatMessage : mainChannel is Empty"));
+
+  // The host's error policy takes the list reply: no answer reaches the chat.
+  handler->handleGlobalErrors = true;
+  server->Answer("ChatList", R"({"_E":4,"_M":"down"})");
+  chat.UpdateChannel();
+  chat.SetState(App::ChatRoomState::View);
+  world.Advance(2);
+  chat.Update();
+  ASSERT_TRUE(Frames([&] { return !handler->globalErrors.empty(); }));
+  EXPECT_TRUE(chat.IsSendingList());
+  world.Advance(30);
+  chat.Update();
+  EXPECT_EQ(Lists().size(), 1u);
+  EXPECT_EQ(PollAfter(chat, 31), 2u);
+
+  // Built again: the chat's requests and replies go through the new web client.
+  client = Build(Builder());
+  EXPECT_EQ(PollAfter(chat, 61), 1u);
 }
 
 }  // namespace

@@ -121,7 +121,8 @@ TEST_F(RpcServer, EveryOtherCommandReachesItsEventWithTheServersRefusal) {
   // their own reply types, with the server's error code for the owner to judge.
   server.Start();
   Connect();
-  // Sync is left to the sync tests: its server side is its own piece of work.
+  // Sync and the chat are left to their own tests: their server sides are pieces of work
+  // of their own.
   const std::set<std::string_view> skip = {"FindNickName",
                                            "CheckNickName",
                                            "TableVersionCheckSimple",
@@ -129,6 +130,8 @@ TEST_F(RpcServer, EveryOtherCommandReachesItsEventWithTheServersRefusal) {
                                            "TableVersionPatch",
                                            "TableVersionPatchCache",
                                            "GetDateTime",
+                                           "Chat",
+                                           "ChatList",
                                            "Sync"};
   std::vector<std::string> answered;
   std::vector<std::string> refused;
@@ -142,6 +145,6 @@ TEST_F(RpcServer, EveryOtherCommandReachesItsEventWithTheServersRefusal) {
   APP_COMMAND_CATALOGUE(EXPECT_REFUSAL)
 #undef EXPECT_REFUSAL
   EXPECT_EQ(answered, std::vector<std::string>{});
-  EXPECT_EQ(refused.size(), 19u);
+  EXPECT_EQ(refused.size(), 17u);
   EXPECT_EQ(failures, 0);
 }

@@ -357,6 +357,44 @@ TEST_P(StorageFixture, SessionsAndGiftsBelongToTheirAccount) {
   });
 }
 
+// Posts to one channel from two storages at once (two server processes) take the indices
+// one after another; a list gives the newest messages above an index, oldest first.
+TEST_P(StorageFixture, ChatIndicesRiseOncePerChannelAndAListGivesTheNewestAboveAnIndex) {
+  auto other = backend->Open();
+  constexpr int kThreads = 8;
+  std::vector<int64_t> indices(kThreads);
+  std::vector<std::thread> threads;
+  for (int i = 0; i < kThreads; ++i) {
+    threads.emplace_back([&, i] {
+      IStorage& s = i % 2 ? *other : storage;
+      indices[static_cast<size_t>(i)] = s.AddChat("korea", "acc-" + std::to_string(i),
+                                                  "{\"n\":" + std::to_string(i) + "}", Soon());
+    });
+  }
+  for (auto& t : threads) t.join();
+  std::set<int64_t> distinct(indices.begin(), indices.end());
+  ASSERT_EQ(distinct.size(), size_t{kThreads});
+  EXPECT_EQ(*distinct.begin(), 1);
+  EXPECT_EQ(*distinct.rbegin(), kThreads);
+  EXPECT_EQ(storage.AddChat("japan", "acc-1", "{}", Soon()), 1) << "channels share indices";
+
+  auto all = other->ListChat("korea", 0, 50, Soon());
+  ASSERT_EQ(all.size(), size_t{kThreads});
+  for (size_t i = 0; i < all.size(); ++i) {
+    EXPECT_EQ(all[i].index, static_cast<int64_t>(i) + 1);
+    // Each message under the index its post was given.
+    const size_t poster = static_cast<size_t>(
+        std::find(indices.begin(), indices.end(), all[i].index) - indices.begin());
+    EXPECT_EQ(all[i].text, "{\"n\":" + std::to_string(poster) + "}");
+  }
+  auto newest = storage.ListChat("korea", 2, 3, Soon());
+  ASSERT_EQ(newest.size(), 3u);
+  EXPECT_EQ(newest.front().index, kThreads - 2);
+  EXPECT_EQ(newest.back().index, kThreads);
+  EXPECT_TRUE(storage.ListChat("korea", kThreads, 50, Soon()).empty());
+  EXPECT_TRUE(storage.ListChat("nowhere", 0, 50, Soon()).empty());
+}
+
 TEST(NameRulesTest, TableNamesAndAccountIds) {
   EXPECT_TRUE(NameRules::IsValidTableName("BT_INAPP_REGEXP"));
   EXPECT_TRUE(NameRules::IsValidTableName("bt_ad2"));

@@ -1,7 +1,5 @@
 #include "netlib/app/Client.h"
 
-#include <algorithm>
-#include <cctype>
 #include <exception>
 #include <utility>
 
@@ -9,21 +7,18 @@
 #include "engine/TaskCompletionSource.h"
 #include "engine/World.h"
 #include "netlib/app/ConnectException.h"
+#include "netlib/app/StubSubscription.h"
 #include "netlib/app/Sync.h"
 #include "netlib/app/Table.h"
 #include "netlib/app/WebClient.h"
 #include "netlib/common/ErrorType.h"
+#include "netlib/sync/SyncText.h"
 
 namespace NetClient {
 
 namespace {
 
 using Reason = Client::RequestNickNameReason;
-
-bool IsBlank(const std::string& text) {
-  return std::all_of(text.begin(), text.end(),
-                     [](unsigned char c) { return std::isspace(c) != 0; });
-}
 
 enum class NickCheck { Free, Used, Refused };
 
@@ -46,36 +41,15 @@ void ArmTimeOut(engine::TaskCompletionSource<T> source, std::string step) {
       });
 }
 
-// The connect's handlers on the stub of the web client it started on. A web client built
-// again meanwhile took its stub with it, so nothing is left to remove then.
-struct StubHandlers {
+// The sync component and the web client a connect started on. A web client built again
+// meanwhile took its stub, and the connect's handlers, with it.
+struct Started {
   engine::Ref<App::Sync> sync;
-  App::WebClient* web = nullptr;
-  Pallomir::Common::CallbackId find = 0;
-  Pallomir::Common::CallbackId check = 0;
+  uint64_t generation = 0;
 
-  StubHandlers(engine::Ref<App::Sync> s, App::WebClient* w) : sync(std::move(s)), web(w) {}
-  StubHandlers(const StubHandlers&) = delete;
-  StubHandlers& operator=(const StubHandlers&) = delete;
-  ~StubHandlers() {
-    RemoveCheck();
-    RemoveFind();
-  }
-  bool Current() const {
-    App::Sync* s = sync.Get();
-    return s != nullptr && s->Client() == web;
-  }
-  void RemoveFind() {
-    if (find != 0 && Current()) web->Stub.OnFindNickName.Remove(find);
-    find = 0;
-  }
-  void RemoveCheck() {
-    if (check != 0 && Current()) web->Stub.OnCheckNickName.Remove(check);
-    check = 0;
-  }
-  // The sync component and the web client the connect started on, or a ConnectException.
+  // The sync component, or a ConnectException when it went or was built again.
   App::Sync& Live() const {
-    if (!Current()) {
+    if (!App::StubSubscription::IsCurrent(sync, generation)) {
       throw ConnectException("the client was signed out or built again during the connect");
     }
     return *sync.Get();
@@ -91,55 +65,59 @@ engine::Task<> Connect(engine::Ref<App::Sync> syncRef,
   }
   if (!requestNickname) throw ConnectException("connect without a nickname callback");
   auto replies = std::make_shared<Replies>();
-  StubHandlers handlers(syncRef, start->Client());
+  const Started started{syncRef, start->ClientGeneration()};
 
   engine::ScopedSubscription login =
       start->OnLoginCompleted.Add([replies] { replies->login.SetResult(); });
 
-  handlers.find = handlers.web->Stub.OnFindNickName.Add(
-      [replies](const std::shared_ptr<App::FindNickNameNotify>& reply) {
-        if (!reply) {
-          replies->findNickName.SetException(
-              std::make_exception_ptr(ConnectException("FindNickName: no readable answer")));
-        } else if (reply->ErrorCode != 0) {
-          // An error is no "new account": the account may well have a nickname.
-          replies->findNickName.SetException(std::make_exception_ptr(
-              ConnectException("FindNickName failed: " + reply->ErrorMessage)));
-        } else {
-          replies->findNickName.SetResult(reply->NickName.value_or(""));
-        }
-      });
-  auto find = std::make_shared<App::FindNickNameRequest>();
-  find->UniqueID = start->User()->UniqueId();
+  App::StubSubscription find(
+      *start, &App::Stub::OnFindNickName,
+      std::function<void(const std::shared_ptr<App::FindNickNameNotify>&)>(
+          [replies](const std::shared_ptr<App::FindNickNameNotify>& reply) {
+            if (!reply) {
+              replies->findNickName.SetException(
+                  std::make_exception_ptr(ConnectException("FindNickName: no readable answer")));
+            } else if (reply->ErrorCode != 0) {
+              // An error is no "new account": the account may well have a nickname.
+              replies->findNickName.SetException(std::make_exception_ptr(
+                  ConnectException("FindNickName failed: " + reply->ErrorMessage)));
+            } else {
+              replies->findNickName.SetResult(reply->NickName.value_or(""));
+            }
+          }));
+  auto request = std::make_shared<App::FindNickNameRequest>();
+  request->UniqueID = start->User()->UniqueId();
   ArmTimeOut(replies->findNickName, "FindNickName");
-  handlers.web->Proxy.FindNickName(std::move(find));
+  start->Client()->Proxy.FindNickName(std::move(request));
   std::string nickName = co_await replies->findNickName.GetTask();
 
-  if (IsBlank(nickName)) {
-    handlers.check = handlers.Live().Client()->Stub.OnCheckNickName.Add(
-        [replies](const std::shared_ptr<App::CheckNickNameNotfy>& reply) {
-          if (!reply) {
-            replies->isUsed.SetException(
-                std::make_exception_ptr(ConnectException("CheckNickName: no readable answer")));
-          } else if (reply->ErrorCode ==
-                     static_cast<int32_t>(AppSync::ErrorType::CLIENT_DATA_SYNC_PARAM_ERROR)) {
-            // The server refuses the name itself; another proposal may pass.
-            replies->isUsed.SetResult(NickCheck::Refused);
-          } else if (reply->ErrorCode != 0) {
-            replies->isUsed.SetException(std::make_exception_ptr(
-                ConnectException("CheckNickName failed: " + reply->ErrorMessage)));
-          } else {
-            replies->isUsed.SetResult(reply->IsUsed ? NickCheck::Used : NickCheck::Free);
-          }
-        });
+  if (AppSync::SyncText::IsNullOrWhiteSpace(nickName)) {
+    App::StubSubscription check(
+        started.Live(), &App::Stub::OnCheckNickName,
+        std::function<void(const std::shared_ptr<App::CheckNickNameNotfy>&)>(
+            [replies](const std::shared_ptr<App::CheckNickNameNotfy>& reply) {
+              if (!reply) {
+                replies->isUsed.SetException(
+                    std::make_exception_ptr(ConnectException("CheckNickName: no readable answer")));
+              } else if (reply->ErrorCode ==
+                         static_cast<int32_t>(AppSync::ErrorType::CLIENT_DATA_SYNC_PARAM_ERROR)) {
+                // The server refuses the name itself; another proposal may pass.
+                replies->isUsed.SetResult(NickCheck::Refused);
+              } else if (reply->ErrorCode != 0) {
+                replies->isUsed.SetException(std::make_exception_ptr(
+                    ConnectException("CheckNickName failed: " + reply->ErrorMessage)));
+              } else {
+                replies->isUsed.SetResult(reply->IsUsed ? NickCheck::Used : NickCheck::Free);
+              }
+            }));
     // A name this account proposed on an earlier connect that ended before its login is put
     // to the server again before the host is asked: the host's new-account step (its gems)
     // runs once per account, not once per failed connect.
-    std::string offered = handlers.Live().User()->NickName();
+    std::string offered = started.Live().User()->NickName();
     Reason reason = Reason::NewAccount;
     for (;;) {
       std::string candidate;
-      if (!IsBlank(offered)) {
+      if (!AppSync::SyncText::IsNullOrWhiteSpace(offered)) {
         candidate = std::exchange(offered, {});
       } else {
         candidate = co_await requestNickname(reason);
@@ -152,7 +130,7 @@ engine::Task<> Connect(engine::Ref<App::Sync> syncRef,
       auto check = std::make_shared<App::CheckNickNameRequest>();
       check->NickName = candidate;
       ArmTimeOut(replies->isUsed, "CheckNickName");
-      handlers.Live().Client()->Proxy.CheckNickName(std::move(check));
+      started.Live().Client()->Proxy.CheckNickName(std::move(check));
       const NickCheck answer = co_await replies->isUsed.GetTask();
       if (answer == NickCheck::Free) {
         nickName = std::move(candidate);
@@ -160,15 +138,15 @@ engine::Task<> Connect(engine::Ref<App::Sync> syncRef,
       }
       reason = answer == NickCheck::Used ? Reason::Used : Reason::Invalid;
     }
-    handlers.RemoveCheck();
+    check.Reset();
     // Kept in the account's local record until the login's reply brings the server's.
-    App::Sync& sync = handlers.Live();
+    App::Sync& sync = started.Live();
     sync.User()->Info().NickName = nickName;
     sync.Save();
   }
-  handlers.RemoveFind();
+  find.Reset();
 
-  App::Sync& sync = handlers.Live();
+  App::Sync& sync = started.Live();
   sync.ChangeNick(nickName);
   ArmTimeOut(replies->login, "the login Sync");
   sync.Tables()->SendVersionCheckSimple();

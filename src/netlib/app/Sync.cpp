@@ -14,6 +14,7 @@
 #include "netlib/common/CustomJson.h"
 #include "netlib/common/Log.h"
 #include "netlib/common/LogicException.h"
+#include "netlib/sync/SyncText.h"
 
 namespace App {
 
@@ -100,6 +101,7 @@ bool Sync::Init(std::string dir, std::string uniqueId, LoginData loginData,
   table = parts.table != nullptr ? parts.table : &Table::Instance();
 
   webClient = std::make_unique<WebClient>(std::move(handler), std::move(parts.request), table);
+  ++clientGeneration;
   webClient->Proxy.SendBefore = [this](const std::string& command) { OnSendBefore(command); };
   table->Init(webClient.get(), dir + "tables");
 
@@ -162,6 +164,10 @@ void Sync::LateForceSync() {
 
 void Sync::SendSync(bool _isAsync, bool isForce) {
   if (isSendingSync || !isInit || !webClient) return;
+  // The login names the account's nickname, which the connect settles with the server
+  // first: until it is known nothing goes out, and what the journal gathers meanwhile
+  // goes with the login.
+  if (!isLogin && AppSync::SyncText::IsNullOrWhiteSpace(_loginData.NickName.value_or(""))) return;
   try {
     if (!table->LoadCompleted()) return;
     SendSyncNow(_isAsync, isForce);
@@ -388,6 +394,7 @@ void Sync::Dispose() {
   if (webClient) {
     webClient->Dispose();
     webClient.reset();
+    ++clientGeneration;
   }
   OnLogout.Invoke();
   if (lateInvokerForceSync) lateInvokerForceSync->Cancel();

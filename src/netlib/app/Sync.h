@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,6 +61,9 @@ class Sync : public engine::Behaviour {
   ClientUser* User() const { return user.get(); }
   // Null before Init and after Dispose.
   WebClient* Client() const { return webClient.get(); }
+  // Changes whenever the web client is made or goes, so a holder can tell that the one it
+  // used was replaced, even by one at the same address.
+  uint64_t ClientGeneration() const { return clientGeneration; }
   const std::string& DataDirectory() const { return dataDirectory; }
   // The configuration tables Init bound; null before Init.
   Table* Tables() const { return table; }
@@ -169,6 +173,7 @@ class Sync : public engine::Behaviour {
   float updateTime = 0.0f;
   engine::DateTime activeDate;
   engine::ScopedSubscription tableCompleted;
+  uint64_t clientGeneration = 0;
   // Declared last: it is disposed, and its handlers leave the hooks above, first.
   std::unique_ptr<WebClient> webClient;
 };
