@@ -198,6 +198,10 @@ void RoutineScheduler::ResumeDue() {
 
   size_t p = 0, t = 0;
   while (p < walk_.size() || t < due_.size()) {
+    // Routines are far apart in memory and most of a visit waits for them: the next ones
+    // are fetched while this one runs.
+    if (p + 2 < walk_.size()) __builtin_prefetch(walk_[p + 2].state);
+    if (p + 1 < walk_.size()) __builtin_prefetch(walk_[p + 1].state->frame.address());
     const bool polled = t == due_.size() || (p < walk_.size() && ByStart(walk_[p], due_[t]));
     const Waiting w = polled ? walk_[p++] : due_[t++];
     RoutineState* s = w.state;
