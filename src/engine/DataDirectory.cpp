@@ -97,7 +97,10 @@ fs::path DataDirectory::WritablePath(std::string_view relative) const {
 }
 
 void DataDirectory::WriteText(std::string_view relative, std::string_view text) const {
-  AtomicFile::Write(WritablePath(relative), text);
+  fs::path path = WritablePath(relative);
+  // After the writes asked for before it, as the queue would have put it.
+  FileWriteQueue::Process().WaitFor(path);
+  AtomicFile::Write(path, text);
 }
 
 std::shared_future<void> DataDirectory::WriteTextLater(std::string_view relative,
@@ -122,6 +125,8 @@ bool DataDirectory::Delete(std::string_view relative) const {
   if (path == root_) {
     throw std::runtime_error("Refusing to delete the data directory itself");
   }
+  // A queued write would bring back what is deleted (the path may be a whole directory).
+  FileWriteQueue::Process().Flush();
   return fs::remove_all(path) > 0;
 }
 

@@ -36,14 +36,16 @@ class DataDirectory {
   // for a write of the file still on the process's write queue.
   std::optional<std::string> ReadText(std::string_view relative) const;
   bool Exists(std::string_view relative) const;
-  // Atomic replacement; creates missing parent directories.
+  // Atomic replacement, after any write of the file still queued; creates missing parent
+  // directories.
   void WriteText(std::string_view relative, std::string_view text) const;
   // The same replacement done on the process's write queue (FileWriteQueue), so that the
   // caller does not wait for the disk; the result tells how the write ended. Throws at once
   // for a path that escapes the root or a parent directory that cannot be made.
   std::shared_future<void> WriteTextLater(std::string_view relative, std::string text) const;
   bool IsDirectory(std::string_view relative) const;
-  // Removes a file or a whole directory tree; false when there was nothing to remove.
+  // Removes a file or a whole directory tree, once the queued writes are done; false when
+  // there was nothing to remove.
   bool Delete(std::string_view relative) const;
   void CreateDirectories(std::string_view relative) const;
   // Entry names of a directory, sorted, without temporary files of unfinished writes;
