@@ -1,5 +1,6 @@
 #include "data/DataManager.h"
 
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -97,6 +98,14 @@ void DataManager::Start() {
   SendTimeNotification();
 }
 
+void DataManager::Update() {
+  if (!_saveWrites.empty()) TakeSaveWrites(false);
+}
+
+DataManager::~DataManager() {
+  TakeSaveWrites(true);
+}
+
 void DataManager::OnDestroy() {
   if (xmlLoader == nullptr) return;  // never woke as the registered instance
   SaveEnvironment::SetClock({});
@@ -107,6 +116,24 @@ void DataManager::OnApplicationQuit() {
   if (!all_data.user) return;
   UpdateLastActiveTime(true);
   SaveGame();
+  TakeSaveWrites(true);
+}
+
+void DataManager::TakeSaveWrites(bool wait) {
+  while (!_saveWrites.empty()) {
+    std::shared_future<void>& write = _saveWrites.front();
+    if (!wait && write.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+    try {
+      write.get();
+      if (_saveFailing) {
+        _saveFailing = false;
+        engine::Log::Info("Saving works again");
+      }
+    } catch (const std::exception& e) {
+      ReportSaveFailure(e.what());
+    }
+    _saveWrites.pop_front();
+  }
 }
 
 engine::Routine DataManager::AutoSave() {
@@ -388,17 +415,14 @@ bool DataManager::SaveGame() {
     std::string text = GetSaveData();
     const engine::DataDirectory& dir = engine::Services::GetData();
     dir.CreateDirectories(kSaveDirectory);
-    dir.WriteText(kSaveFile, Pallomir::Common::AES::Encrypt(text));
+    // The bytes are the state of this moment; only the disk's part waits for the queue.
+    _saveWrites.push_back(dir.WriteTextLater(kSaveFile, Pallomir::Common::AES::Encrypt(text)));
     engine::Settings& settings = engine::Services::GetSettings();
     settings.SetString(kAuthDataKey, SaveJson::ToJson(authData));
     settings.Save();
   } catch (const std::exception& e) {
     ReportSaveFailure(e.what());
     return false;
-  }
-  if (_saveFailing) {
-    _saveFailing = false;
-    engine::Log::Info("Saving works again");
   }
   return true;
 }

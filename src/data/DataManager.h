@@ -1,6 +1,8 @@
 #pragma once
 
+#include <deque>
 #include <functional>
+#include <future>
 #include <memory>
 #include <optional>
 #include <string>
@@ -34,6 +36,8 @@ concept UserListRecord = std::is_same_v<T, Food_Data> || std::is_same_v<T, Toy_D
 // save file. It wakes on the table loader's object, right after the loader has parsed.
 class DataManager : public Singleton<DataManager> {
  public:
+  ~DataManager() override;
+
   // The save file, under the app data directory: Base64 of AES-CBC over the JSON of the
   // save tree.
   static constexpr std::string_view kSaveDirectory = "GameData";
@@ -60,8 +64,11 @@ class DataManager : public Singleton<DataManager> {
   void UpdateLastActiveTime(bool checkTime);
   engine::DateTime GetLstActiveTime() const;
 
-  // Writes the save file and the "authData" setting. False when nothing was written (a
-  // save already running, or a failure, which is logged); the previous file then stays.
+  // Makes the save file's bytes from the state now and hands them to the write queue, and
+  // writes the "authData" setting. False when no save was made (a save already running, or
+  // a failure, which is logged); the previous file then stays. The file is written after
+  // the call returns, in order; a write that fails is logged the same way once it has
+  // ended (Update), and quitting or destroying this waits for the writes still queued.
   bool SaveGame();
   std::string GetSaveData() const;
   void SetPause();
@@ -98,10 +105,14 @@ class DataManager : public Singleton<DataManager> {
  protected:
   void Awake() override;
   void Start() override;
+  void Update() override;
   void OnDestroy() override;
   void OnApplicationQuit() override;
 
  private:
+  // Logs how the save writes that have ended went, oldest first; with `wait`, waits for
+  // all of them first.
+  void TakeSaveWrites(bool wait);
   engine::Routine AutoSave();
   engine::DateTime UtcNow() const;
   bool IsNewUtcDay() const;
@@ -121,6 +132,7 @@ class DataManager : public Singleton<DataManager> {
   // moved aside, or the cipher is unusable.
   bool _saveBlocked = false;
   bool _saveFailing = false;
+  std::deque<std::shared_future<void>> _saveWrites;  // in the order they were asked for
 
   // Player-state operations
   //

@@ -8,7 +8,10 @@ namespace engine {
 class BoxCollider2D : public Collider2D {
  public:
   Vector2 Size() const { return size_; }
-  void SetSize(Vector2 size) { size_ = size; }
+  void SetSize(Vector2 size) {
+    size_ = size;
+    ShapeChanged();
+  }
 
   bool OverlapPoint(Vector2 point) const override;
   bool OverlapCircle(Vector2 center, float radius) const override;

@@ -8,7 +8,10 @@ namespace engine {
 class CircleCollider2D : public Collider2D {
  public:
   float Radius() const { return radius_; }
-  void SetRadius(float radius) { radius_ = radius; }
+  void SetRadius(float radius) {
+    radius_ = radius;
+    ShapeChanged();
+  }
 
   Vector2 WorldCenter() const;
   float WorldRadius() const;

@@ -13,7 +13,10 @@ namespace engine {
 class Collider2D : public Behaviour {
  public:
   Vector2 Offset() const { return offset_; }
-  void SetOffset(Vector2 offset) { offset_ = offset; }
+  void SetOffset(Vector2 offset) {
+    offset_ = offset;
+    ShapeChanged();
+  }
   bool IsTrigger() const { return isTrigger_; }
   void SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
 
@@ -26,9 +29,16 @@ class Collider2D : public Behaviour {
 
   uint64_t Sequence() const { return sequence_.Value(); }
 
+  // Goes up whenever a live collider of the world comes, goes, changes its shape or its
+  // object's layer, or moves, turns or scales after its transform's Position() was read.
+  // Whoever keeps what it worked out from the colliders reads the positions it depends on,
+  // and can keep it for as long as this stays.
+  static uint64_t Revision(World& world);
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
+  void ShapeChanged();
 
  private:
   CreationOrder sequence_;

@@ -21,12 +21,22 @@ class ComponentRegistry {
                                [](T* a, T* b) { return a->Sequence() < b->Sequence(); });
     if (at != items_.end() && *at == item) return;
     items_.insert(at, item);
+    ++revision_;
   }
-  void Remove(T* item) { std::erase(items_, item); }
+  void Remove(T* item) {
+    if (std::erase(items_, item) > 0) ++revision_;
+  }
   const std::vector<T*>& Items() const { return items_; }
+
+  // Goes up whenever an item comes or goes, and whenever Touch says that one changed: what
+  // was worked out from the items holds while it stays.
+  uint64_t Revision() const { return revision_; }
+  void Touch() { ++revision_; }
+  uint64_t* RevisionCounter() { return &revision_; }
 
  private:
   std::vector<T*> items_;
+  uint64_t revision_ = 0;
 };
 
 // Gives each registered component its place in creation order.

@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/AtomicFile.h"
+#include "engine/FileWriteQueue.h"
 
 namespace engine {
 namespace fs = std::filesystem;
@@ -72,6 +73,7 @@ fs::path DataDirectory::Resolve(std::string_view relative) const {
 
 std::optional<std::string> DataDirectory::ReadText(std::string_view relative) const {
   fs::path path = Resolve(relative);
+  FileWriteQueue::Process().WaitFor(path);
   std::error_code ec;
   if (!fs::exists(path, ec)) return std::nullopt;
   if (fs::is_directory(path, ec)) {
@@ -85,18 +87,32 @@ std::optional<std::string> DataDirectory::ReadText(std::string_view relative) co
   return std::move(text).str();
 }
 
-void DataDirectory::WriteText(std::string_view relative, std::string_view text) const {
+fs::path DataDirectory::WritablePath(std::string_view relative) const {
   fs::path path = Resolve(relative);
   if (path == root_) {
     throw std::runtime_error(fmt::format("Cannot write file {}: is a directory", path.string()));
   }
   fs::create_directories(path.parent_path());
+  return path;
+}
+
+void DataDirectory::WriteText(std::string_view relative, std::string_view text) const {
+  fs::path path = WritablePath(relative);
+  // After the writes asked for before it, as the queue would have put it.
+  FileWriteQueue::Process().WaitFor(path);
   AtomicFile::Write(path, text);
 }
 
+std::shared_future<void> DataDirectory::WriteTextLater(std::string_view relative,
+                                                       std::string text) const {
+  return FileWriteQueue::Process().Write(WritablePath(relative), std::move(text));
+}
+
 bool DataDirectory::Exists(std::string_view relative) const {
+  fs::path path = Resolve(relative);
+  FileWriteQueue::Process().WaitFor(path);
   std::error_code ec;
-  return fs::exists(Resolve(relative), ec);
+  return fs::exists(path, ec);
 }
 
 bool DataDirectory::IsDirectory(std::string_view relative) const {
@@ -109,6 +125,8 @@ bool DataDirectory::Delete(std::string_view relative) const {
   if (path == root_) {
     throw std::runtime_error("Refusing to delete the data directory itself");
   }
+  // A queued write would bring back what is deleted (the path may be a whole directory).
+  FileWriteQueue::Process().Flush();
   return fs::remove_all(path) > 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,13 +32,20 @@ class DataDirectory {
   // Absolute path of `relative` under the root; throws std::runtime_error when it escapes.
   std::filesystem::path Resolve(std::string_view relative) const;
 
-  // Empty when the file does not exist; throws when it exists but cannot be read.
+  // Empty when the file does not exist; throws when it exists but cannot be read. Both wait
+  // for a write of the file still on the process's write queue.
   std::optional<std::string> ReadText(std::string_view relative) const;
-  // Atomic replacement; creates missing parent directories.
-  void WriteText(std::string_view relative, std::string_view text) const;
   bool Exists(std::string_view relative) const;
+  // Atomic replacement, after any write of the file still queued; creates missing parent
+  // directories.
+  void WriteText(std::string_view relative, std::string_view text) const;
+  // The same replacement done on the process's write queue (FileWriteQueue), so that the
+  // caller does not wait for the disk; the result tells how the write ended. Throws at once
+  // for a path that escapes the root or a parent directory that cannot be made.
+  std::shared_future<void> WriteTextLater(std::string_view relative, std::string text) const;
   bool IsDirectory(std::string_view relative) const;
-  // Removes a file or a whole directory tree; false when there was nothing to remove.
+  // Removes a file or a whole directory tree, once the queued writes are done; false when
+  // there was nothing to remove.
   bool Delete(std::string_view relative) const;
   void CreateDirectories(std::string_view relative) const;
   // Entry names of a directory, sorted, without temporary files of unfinished writes;
@@ -49,6 +57,9 @@ class DataDirectory {
   int RemoveAbandonedTempFiles() const;
 
  private:
+  // The absolute path of a file to write, its parent directories made.
+  std::filesystem::path WritablePath(std::string_view relative) const;
+
   std::filesystem::path root_;
 };
 

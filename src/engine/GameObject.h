@@ -25,7 +25,7 @@ class GameObject : public Object {
   const std::string& Name() const { return name_; }
   void SetName(std::string name) { name_ = std::move(name); }
   const std::string& Layer() const { return layer_; }
-  void SetLayer(std::string layer) { layer_ = std::move(layer); }
+  void SetLayer(std::string layer);
   const std::string& Tag() const { return tag_; }
   void SetTag(std::string tag) { tag_ = std::move(tag); }
   bool CompareTag(std::string_view tag) const { return tag_ == tag; }

@@ -31,7 +31,18 @@ bool Takes(const LayerMask& mask, const Collider2D* c) {
 // ---- colliders ----
 
 void Collider2D::OnEnable() {
-  Colliders(GetWorld()).Add(this);
+  auto& colliders = Colliders(GetWorld());
+  colliders.Add(this);
+  // The counter outlives the transform: a world's extensions go after its objects.
+  GetTransform().CountMovesIn(colliders.RevisionCounter());
+}
+
+void Collider2D::ShapeChanged() {
+  Colliders(GetWorld()).Touch();
+}
+
+uint64_t Collider2D::Revision(World& world) {
+  return Colliders(world).Revision();
 }
 void Collider2D::OnDisable() {
   Colliders(GetWorld()).Remove(this);

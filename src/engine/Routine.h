@@ -30,6 +30,8 @@ struct RoutineState : std::enable_shared_from_this<RoutineState> {
   std::function<bool()> condition;
   std::shared_ptr<RoutineState> awaited;
   std::vector<std::weak_ptr<RoutineState>> waiters;
+  uint64_t order = 0;   // place in start order
+  bool queued = false;  // held by one of the scheduler's queues
   bool running = false;
   bool stopped = false;
   bool done = false;

@@ -1,6 +1,7 @@
 #include "engine/RoutineScheduler.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Behaviour.h"
 #include "engine/Log.h"
@@ -45,7 +46,18 @@ void RoutineScheduler::Clear() {
     DestroyFrame(*s);
   }
   routines_.clear();
+  ended_ = 0;
+  polled_.clear();
+  fresh_.clear();
+  scaledTimed_.clear();
+  realTimed_.clear();
+  due_.clear();
   endOfFrame_.clear();
+}
+
+size_t RoutineScheduler::Count() const {
+  return static_cast<size_t>(std::count_if(routines_.begin(), routines_.end(),
+                                           [](auto& s) { return !s->done && !s->stopped; }));
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
@@ -55,6 +67,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
   state->frame = frame;
   state->owner = owner;
   state->scheduler = this;
+  state->order = ++started_;
   frame.promise().state = state.get();
   routines_.push_back(state);
   if (owner) {
@@ -71,6 +84,7 @@ void RoutineScheduler::Stop(const std::shared_ptr<RoutineState>& state) {
   if (!state || state->done || state->stopped) return;
   state->stopped = true;
   state->condition = nullptr;
+  ++ended_;
   // A routine that stops itself is destroyed once it has suspended.
   if (!state->running) DestroyFrame(*state);
 }
@@ -85,12 +99,34 @@ void RoutineScheduler::Resume(RoutineState* s) {
     DestroyFrame(*s);
   } else if (s->frame.done()) {
     Finish(s);
+  } else {
+    Enqueue(s);
+  }
+}
+
+void RoutineScheduler::Enqueue(RoutineState* s) {
+  switch (s->wait) {
+    case RoutineWait::Frame:
+    case RoutineWait::Until:
+    case RoutineWait::While:
+      s->queued = true;
+      fresh_.push_back({s->order, s});
+      break;
+    case RoutineWait::ScaledTime:
+    case RoutineWait::RealTime:
+      // A time that is not a number is never reached, and would break the heap's order.
+      if (!std::isnan(s->readyTime)) FileTimed({s->order, s, s->readyTime});
+      break;
+    default:
+      // Resumed by the routine it waits on, or at the end of the frame.
+      break;
   }
 }
 
 void RoutineScheduler::Finish(RoutineState* s) {
   s->done = true;
   s->condition = nullptr;
+  ++ended_;
   if (s->error) LogError(*s);
   DestroyFrame(*s);
   auto waiters = std::move(s->waiters);
@@ -103,16 +139,15 @@ void RoutineScheduler::Finish(RoutineState* s) {
   }
 }
 
-bool RoutineScheduler::IsDue(RoutineState& s) {
-  uint64_t frame = world_.GetClock().FrameCount();
-  if (frame < s.readyFrame) return false;
+bool RoutineScheduler::IsDue(RoutineState& s, const Now& now) {
+  if (now.frame < s.readyFrame) return false;
   switch (s.wait) {
     case RoutineWait::Frame:
       return true;
     case RoutineWait::ScaledTime:
-      return GameTime() + kTimeSlack >= s.readyTime;
+      return now.gameTime + kTimeSlack >= s.readyTime;
     case RoutineWait::RealTime:
-      return RealTime() + kTimeSlack >= s.readyTime;
+      return now.realTime + kTimeSlack >= s.readyTime;
     case RoutineWait::Until:
     case RoutineWait::While: {
       bool value = s.condition();
@@ -123,23 +158,88 @@ bool RoutineScheduler::IsDue(RoutineState& s) {
   }
 }
 
-void RoutineScheduler::ResumeDue() {
-  size_t count = routines_.size();
-  for (size_t i = 0; i < count; ++i) {
-    RoutineState* s = routines_[i].get();
-    if (s->done || s->stopped || s->running) continue;
-    bool due;
-    try {
-      due = IsDue(*s);
-    } catch (...) {
-      // A failing condition ends its routine like a failing segment.
-      s->error = std::current_exception();
-      Finish(s);
-      continue;
-    }
-    if (due) Resume(s);
+void RoutineScheduler::FileTimed(Waiting w) {
+  w.state->queued = true;
+  auto& heap = w.state->wait == RoutineWait::ScaledTime ? scaledTimed_ : realTimed_;
+  heap.push_back(w);
+  std::push_heap(heap.begin(), heap.end(), LaterFirst);
+}
+
+void RoutineScheduler::TakeTimed(std::vector<Waiting>& heap, double now) {
+  while (!heap.empty() && now + kTimeSlack >= heap.front().readyTime) {
+    std::pop_heap(heap.begin(), heap.end(), LaterFirst);
+    due_.push_back(heap.back());
+    heap.pop_back();
   }
-  std::erase_if(routines_, [](auto& s) { return s->done || s->stopped; });
+}
+
+// The routines whose wait is met resume in start order, the same order in which a walk
+// over all of them would test them; only the waits that must be tested every frame are
+// walked, and the timed ones whose time has come are merged in.
+void RoutineScheduler::ResumeDue() {
+  if (fresh_.empty()) {
+    walk_.swap(polled_);
+  } else {
+    // In start order already, but for routines resumed outside the pass.
+    if (!std::is_sorted(fresh_.begin(), fresh_.end(), ByStart)) {
+      std::sort(fresh_.begin(), fresh_.end(), ByStart);
+    }
+    walk_.resize(polled_.size() + fresh_.size());
+    std::merge(polled_.begin(), polled_.end(), fresh_.begin(), fresh_.end(), walk_.begin(),
+               ByStart);
+    fresh_.clear();
+  }
+  polled_.clear();
+  const Now now{world_.GetClock().FrameCount(), GameTime(), RealTime()};
+  TakeTimed(scaledTimed_, now.gameTime);
+  TakeTimed(realTimed_, now.realTime);
+  std::sort(due_.begin(), due_.end(), ByStart);
+
+  size_t p = 0, t = 0;
+  while (p < walk_.size() || t < due_.size()) {
+    // Routines are far apart in memory and most of a visit waits for them: the next ones
+    // are fetched while this one runs.
+    if (p + 2 < walk_.size()) __builtin_prefetch(walk_[p + 2].state);
+    if (p + 1 < walk_.size()) __builtin_prefetch(walk_[p + 1].state->frame.address());
+    const bool polled = t == due_.size() || (p < walk_.size() && ByStart(walk_[p], due_[t]));
+    const Waiting w = polled ? walk_[p++] : due_[t++];
+    RoutineState* s = w.state;
+    s->queued = false;
+    if (s->stopped || s->done) continue;
+    bool due = false;
+    if (!s->running) {
+      try {
+        due = IsDue(*s, now);
+      } catch (...) {
+        // A failing condition ends its routine like a failing segment.
+        s->error = std::current_exception();
+        Finish(s);
+        continue;
+      }
+    }
+    if (due) {
+      Resume(s);
+    } else if (polled) {
+      s->queued = true;
+      polled_.push_back(w);
+    } else {
+      // Its time has come but its frame has not (it started waiting in this frame).
+      FileTimed(w);
+    }
+  }
+  walk_.clear();
+  due_.clear();
+  // Ended routines are let go once they are half of the list, which keeps the sweep at a
+  // constant cost per routine; one a queue still holds waits for the queue to drop it.
+  if (ended_ > 0 && 2 * ended_ >= routines_.size()) {
+    ended_ = 0;
+    std::erase_if(routines_, [this](auto& s) {
+      if (!s->done && !s->stopped) return false;
+      if (!s->queued) return true;
+      ++ended_;
+      return false;
+    });
+  }
 }
 
 void RoutineScheduler::ResumeEndOfFrame() {

@@ -53,6 +53,8 @@ Vector3 Transform::Position() const {
 }
 
 void Transform::ForgetPositions() {
+  // A kept position was read and is now wrong; one not kept was not read since it changed.
+  if (positionKept_ && moveCounter_ != nullptr) ++*moveCounter_;
   positionKept_ = false;
   if (!keptBelow_) return;
   keptBelow_ = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,10 @@ class Transform : public Component {
   Vector3 TransformPoint(Vector3 local) const;
   Vector3 InverseTransformPoint(Vector3 world) const;
 
+  // From now on `counter` goes up whenever this node moves, turns or scales in the world
+  // (itself or through a parent) after its Position() was read. One counter per node.
+  void CountMovesIn(uint64_t* counter) { moveCounter_ = counter; }
+
   Transform* Parent() const { return parent_; }
   Transform& Root();
   bool IsChildOf(const Transform& ancestor) const;
@@ -78,6 +83,7 @@ class Transform : public Component {
   float localRotation_ = 0;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  uint64_t* moveCounter_ = nullptr;
 };
 
 }  // namespace engine

@@ -509,6 +509,8 @@ void World::RunUpdates(bool late) {
   // By index: behaviours made during the walk join the list (and wait for Start).
   auto walk = [&](auto step) {
     for (list.cursor = 0; list.cursor < list.entries.size(); ++list.cursor) {
+      // Behaviours are far apart in memory: the next ones are fetched while this one runs.
+      if (list.cursor + 2 < list.entries.size()) __builtin_prefetch(list.entries[list.cursor + 2]);
       Behaviour* b = list.entries[list.cursor];
       if (b != nullptr && b->live_ && b->started_) step(*b);
     }

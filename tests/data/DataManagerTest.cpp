@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -287,10 +288,12 @@ TEST_F(DataManagerTest, ACrashBetweenTempWriteAndRenameKeepsThePreviousSave) {
     if (step == engine::AtomicFile::Step::BeforeRename) throw std::runtime_error("killed");
   });
   engine::LogCapture log;
-  EXPECT_FALSE(data->SaveGame());
-  EXPECT_TRUE(log.Contains("Saving failed", engine::LogLevel::Error));
+  // The bytes are made at once; the disk's answer comes once the write has ended.
+  EXPECT_TRUE(data->SaveGame());
   EXPECT_FALSE(data->_isSaving);
   EXPECT_EQ(h.SaveFileText(), before);
+  h.world->Tick(1);
+  EXPECT_TRUE(log.Contains("Saving failed", engine::LogLevel::Error));
   EXPECT_EQ(h.SavedTree().user->currentGem, 0);
   EXPECT_EQ(engine::Services::GetData().List("GameData"), std::vector<std::string>{"InGame"});
 
@@ -300,6 +303,40 @@ TEST_F(DataManagerTest, ACrashBetweenTempWriteAndRenameKeepsThePreviousSave) {
   engine::AtomicFile::SetFaultHookForTesting({});
   h.world->Advance(10.0);
   EXPECT_EQ(h.SavedTree().user->currentGem, 999);
+}
+
+// The file is written off the frame; quitting and destroying the data manager wait for it,
+// and a failure at quit is still logged.
+TEST_F(DataManagerTest, QuitAndDestroyWaitForTheQueuedSave) {
+  auto savedGems = [&] {
+    return DataManager::DecodeSave(h.dir.Read("GameData/InGame")).user->currentGem;
+  };
+  DataManager* data = h.Start();
+  ASSERT_TRUE(data->SaveGame());
+  // A slow disk, so that a run that did not wait would read the file before the rename.
+  engine::AtomicFile::SetFaultHookForTesting([](engine::AtomicFile::Step step, const auto&) {
+    if (step == engine::AtomicFile::Step::BeforeRename) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    }
+  });
+  data->all_data.user->currentGem = 7;
+  h.world->Quit();
+  EXPECT_EQ(savedGems(), 7);
+  data->all_data.user->currentGem = 8;
+  ASSERT_TRUE(data->SaveGame());
+  h.world.reset();
+  EXPECT_EQ(savedGems(), 8);
+
+  data = h.Start();
+  engine::AtomicFile::SetFaultHookForTesting([](engine::AtomicFile::Step step, const auto&) {
+    if (step == engine::AtomicFile::Step::BeforeRename) throw std::runtime_error("disk gone");
+  });
+  engine::LogCapture log;
+  data->all_data.user->currentGem = 9;
+  h.world->Quit();
+  EXPECT_TRUE(log.Contains("Saving failed", engine::LogLevel::Error));
+  EXPECT_TRUE(log.Contains("disk gone", engine::LogLevel::Error));
+  EXPECT_EQ(savedGems(), 8);
 }
 
 TEST_F(DataManagerTest, SavingTakesTheMenuOnlyFromTheStageScenesOrderManager) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -33,6 +34,10 @@ class Runner : public engine::Behaviour {
   Routine AfterSeconds(double s) {
     co_await engine::WaitForSeconds(s);
     journal.push_back("seconds");
+  }
+  Routine Sleep(std::string tag, double s) {
+    co_await engine::WaitForSeconds(s);
+    journal.push_back(tag);
   }
   Routine AfterRealSeconds(double s) {
     co_await engine::WaitForSecondsRealtime(s);
@@ -119,6 +124,27 @@ TEST_F(RoutineTest, TimedWaitsUseScaledOrRealTime) {
   EXPECT_EQ(count("seconds"), 0);
   world.Tick(1);  // 1 s of game time at half speed
   EXPECT_EQ(count("seconds"), 1);
+}
+
+// Timed waits are kept by their due time, but those that end in the same frame resume in
+// start order among the other waits, whatever their due times.
+TEST_F(RoutineTest, WaitsThatEndInTheSameFrameResumeInStartOrder) {
+  bool open = false;
+  runner->StartCoroutine(runner->Sleep("late", 3.0));
+  runner->StartCoroutine(runner->Until([&] { return open; }));
+  RoutineHandle never = runner->StartCoroutine(runner->Sleep("never", std::nan("")));
+  runner->StartCoroutine(runner->Sleep("early", 1.0));
+  runner->StartCoroutine(runner->AfterRealSeconds(0));
+  runner->StartCoroutine(runner->Sleep("mid", 2.0));
+  world.Tick();
+  EXPECT_EQ(journal, (Journal{"Update", "real", "LateUpdate"}));
+  journal.clear();
+  world.GetClock().SetTimeScale(600);  // the next frame spans 10 s
+  open = true;
+  world.Tick();
+  EXPECT_EQ(journal, (Journal{"Update", "late", "until", "early", "mid", "LateUpdate"}));
+  world.Tick(3);
+  EXPECT_TRUE(never.IsRunning());  // a wait of no number of seconds never ends
 }
 
 TEST_F(RoutineTest, ConditionsAreTestedOnceAFrameFromTheNextFrame) {

@@ -8,6 +8,7 @@
 
 #include "data/DataManagerHarness.h"
 #include "engine/FakeAudio.h"
+#include "engine/FileWriteQueue.h"
 #include "engine/Log.h"
 #include "engine/ScratchDisk.h"
 #include "scenes/GameScenes.h"
@@ -69,8 +70,9 @@ TEST_P(SaveDiskKindScenario, NoSaveYetPlaysOnSaysSoOnceAndSavesOnceItCan) {
 
   disk.Allow();
   h.world->Advance(10.0);
-  EXPECT_TRUE(log.Contains("Saving works again", LogLevel::Info));
   EXPECT_EQ(h.SavedTree().user->stageNum, 1);
+  h.world->Tick(1);  // the frame after the write has ended says so
+  EXPECT_TRUE(log.Contains("Saving works again", LogLevel::Info));
   player.reset();
   h.world.reset();
 }
@@ -99,6 +101,8 @@ TEST_F(SaveDiskScenario, AKillDuringASaveLeavesTheLastSaveAndTheNextStartClearsI
     DataManager* data = h.Start();
     data->all_data.user->currentGem = 5;
     ASSERT_TRUE(data->SaveGame());
+    // The forked child has no writer thread of its parent: the queue must be idle there.
+    engine::FileWriteQueue::Process().Flush();
 
     data->all_data.user->currentGem = 6;
     EXPECT_EXIT(
@@ -107,6 +111,7 @@ TEST_F(SaveDiskScenario, AKillDuringASaveLeavesTheLastSaveAndTheNextStartClearsI
             if (at == step) std::raise(SIGKILL);
           });
           data->SaveGame();
+          engine::FileWriteQueue::Process().Flush();
           std::_Exit(0);
         },
         ::testing::KilledBySignal(SIGKILL), "");

@@ -177,7 +177,24 @@ TEST_F(PathWalk, KeptWallsFollowTheBgColliders) {
   engine::GameObject* second = table(3.6f, 1.8f);  // now (3, 1) and (3, 2) too
   EXPECT_EQ(route(4.8f, 2.4f), "00 01 02 12 22 21 20 30 40 41 42 ");
   second->GetComponent<engine::BoxCollider2D>()->SetSize({0.5f, 0.1f});  // blocks no cell
-  EXPECT_EQ(route(4.8f, 2.4f), "00 01 02 12 22 32 42 ");
+  const std::string open = "00 01 02 12 22 32 42 ";
+  const std::string blocked = "00 01 02 12 22 21 20 30 40 41 42 ";
+  EXPECT_EQ(route(4.8f, 2.4f), open);
+  // A move through a parent, a scale and a layer count as well.
+  second->GetComponent<engine::BoxCollider2D>()->SetSize({0.5f, 2.0f});
+  engine::GameObject* holder = world.CreateGameObject("Holder");
+  second->GetTransform().SetParent(&holder->GetTransform());
+  EXPECT_EQ(route(4.8f, 2.4f), blocked);
+  holder->GetTransform().SetPosition({0, -10, 0});
+  EXPECT_EQ(route(4.8f, 2.4f), open);
+  holder->GetTransform().SetPosition({0, 0, 0});
+  EXPECT_EQ(route(4.8f, 2.4f), blocked);
+  holder->GetTransform().SetLocalScale({1, 0.01f, 1});
+  EXPECT_EQ(route(4.8f, 2.4f), open);
+  holder->GetTransform().SetLocalScale({1, 1, 1});
+  EXPECT_EQ(route(4.8f, 2.4f), blocked);
+  second->SetLayer("Default");
+  EXPECT_EQ(route(4.8f, 2.4f), open);
 }
 
 TEST_F(PathWalk, SpecialTilesShowTheExtraPicture) {

@@ -106,20 +106,27 @@ std::vector<TargetMove::ColliderKey> TargetMove::FloorColliders() {
 
 // One overlap test per cell is the bulk of a search on a full floor, and every figure of
 // the floor would repeat it; the walls only change when the "bg" colliders do (a table
-// opened or closed). One floor is open at a time, so one set of walls is kept.
+// opened or closed). One floor is open at a time, so one set of walls is kept. While no
+// collider of the world changed, not even the keys are read again (their reading of the
+// positions is what lets a move count as a change).
 const PathGrid& TargetMove::TakeFloorWalls() {
   struct Kept {
     std::uint64_t world = 0;
+    std::uint64_t revision = 0;
     GridCell bottomLeft;
     GridCell topRight{-1, -1};
     std::vector<ColliderKey> keys;
     PathGrid grid;
   };
   static Kept kept;
-  std::vector<ColliderKey> keys = FloorColliders();
   const std::uint64_t world = GetWorld().Id();
-  if (kept.world != world || !(kept.bottomLeft == bottomLeft) || !(kept.topRight == topRight) ||
-      kept.keys != keys) {
+  const std::uint64_t revision = engine::Collider2D::Revision(GetWorld());
+  const bool sameGrid =
+      kept.world == world && kept.bottomLeft == bottomLeft && kept.topRight == topRight;
+  if (sameGrid && kept.revision == revision) return kept.grid;
+  std::vector<ColliderKey> keys = FloorColliders();
+  kept.revision = revision;
+  if (!sameGrid || kept.keys != keys) {
     kept.grid = PathGrid(bottomLeft, topRight);
     kept.grid.BakeWalls(&TargetMove::IsFloorWall);
     kept.world = world;
