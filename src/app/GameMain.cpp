@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/AutoPlayer.h"
 #include "app/HeadlessRun.h"
 #include "app/StartSave.h"
 #include "engine/Config.h"
@@ -46,6 +47,13 @@ int main(int argc, char** argv) {
                  "With --screenshot: the saved player comes back HOURS from now (the "
                  "offline earnings; use the --data-dir of an earlier run)")
       ->check(CLI::Range(0.0, 10000.0));
+  bool atStation = false;
+  app.add_flag("--station", atStation,
+               "With --screenshot: the level-up pop-up of the first learned station, opened by a "
+               "tap after --minutes");
+  bool atUpgrades = false;
+  app.add_flag("--upgrades", atUpgrades,
+               "With --screenshot: the upgrade list, opened by a tap on the HUD after --minutes");
   CLI::Option* minutesOption =
       app.add_option(
              "--minutes", minutes,
@@ -107,6 +115,8 @@ int main(int argc, char** argv) {
       game::HeadlessSession session(run);
       engine::World& world = session.GetWorld();
       world.Advance(atTitle ? seconds : minutes * 60);
+      if (atStation) game::AutoPlayer::TapToStationPopup(world);
+      if (atUpgrades) game::AutoPlayer::TapToUpgradeList(world);
       render::RenderToPng(world, screenshot, 540, 960);
       fmt::print("screenshot written to {}\n", screenshot);
       fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),
