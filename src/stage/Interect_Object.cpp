@@ -162,6 +162,12 @@ bool Interect_Object::Learn() {
     }
   }
   ++workBenchNum;
+  if (cover != nullptr && foodNum == kReviewDish && dish.foodLevel == 1) {
+    engine::Ref<StageManager> stage(stageMgr);
+    cover->SetAction([stage] {
+      if (StageManager* s = stage.Get()) s->OpenReviewPopup();
+    });
+  }
   return true;
 }
 

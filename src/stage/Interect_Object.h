@@ -31,6 +31,8 @@ class Interect_Object : public engine::Behaviour {
   // hidden once dish 1 reaches its top level.
   static constexpr int kTutorialCoverSlot = 2;
   static constexpr int kTutorialGuideSlot = 15;
+  // The dish whose first bench cover also asks the player for a review.
+  static constexpr int kReviewDish = 7;
 
   // Benches registered with the stage manager so far; the next bench slot to open.
   std::int32_t currentWorkBench = 0;

@@ -27,16 +27,13 @@
 namespace game {
 namespace {
 
-// Stage 1-1 of the sample data entered as a new stage past the tutorial, its first order
-// taken so that the stations open; dish 1 is learned at level 1 (20 to level 2, benches at
-// levels 1, 10 and 20, top level 20), dish 2 is still to learn (192).
+// Stage 1-1 of the sample data resumed past the tutorial, its first order taken so that
+// the stations open; dish 1 is learned at level 1 (20 to level 2, benches at levels 1, 10
+// and 20, top level 20), dish 2 is still to learn (192).
 class StationPopupTest : public ::testing::Test, protected testing::SampleStage {
  protected:
   void SetUp() override {
-    Start();
-    MoveTo(1, 1, 19);
-    SaveMenu(1, 1, true);
-    stage = Enter(/*asNew=*/false);
+    stage = ResumeFirstStage();
     ASSERT_NE(stage, nullptr);
     stage->isFirst_Order = false;
     h.HideHud();
@@ -56,18 +53,6 @@ class StationPopupTest : public ::testing::Test, protected testing::SampleStage 
     Finger().Tap(*furniture);
   }
 
-  // A worn costume whose ability cuts a price by `percent`.
-  void WearCut(int costumeNum, int option, int percent) {
-    auto costume = std::make_shared<Costume>();
-    costume->costumeNum = costumeNum;
-    costume->grade = 1;
-    costume->slot = 3;
-    costume->isEquip = true;
-    data->AddUserData<Costume>(costume);
-    for (auto& row : CostumeDataManager::getInstance()->listCostumeData) {
-      if (row.costume_num == costumeNum && row.option_num == option) row.option_value = percent;
-    }
-  }
   WorkBenchButton& LevelButton() { return *Level(1).button; }
   std::string CostShown(WorkBenchButton& b) { return b.cost->GetText(); }
   int DishLevel(int dish) { return Station(dish).currentFoodData->foodLevel; }
@@ -122,7 +107,7 @@ TEST_F(StationPopupTest, TheLevelPopupShowsTheCutNextPriceAndAnEmptyGaugeAtAStar
   std::shared_ptr<const Food_Data> next = orders->GetFoodData(1, 2);
   ASSERT_TRUE(next);
   *next->upPrice = Extensions::ToNumeric("1000");
-  WearCut(3, 12, 10);
+  WearAbility(3, 12, 10);
   SetMoney("899");
   Open(1);
   EXPECT_EQ(CostShown(LevelButton()), "900");
@@ -285,6 +270,25 @@ TEST_F(StationPopupTest, AFurnitureTapOpensItsStationsPopupAndClosesTheOthers) {
   EXPECT_FALSE(Station(2).learn->ActiveSelf());
   Open(1);
   EXPECT_FALSE(Station(1).menuInfo->ActiveSelf());
+}
+
+class StationAtTopLevel : public ::testing::Test, protected testing::SampleStage {};
+
+TEST_F(StationAtTopLevel, ASavedTopLevelDishOpensItsStationInTheMaxState) {
+  Start();
+  MoveTo(1, 1, 19);
+  SaveMenu(1, 1, true, 20);
+  StageManager* stage = Enter(/*asNew=*/false);
+  ASSERT_NE(stage, nullptr);
+  auto* station = stage->InterObject->GetGameObject().GetComponentInChildren<Interect_Object>();
+  ASSERT_NE(station, nullptr);
+  EXPECT_TRUE(station->isMax);
+  PopupMenu* popup = station->LevelPopup();
+  ASSERT_NE(popup, nullptr);
+  EXPECT_TRUE(popup->isMax);
+  EXPECT_TRUE(popup->button->isMax);
+  EXPECT_TRUE(popup->button->isGray);
+  EXPECT_EQ(popup->textLevel->GetText(), LanguageData::LoadStr("level_max"));
 }
 
 }  // namespace

@@ -50,10 +50,7 @@ TEST(UpgradeQuickPrice, TheGemPriceIsHeldToFiveToAThousandAndNeedsAnIncome) {
 class UpgradeListTest : public ::testing::Test, protected testing::SampleStage {
  protected:
   void SetUp() override {
-    Start();
-    MoveTo(1, 1, 19);
-    SaveMenu(1, 1, true);
-    stage = Enter(/*asNew=*/false);
+    stage = ResumeFirstStage();
     ASSERT_NE(stage, nullptr);
     hud = stage->GetMainUI();
     ASSERT_NE(hud, nullptr);
@@ -87,14 +84,7 @@ class UpgradeListTest : public ::testing::Test, protected testing::SampleStage {
 
 TEST_F(UpgradeListTest, ACutRowIsBoughtAtTheCutPriceAlsoAfterARefreshAndLeavesTheList) {
   // A worn costume cutting upgrade prices by 10 %; the first row listed at 100.
-  auto costume = std::make_shared<Costume>();
-  costume->costumeNum = 8;
-  costume->grade = 1;
-  costume->isEquip = true;
-  data->AddUserData<Costume>(costume);
-  for (auto& row : CostumeDataManager::getInstance()->listCostumeData) {
-    if (row.costume_num == 8 && row.option_num == 11) row.option_value = 10;
-  }
+  WearAbility(8, 11, 10);
   std::shared_ptr<Upgrade_Data> first = orders->GetFirstUpgradeData();
   *first->price = Extensions::ToNumeric("100");
   SetMoney("0");
