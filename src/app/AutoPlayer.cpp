@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <stdexcept>
 #include <utility>
 
 #include "data/DataManager.h"
@@ -9,10 +10,17 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PointerEventData.h"
+#include "stage/Cover_Button.h"
 #include "stage/Interect_Object.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
 #include "stage/Tip.h"
+#include "stage/WorkBenchButton.h"
+#include "ui/UIMain.h"
+#include "ui/common/UIMenuButton.h"
+#include "ui/stage/PopupMenu.h"
+#include "ui/stage/UIUpgrade.h"
+#include "ui/stage/UIUpgradeDP.h"
 
 namespace game {
 namespace {
@@ -21,27 +29,29 @@ bool IsZero(const CustomNumeric& amount) {
   return amount.NumericPart().IsZero();
 }
 
-std::string Describe(const AutoPurchase& offer) {
+int DishOf(const AutoPurchase& offer) {
   const Interect_Object* station = offer.station.Get();
-  const int dish = station != nullptr ? station->foodNum : 0;
-  switch (offer.kind) {
-    case AutoPurchase::Kind::LearnDish:
-      return fmt::format("learned dish {}", dish);
-    case AutoPurchase::Kind::LevelDish:
-      return fmt::format(
-          "levelled dish {} to {}", dish,
-          station != nullptr && station->currentFoodData ? station->currentFoodData->foodLevel : 0);
-    case AutoPurchase::Kind::Upgrade:
-      return fmt::format("bought upgrade {}",
-                         offer.upgrade ? offer.upgrade->upgradeName.value_or("?") : "?");
-  }
-  return "bought";
+  return station != nullptr ? station->foodNum : 0;
+}
+
+int LevelOf(const Interect_Object* station) {
+  return station != nullptr && station->currentFoodData ? station->currentFoodData->foodLevel : 0;
+}
+
+engine::GameObject* Shown(engine::GameObject* go) {
+  return go != nullptr && go->ActiveInHierarchy() ? go : nullptr;
+}
+
+template <typename T>
+engine::GameObject* ShownObject(const engine::Ref<T>& ref) {
+  T* part = ref.Get();
+  return part != nullptr ? Shown(&part->GetGameObject()) : nullptr;
 }
 
 }  // namespace
 
 AutoPlayer::AutoPlayer(engine::World& world, Printer print)
-    : world_(world), print_(std::move(print)) {
+    : world_(world), print_(std::move(print)), tapper_(world) {
   nextAct_ = world_.GetClock().RealTime() + kActSeconds;
   system_ = world_.AddSystem(engine::FramePhase::Input, [this] { Step(); });
 }
@@ -51,6 +61,11 @@ AutoPlayer::~AutoPlayer() {
 }
 
 void AutoPlayer::Step() {
+  tapper_.Step();
+  if (Busy()) {
+    RunPlan();
+    return;
+  }
   const double now = world_.GetClock().RealTime();
   if (now < nextAct_) return;
   nextAct_ = now + kActSeconds;
@@ -65,6 +80,83 @@ std::optional<std::size_t> AutoPlayer::ChooseCheapest(const std::vector<AutoPurc
     if (!best || offers[i].price < offers[*best].price) best = i;
   }
   return best;
+}
+
+engine::GameObject* AutoPlayer::FurnitureOf(const Interect_Object& station) {
+  for (const engine::Ref<engine::Transform>& piece : station.Furnitures) {
+    if (engine::Transform* t = piece.Get()) {
+      if (engine::GameObject* shown = Shown(&t->GetGameObject())) return shown;
+    }
+  }
+  return nullptr;
+}
+
+engine::GameObject* AutoPlayer::PopupButtonOf(const Interect_Object& station) {
+  engine::GameObject* popup = Shown(station.isLearn ? station.menuInfo.Get() : station.learn.Get());
+  if (popup == nullptr) return nullptr;
+  auto* button = popup->GetComponentInChildren<WorkBenchButton>();
+  return button != nullptr ? Shown(&button->GetGameObject()) : nullptr;
+}
+
+engine::GameObject* AutoPlayer::HudUpgradeButton(const UIMain& hud) {
+  return ShownObject(hud.Upgrade);
+}
+
+engine::GameObject* AutoPlayer::ListBuyButton(const UIMain& hud, const Upgrade_Data& up) {
+  const UIUpgrade* list = hud.UpgradeObj.Get();
+  if (list == nullptr || !list->GetGameObject().ActiveInHierarchy()) return nullptr;
+  for (const engine::Ref<UIUpgradeDP>& held : list->_listDp) {
+    const UIUpgradeDP* row = held.Get();
+    if (row == nullptr || row->upData.get() != &up) continue;
+    if (engine::GameObject* shown = ShownObject(row->button)) return shown;
+  }
+  return nullptr;
+}
+
+engine::GameObject* AutoPlayer::ListCloseButton(const UIMain& hud) {
+  const UIUpgrade* list = hud.UpgradeObj.Get();
+  return list != nullptr ? ShownObject(list->closeButton) : nullptr;
+}
+
+Cover_Button* AutoPlayer::WaitingCover(const StageManager& stage) {
+  for (const engine::Ref<engine::Transform>* root :
+       {&stage.Characters, &stage.Tables, &stage.InterObject}) {
+    engine::Transform* at = root->Get();
+    if (at == nullptr) continue;
+    for (Cover_Button* cover : at->GetGameObject().GetComponentsInChildren<Cover_Button>()) {
+      if (cover->IsWaiting()) return cover;
+    }
+  }
+  return nullptr;
+}
+
+void AutoPlayer::TapToStationPopup(engine::World& world) {
+  StageManager* stage = StageManager::CheckInstance();
+  engine::Transform* root = stage != nullptr ? stage->InterObject.Get() : nullptr;
+  if (root == nullptr) throw std::runtime_error("no stage with stations is open");
+  for (Interect_Object* station :
+       root->GetGameObject().GetComponentsInChildren<Interect_Object>()) {
+    if (!station->isLearn) continue;
+    engine::UIDriver finger(world);
+    if (PopupButtonOf(*station) == nullptr) {
+      engine::GameObject* furniture = FurnitureOf(*station);
+      if (furniture == nullptr) throw std::runtime_error("the station shows no furniture");
+      finger.Tap(*furniture);
+    }
+    finger.Advance(0.5);
+    return;
+  }
+  throw std::runtime_error("no station has a learned dish");
+}
+
+void AutoPlayer::TapToUpgradeList(engine::World& world) {
+  StageManager* stage = StageManager::CheckInstance();
+  UIMain* hud = stage != nullptr ? stage->GetMainUI() : nullptr;
+  engine::GameObject* button = hud != nullptr ? HudUpgradeButton(*hud) : nullptr;
+  if (button == nullptr) throw std::runtime_error("the HUD shows no upgrade button");
+  engine::UIDriver finger(world);
+  finger.Tap(*button);
+  finger.Advance(1.0);
 }
 
 std::vector<AutoPurchase> AutoPlayer::Offers() const {
@@ -90,7 +182,7 @@ std::vector<AutoPurchase> AutoPlayer::Offers() const {
       }
     }
   }
-  // The HUD's quick upgrade: the first one not bought, in table order.
+  // The upgrade list's first row: the first upgrade not bought, in table order.
   if (std::shared_ptr<Upgrade_Data> up = orders->GetFirstUpgradeData(); up && up->price) {
     AutoPurchase offer;
     offer.kind = AutoPurchase::Kind::Upgrade;
@@ -104,13 +196,14 @@ std::vector<AutoPurchase> AutoPlayer::Offers() const {
 void AutoPlayer::Act() {
   StageManager* stage = StageManager::CheckInstance();
   DataManager* data = DataManager::CheckInstance();
-  if (stage == nullptr || !stage->IsSetUp() || data == nullptr) return;
+  if (stage == nullptr || !stage->IsSetUp() || data == nullptr || Busy()) return;
   // A new stage waits for its open button.
   if (!stage->Enabled()) {
     stage->OpenStage();
     Print("opened the stage");
   }
   CollectTips(*stage);
+  if (OpenCovers(*stage)) return;
   const std::vector<AutoPurchase> offers = Offers();
   if (std::optional<std::size_t> pick = ChooseCheapest(offers, *data->GetUserDollarData())) {
     Buy(offers[*pick]);
@@ -118,52 +211,148 @@ void AutoPlayer::Act() {
 }
 
 bool AutoPlayer::Buy(const AutoPurchase& offer) {
-  DataManager* data = DataManager::CheckInstance();
-  if (data == nullptr) return false;
-  const CustomNumeric before = *data->GetUserDollarData();
-  bool bought = false;
+  if (Busy()) return false;
+  StageManager* stage = StageManager::CheckInstance();
+  if (stage == nullptr) return false;
+  const int dish = DishOf(offer);
+  engine::Ref<Interect_Object> station = offer.station;
   switch (offer.kind) {
     case AutoPurchase::Kind::LearnDish:
-      if (Interect_Object* station = offer.station.Get()) bought = UpgradeStation(*station);
-      if (bought) ++tally_.learned;
+    case AutoPurchase::Kind::LevelDish: {
+      Interect_Object* at = station.Get();
+      if (at == nullptr) return false;
+      const bool learning = offer.kind == AutoPurchase::Kind::LearnDish;
+      if (PopupButtonOf(*at) == nullptr) {
+        plan_.push_back({fmt::format("the furniture of station {}", dish), [station] {
+                           Interect_Object* s = station.Get();
+                           return s != nullptr ? FurnitureOf(*s) : nullptr;
+                         }});
+      }
+      plan_.push_back(
+          {fmt::format("the {} button of station {}", learning ? "learn" : "level", dish),
+           [station] {
+             Interect_Object* s = station.Get();
+             return s != nullptr ? PopupButtonOf(*s) : nullptr;
+           }});
+      // A level pop-up stays open over the floor; a second tap on the furniture shuts it.
+      plan_.push_back({fmt::format("the furniture of station {}", dish),
+                       [station] {
+                         Interect_Object* s = station.Get();
+                         return s != nullptr && PopupButtonOf(*s) != nullptr ? FurnitureOf(*s)
+                                                                             : nullptr;
+                       },
+                       true});
       break;
-    case AutoPurchase::Kind::LevelDish:
-      if (Interect_Object* station = offer.station.Get()) bought = UpgradeStation(*station);
-      if (bought) ++tally_.levelled;
+    }
+    case AutoPurchase::Kind::Upgrade: {
+      engine::Ref<UIMain> hud(stage->GetMainUI());
+      if (!hud || !offer.upgrade) return false;
+      std::weak_ptr<Upgrade_Data> up = offer.upgrade;
+      if (ListBuyButton(*hud, *offer.upgrade) == nullptr) {
+        plan_.push_back({"the HUD's upgrade button", [hud] {
+                           UIMain* h = hud.Get();
+                           return h != nullptr ? HudUpgradeButton(*h) : nullptr;
+                         }});
+      }
+      plan_.push_back(
+          {fmt::format("the buy button of upgrade {}", offer.upgrade->upgradeName.value_or("?")),
+           [hud, up] {
+             UIMain* h = hud.Get();
+             std::shared_ptr<Upgrade_Data> row = up.lock();
+             return h != nullptr && row ? ListBuyButton(*h, *row) : nullptr;
+           }});
+      plan_.push_back({"the upgrade list's close button", [hud] {
+                         UIMain* h = hud.Get();
+                         return h != nullptr ? ListCloseButton(*h) : nullptr;
+                       }});
       break;
+    }
+  }
+  const Interect_Object* at = offer.station.Get();
+  pending_ = Pending{offer, at != nullptr && at->isLearn, LevelOf(at)};
+  RunPlan();
+  return true;
+}
+
+void AutoPlayer::RunPlan() {
+  if (tapper_.Busy()) return;
+  if (plan_.empty()) {
+    // The last tap has lifted: the game has taken it, or not.
+    if (pending_) Finish();
+    return;
+  }
+  TapStep step = std::move(plan_.front());
+  plan_.pop_front();
+  engine::GameObject* target = step.target ? step.target() : nullptr;
+  if (target == nullptr && step.optional) {
+    RunPlan();
+    return;
+  }
+  if (target == nullptr || !TapButton(*target, step.what)) {
+    if (target == nullptr) Print(fmt::format("could not tap {}: it is not shown", step.what));
+    plan_.clear();
+    pending_.reset();
+  }
+}
+
+void AutoPlayer::Finish() {
+  const Pending done = std::move(*pending_);
+  pending_.reset();
+  const AutoPurchase& offer = done.offer;
+  DataManager* data = DataManager::CheckInstance();
+  const std::string money = data != nullptr ? data->GetCurrentDollar() : std::string("?");
+  std::string what;
+  switch (offer.kind) {
+    case AutoPurchase::Kind::LearnDish: {
+      const Interect_Object* station = offer.station.Get();
+      if (station == nullptr || !station->isLearn || done.learnedBefore) return;
+      ++tally_.learned;
+      what = fmt::format("learned dish {}", DishOf(offer));
+      break;
+    }
+    case AutoPurchase::Kind::LevelDish: {
+      const int level = LevelOf(offer.station.Get());
+      if (level <= done.levelBefore) return;
+      tally_.levelled += level - done.levelBefore;
+      what = fmt::format("levelled dish {} to {}", DishOf(offer), level);
+      break;
+    }
     case AutoPurchase::Kind::Upgrade:
-      if (OrderManager* orders = OrderManager::CheckInstance()) {
-        bought = orders->UpgradeProcess(offer.upgrade, true);
-      }
-      if (bought) {
-        ++tally_.upgrades;
-        OpenCovers();
-      }
+      if (!offer.upgrade || !offer.upgrade->isActive) return;
+      ++tally_.upgrades;
+      what = fmt::format("bought upgrade {}", offer.upgrade->upgradeName.value_or("?"));
       break;
   }
-  if (!bought) return false;
-  const CustomNumeric after = *data->GetUserDollarData();
-  if (after < before) tally_.spent = tally_.spent + (before - after);
-  Print(fmt::format("{} for {}; money {}", Describe(offer), offer.price.ToString(),
-                    after.ToString()));
-  return true;
+  tally_.spent = tally_.spent + offer.price;
+  Print(fmt::format("{} for {}; money {}", what, offer.price.ToString(), money));
 }
 
-// The station's learn button, or one step of its hold-to-level button, then a tap on any
-// bench cover it leaves.
-bool AutoPlayer::UpgradeStation(Interect_Object& station) {
-  if (!station.UpgradeWorkBench()) return false;
-  OpenCovers();
-  return true;
-}
-
-void AutoPlayer::OpenCovers() {
-  // Bought staff, seats and benches wait behind covers until a tap; the player taps them at
-  // once.
-  if (StageManager* stage = StageManager::CheckInstance()) {
-    const int opened = stage->OpenAllCovers();
-    if (opened > 0) Print(fmt::format("opened {} cover(s)", opened));
+bool AutoPlayer::OpenCovers(StageManager& stage) {
+  Cover_Button* cover = WaitingCover(stage);
+  if (cover == nullptr) return false;
+  const char* kind = cover->IsStaffCover() ? "staff" : cover->IsBenchCover() ? "bench" : "table";
+  std::string why;
+  if (tapper_.Tap(cover->GetGameObject(), &why)) {
+    ++tally_.taps;
+    Print(fmt::format("tapped a {} cover", kind));
+    return true;
   }
+  // Under the fixed camera the HUD's buttons hide parts of the floor, where a player would
+  // drag the view: the cover's tap is made for it.
+  const int opened = stage.OpenAllCovers();
+  Print(fmt::format("opened {} cover(s) a finger cannot reach ({})", opened, why));
+  return true;
+}
+
+bool AutoPlayer::TapButton(engine::GameObject& button, const std::string& what) {
+  std::string why;
+  if (!tapper_.Tap(button, &why)) {
+    Print(fmt::format("could not tap {}: {}", what, why));
+    return false;
+  }
+  ++tally_.taps;
+  Print("tapped " + what);
+  return true;
 }
 
 void AutoPlayer::CollectTips(StageManager& stage) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -11,12 +12,19 @@
 #include "core/CustomNumeric.h"
 #include "data/Upgrade_Data.h"
 #include "engine/Ref.h"
+#include "engine/UIDriver.h"
 #include "engine/World.h"
+
+namespace engine {
+class GameObject;
+}  // namespace engine
 
 namespace game {
 
+class Cover_Button;
 class Interect_Object;
 class StageManager;
+class UIMain;
 
 // One thing the money can buy on the floor, at the price the player would be asked.
 struct AutoPurchase {
@@ -30,8 +38,11 @@ struct AutoPurchase {
 
 // Stands in for the player's moves on an open stage so that a run without a screen keeps
 // growing: once a simulated second it opens a closed stage, collects the tips on the
-// tables and makes the cheapest purchase the money pays for (learning or levelling a dish
-// at its station, or the next operation upgrade), through the operations a tap would call.
+// tables, taps open what waits under a cover, and makes the cheapest purchase the money pays
+// for (learning or levelling a dish at its station, or the next operation upgrade). It buys
+// as a finger does: it taps the station's furniture and then its pop-up's button, or the
+// HUD's upgrade button, the list's buy button and the list's close button, one tap a frame
+// through the event system, and says "tapped ..." for each.
 class AutoPlayer {
  public:
   using Printer = std::function<void(std::string_view line)>;
@@ -46,9 +57,11 @@ class AutoPlayer {
     CustomNumeric tipMoney;
     // What the purchases took off the money.
     CustomNumeric spent;
+    // Taps that reached the game.
+    int taps = 0;
   };
 
-  // print may be empty; it is told of every purchase.
+  // print may be empty; it is told of every tap and purchase.
   AutoPlayer(engine::World& world, Printer print = {});
   ~AutoPlayer();
   AutoPlayer(const AutoPlayer&) = delete;
@@ -59,28 +72,67 @@ class AutoPlayer {
   static std::optional<std::size_t> ChooseCheapest(const std::vector<AutoPurchase>& offers,
                                                    const CustomNumeric& money);
 
+  // What a finger taps for each step of a purchase; null when it is not there.
+  // The station furniture that opens its pop-up: the first piece shown.
+  static engine::GameObject* FurnitureOf(const Interect_Object& station);
+  // The button of the station's pop-up that is shown; null while none is.
+  static engine::GameObject* PopupButtonOf(const Interect_Object& station);
+  static engine::GameObject* HudUpgradeButton(const UIMain& hud);
+  // The buy button of the upgrade list's row that shows `up`; null while the list is hidden.
+  static engine::GameObject* ListBuyButton(const UIMain& hud, const Upgrade_Data& up);
+  static engine::GameObject* ListCloseButton(const UIMain& hud);
+  // The first cover on the floor still waiting for a tap.
+  static Cover_Button* WaitingCover(const StageManager& stage);
+
+  // A finger's way to a screen, for its picture: the level-up pop-up of the first learned
+  // station, or the upgrade list through the HUD's button. Throws std::runtime_error naming
+  // what is missing or in the way.
+  static void TapToStationPopup(engine::World& world);
+  static void TapToUpgradeList(engine::World& world);
+
   // What the open stage offers now; empty without one.
   std::vector<AutoPurchase> Offers() const;
-  // One round of moves; nothing without a set-up stage.
+  // One round of moves; nothing without a set-up stage, or while a purchase's taps run.
   void Act();
-  // Buys one offer; false when the game refused it.
+  // Starts the taps of one offer; false when none can start. The purchase is counted once
+  // its last tap has landed and the game took it.
   bool Buy(const AutoPurchase& offer);
+  // Whether a purchase's taps are still running.
+  bool Busy() const { return !plan_.empty() || pending_.has_value() || tapper_.Busy(); }
 
   const Tally& GetTally() const { return tally_; }
 
  private:
+  struct TapStep {
+    std::string what;
+    std::function<engine::GameObject*()> target;
+    // A step whose target is gone has nothing left to do, rather than failing the plan.
+    bool optional = false;
+  };
+  // A purchase whose taps run, and what it was worth before them.
+  struct Pending {
+    AutoPurchase offer;
+    bool learnedBefore = false;
+    int levelBefore = 0;
+  };
+
   void Step();
+  void RunPlan();
+  void Finish();
   void CollectTips(StageManager& stage);
-  bool UpgradeStation(Interect_Object& station);
-  // What a purchase won waits under a cover on the floor; the player's next move is to tap
-  // it open.
-  void OpenCovers();
+  // Taps one waiting cover; one tap opens every cover of its kind. A cover no finger can
+  // reach is opened through its tap's operation, and said so.
+  bool OpenCovers(StageManager& stage);
+  bool TapButton(engine::GameObject& button, const std::string& what);
   void Print(const std::string& what) const;
 
   engine::World& world_;
   Printer print_;
   int system_ = 0;
   double nextAct_ = 0;
+  engine::UITapper tapper_;
+  std::deque<TapStep> plan_;
+  std::optional<Pending> pending_;
   Tally tally_;
 };
 

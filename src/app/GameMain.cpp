@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "app/AutoPlayer.h"
 #include "app/HeadlessRun.h"
 #include "app/StartSave.h"
 #include "engine/Config.h"
@@ -51,6 +52,13 @@ int main(int argc, char** argv) {
   bool spotlight = false;
   app.add_flag("--spotlight", spotlight,
                "With --screenshot: the tutorial spotlight on the first table, as a step shows it");
+  bool atStation = false;
+  app.add_flag("--station", atStation,
+               "With --screenshot: the level-up pop-up of the first learned station, opened by a "
+               "tap after --minutes");
+  bool atUpgrades = false;
+  app.add_flag("--upgrades", atUpgrades,
+               "With --screenshot: the upgrade list, opened by a tap on the HUD after --minutes");
   CLI::Option* minutesOption =
       app.add_option(
              "--minutes", minutes,
@@ -119,6 +127,8 @@ int main(int argc, char** argv) {
         if (!game::SpotlightFirstTable(world)) throw std::runtime_error("no table to spotlight");
         world.Advance(1);
       }
+      if (atStation) game::AutoPlayer::TapToStationPopup(world);
+      if (atUpgrades) game::AutoPlayer::TapToUpgradeList(world);
       render::RenderToPng(world, screenshot, 540, 960);
       fmt::print("screenshot written to {}\n", screenshot);
       fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),

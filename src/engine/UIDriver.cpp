@@ -1,5 +1,6 @@
 #include "engine/UIDriver.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "engine/GameObject.h"
@@ -83,11 +84,19 @@ bool UITapper::Busy() const {
 
 bool UITapper::Tap(const GameObject& node, std::string* why) {
   std::string reason = Busy() ? "the last tap is not over" : UIFinder::WhyNotTappable(node);
-  if (!reason.empty()) {
-    if (why != nullptr) *why = std::move(reason);
+  std::optional<Vector2> point;
+  if (reason.empty()) {
+    point = UIFinder::ScreenPoint(node);
+  } else if (!Busy()) {
+    // A world object half under the interface is tapped where it shows.
+    point = UIFinder::ReachablePoint(node);
+    if (point) reason.clear();
+  }
+  if (!reason.empty() || !point) {
+    if (why != nullptr) *why = reason.empty() ? "no point of it can be reached" : std::move(reason);
     return false;
   }
-  at_ = *UIFinder::ScreenPoint(node);
+  at_ = *point;
   Input::ReportTouchDown(finger_, at_);
   down_ = true;
   return true;

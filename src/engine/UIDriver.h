@@ -58,8 +58,9 @@ class UITapper {
 
   // Lifts the finger of last frame's tap.
   void Step();
-  // Puts the finger down on the node; false, with the reason in `why` when given, while the
-  // last tap is not over (down, or lifted this frame) or when a tap would not reach it.
+  // Puts the finger down on the node (for a world object half under the interface, on a part
+  // that shows); false, with the reason in `why` when given, while the last tap is not over
+  // (down, or lifted this frame) or when a tap would not reach it.
   bool Tap(const GameObject& node, std::string* why = nullptr);
   bool Busy() const;
 

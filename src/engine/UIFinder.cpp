@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/EventSystem.h"
@@ -91,9 +92,12 @@ std::vector<std::string> UIFinder::ShownTexts(World& world) {
 std::optional<Vector2> UIFinder::ScreenPoint(const GameObject& node) {
   if (auto* rt = dynamic_cast<const RectTransform*>(&node.GetTransform())) {
     Canvas* canvas = node.GetComponentInParent<Canvas>();
-    if (canvas == nullptr) return std::nullopt;
-    Vector3 centre = rt->TransformPoint(Vector3(rt->GetRect().Center()));
-    return RectTransform::WorldToScreenPoint(canvas->EventCamera(), centre);
+    if (canvas != nullptr) {
+      Vector3 centre = rt->TransformPoint(Vector3(rt->GetRect().Center()));
+      return RectTransform::WorldToScreenPoint(canvas->EventCamera(), centre);
+    }
+    // A rectangle under no canvas at all is a world object (a cover the tutorial points at).
+    if (node.GetComponentInParent<Canvas>(true) != nullptr) return std::nullopt;
   }
   Camera* camera = Camera::Main();
   if (camera == nullptr) return std::nullopt;
@@ -117,6 +121,34 @@ std::string UIFinder::WhyNotTappable(const GameObject& node) {
   GameObject* top = hits.front().gameObject;
   if (TapReceiver(top) != receiver) return name + " is covered by '" + PathOf(*top) + "'";
   return {};
+}
+
+std::optional<Vector2> UIFinder::ReachablePoint(const GameObject& node) {
+  if (WhyNotTappable(node).empty()) return ScreenPoint(node);
+  auto* box = node.GetComponent<BoxCollider2D>();
+  Camera* camera = Camera::Main();
+  GameObject* receiver = TapReceiver(const_cast<GameObject*>(&node));
+  if (box == nullptr || camera == nullptr || receiver == nullptr || !node.ActiveInHierarchy()) {
+    return std::nullopt;
+  }
+  constexpr int kSteps = 8;
+  // Inside the box's edge, where a finger is sure to land on it.
+  constexpr float kInside = 0.9f;
+  const Vector3 at = node.GetTransform().Position();
+  const Vector2 size = box->Size();
+  const EventSystem& events = node.GetWorld().Extension<EventSystem>();
+  for (int j = 0; j <= kSteps; ++j) {
+    for (int i = 0; i <= kSteps; ++i) {
+      const float u = (static_cast<float>(i) / kSteps - 0.5f) * kInside;
+      const float v = (static_cast<float>(j) / kSteps - 0.5f) * kInside;
+      const Vector3 s = camera->WorldToScreenPoint({at.x + size.x * u, at.y + size.y * v, at.z});
+      std::vector<RaycastResult> hits = events.RaycastAll({s.x, s.y});
+      if (!hits.empty() && TapReceiver(hits.front().gameObject) == receiver) {
+        return Vector2{s.x, s.y};
+      }
+    }
+  }
+  return std::nullopt;
 }
 
 std::string UIFinder::PathOf(const GameObject& node) {

@@ -31,7 +31,8 @@ class UIFinder {
 
   // Where a finger lands on the object: the centre of its rectangle on the screen (through its
   // canvas's camera), or for a world object its position through the main camera. None for
-  // a rectangle outside any live canvas, or a world object with no main camera.
+  // a rectangle under a canvas that is not live, or a world object with no main camera; a
+  // rectangle under no canvas is a world object.
   static std::optional<Vector2> ScreenPoint(const GameObject& node);
   // The object that takes a tap meant for `node`: the nearest one up from it with a live tap
   // or press handler. Null when nothing does.
@@ -39,6 +40,11 @@ class UIFinder {
   // Empty when a tap at the node's screen point reaches the node's receiver; otherwise why
   // not: hidden, not on screen, nothing takes taps, or covered by another object.
   static std::string WhyNotTappable(const GameObject& node);
+  // Where a finger reaches the object: its screen point when a tap there reaches it, or else,
+  // for a world object with a box collider, the first point of its box (row by row) that
+  // nothing covers, as a player taps the part of a half-hidden object that shows. None when
+  // no such point is found.
+  static std::optional<Vector2> ReachablePoint(const GameObject& node);
   // "Canvas/Popup/btnConfirm": the names from the root down, for messages.
   static std::string PathOf(const GameObject& node);
 };

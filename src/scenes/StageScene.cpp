@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 
@@ -31,6 +32,7 @@
 #include "stage/RewardEffect.h"
 #include "stage/StageManager.h"
 #include "stage/Tip.h"
+#include "stage/WorkBenchEvent.h"
 #include "stage/characters/Character.h"
 #include "stage/characters/CharacterCostume.h"
 #include "stage/characters/Chef.h"
@@ -50,7 +52,9 @@
 #include "ui/common/PopupTutorialText.h"
 #include "ui/common/UIBuild.h"
 #include "ui/hud/UIMainBuilder.h"
+#include "ui/special/PopupOpenRewardBuilder.h"
 #include "ui/special/UISpecial.h"
+#include "ui/stage/PopupMenuBuilder.h"
 
 namespace game {
 namespace {
@@ -196,7 +200,22 @@ void BuildKitchen(World& world, Transform* kitchen, size_t index,
   for (Vector2 p : k.expeditions) Child(world, Kitchen_Table::kExpedition, at, p);
 }
 
-StageSceneInfo::Station BuildStation(World& world, Transform* inter,
+// Where a station's pop-ups stand: under the benches, kept inside the camera's view and
+// clear of the HUD's top strip, which covers the stations' row under the fixed camera.
+Vector2 PopupCentre(const StageLayout& layout, const StageLayout::StationLayout& s) {
+  constexpr float kPopupHalfWidth = 2.4f;
+  constexpr float kSideMargin = 1.8f;
+  constexpr float kBelowViewTop = 6.8f;
+  const float middle =
+      s.benches.empty() ? 0 : (s.benches.front().position.x + s.benches.back().position.x) / 2;
+  const float halfWidth =
+      layout.camera.size * ui::Palette::kReference.x / ui::Palette::kReference.y;
+  const float reach = std::max(0.0f, halfWidth - kPopupHalfWidth - kSideMargin);
+  return {std::clamp(s.position.x + middle, -reach, reach),
+          layout.camera.y + layout.camera.size - kBelowViewTop};
+}
+
+StageSceneInfo::Station BuildStation(World& world, Transform* inter, const StageLayout& layout,
                                      const StageLayout::StationLayout& s) {
   StageSceneInfo::Station built;
   built.foodNum = s.foodNum;
@@ -205,8 +224,10 @@ StageSceneInfo::Station BuildStation(World& world, Transform* inter,
   built.group = at;
   GameObject* station = Child(world, "Station", at, {0, 0});
   ShowAs(station, fmt::format("Stage/station_{}", s.foodNum), {1.0f, 1.0f});
-  // The can-level-up mark comes first under the station.
+  // The can-level-up mark comes first under the station, its level-up sparkle after it.
   Child(world, "Upgrade", &station->GetTransform(), {0, 0});
+  Child(world, "Particle", &station->GetTransform(), {0, 0})
+      ->AddComponent<engine::ParticleSystem>();
   built.station = &station->GetTransform();
   for (size_t i = 0; i < s.benches.size(); ++i) {
     GameObject* bench = Child(world, fmt::format("Bench_{}", i), at, s.benches[i].position);
@@ -216,8 +237,14 @@ StageSceneInfo::Station BuildStation(World& world, Transform* inter,
   for (const StageLayout::FurnitureLayout& f : s.furniture) {
     GameObject* piece = Child(world, f.name, at, f.position);
     ShowAs(piece, "Stage/" + f.name, {0.8f, 0.8f});
+    // A tap on the furniture opens the station's pop-up.
+    piece->AddComponent<engine::BoxCollider2D>()->SetSize({0.8f, 0.8f});
+    piece->AddComponent<WorkBenchEvent>();
     built.furniture.emplace_back(&piece->GetTransform());
   }
+  const StationPopups popups = BuildStationPopups(*at, PopupCentre(layout, s));
+  built.learn = popups.learn;
+  built.menuInfo = popups.menuInfo;
   return built;
 }
 
@@ -481,6 +508,7 @@ void RegisterStageTemplates() {
                                     CoverTemplate("cover_new", false, {1.0f, 1.0f}));
   Assets::RegisterTemplate<Builder>(StageTemplates::kBenchGemCover,
                                     CoverTemplate("cover_new_gem", false, {1.0f, 1.0f}));
+  Assets::RegisterTemplate<Builder>(StageTemplates::kGemOffer, BuildGemOffer);
   Assets::RegisterTemplate<EffectBuilder>(StageTemplates::kTip, TipAsset);
   Assets::RegisterTemplate<EffectBuilder>(StageTemplates::kMoney, MoneyAsset);
 }
@@ -540,7 +568,7 @@ StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {
   GameObject* inter = world.CreateGameObject("InterObject");
   info->InterObject = &inter->GetTransform();
   for (const StageLayout::StationLayout& s : layout.stations) {
-    info->stations.push_back(BuildStation(world, &inter->GetTransform(), s));
+    info->stations.push_back(BuildStation(world, &inter->GetTransform(), layout, s));
   }
 
   info->effects = &world.CreateGameObject("effects")->GetTransform();
@@ -562,6 +590,7 @@ void BuildStageScene(World& world, int location, int stage) {
   world.CreateGameObject("StageManager")->AddComponent<StageManager>();
   BuildUIMain(world);
 
+  BuildPopupOpenReward(world);
   BuildCommonPopupBase(world);
   // Above the HUD's screens, below the message box.
   engine::Canvas* tutorial = ui::ScreenCanvas(world, "TutorialCanvas", kTutorialCanvasOrder);

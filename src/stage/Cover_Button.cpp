@@ -15,6 +15,7 @@
 #include "stage/StageManager.h"
 #include "stage/StageTemplates.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/common/UIMenuButton.h"
 
 namespace game {
 namespace {
@@ -153,7 +154,22 @@ void Cover_Button::ShowParticles(bool drawAbove) {
   particles->Play();
 }
 
+void Cover_Button::LeaveGemOffer() {
+  engine::Transform* parent = GetTransform().Parent();
+  auto made = engine::Assets::Instantiate<StageTemplates::Builder>(StageTemplates::kGemOffer,
+                                                                   GetWorld(), parent);
+  engine::GameObject* offer = made ? *made : nullptr;
+  if (offer == nullptr) {
+    engine::Log::Error("Stage: no template {}", StageTemplates::kGemOffer);
+    return;
+  }
+  const engine::Vector3 at = GetTransform().Position();
+  offer->GetTransform().SetPosition({at.x, at.y + kGemOfferRise, 0});
+  if (auto* bubble = offer->GetComponent<UIMenuButton>()) bubble->StartGaugeBar();
+}
+
 engine::Routine Cover_Button::Remove() {
+  if (bType == buttonType::workBenchGem) LeaveGemOffer();
   BeginOpening();
   DataManager* data = DataManager::CheckInstance();
   TutorialManager* tutorial = TutorialManager::CheckInstance();

@@ -42,6 +42,8 @@ class Cover_Button : public engine::Behaviour, public engine::PointerClickHandle
   static constexpr float kBenchFadeSpeed = 1.5f;
   static constexpr float kStaffFadeSpeed = 1.5f;
   static constexpr float kTableFadeSpeed = 1.0f;
+  // How far above a gem bench cover its gem bubble stands.
+  static constexpr float kGemOfferRise = 1.2f;
   // Highlight slot of the cover's guide child at step 4 of group A.
   static constexpr int kTutorialGuideSlot = 14;
   static constexpr int kTutorialGuideStep = 4;
@@ -116,6 +118,7 @@ class Cover_Button : public engine::Behaviour, public engine::PointerClickHandle
   void PlaceOver(engine::Transform* target, int depth, buttonType type);
   // Touch off, the bubble hidden, the box told to open.
   void BeginOpening();
+  void LeaveGemOffer();
   void ShowParticles(bool drawAbove);
   engine::Routine Fade(float speed);
   int SortingOrder() const;

@@ -26,6 +26,8 @@
 #include "stage/StageTemplates.h"
 #include "stage/WorkBench.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/UIMain.h"
+#include "ui/stage/PopupMenu.h"
 
 namespace game {
 namespace {
@@ -85,7 +87,21 @@ void Interect_Object::LoadData(const std::shared_ptr<Food_Data>& food) {
     if (currentWorkBench == before) break;
     ++workBenchNum;
   }
-  if (orderMgr != nullptr && !orderMgr->GetNextFoodData(*food)) isMax = true;
+  if (orderMgr != nullptr && !orderMgr->GetNextFoodData(*food)) {
+    if (PopupMenu* popup = LevelPopup()) {
+      popup->UpdatePopup();
+      popup->SetMax();
+    }
+    isMax = true;
+  }
+}
+
+void Interect_Object::FlyGems(int gems) {
+  UIMain* hud = stageMgr != nullptr ? stageMgr->GetMainUI() : nullptr;
+  PopupMenu* popup = LevelPopup();
+  engine::Image* from = popup != nullptr ? popup->rewardGem.Get() : nullptr;
+  if (hud == nullptr || from == nullptr) return;
+  hud->MakeBezierEffect(gems, hud->GetEffectTarget(gems), &from->GetTransform());
 }
 
 std::optional<CustomNumeric> Interect_Object::NextPrice() const {
@@ -129,10 +145,11 @@ bool Interect_Object::Learn() {
   // The learn button refuses taps while the price is out of reach; a caller without the
   // button gets the same answer instead of a failed payment halfway through.
   if (!dish.upPrice || *dataMgr->GetUserDollarData() < *dish.upPrice) return false;
+  // Paid first: a dish is never learned for free, whatever stops the steps after.
+  dataMgr->MinusDollar(*dish.upPrice);
   dish.isLearn = true;
   isLearn = true;
   Toggle(learn.Get());
-  dataMgr->MinusDollar(*dish.upPrice);
   SetOrderImg();
   // The first dish of a new stage is on the menu already, so it never brings the gem offer.
   const bool added = stageMgr != nullptr && stageMgr->Set_Cur_Food_List(currentFoodData);
@@ -145,7 +162,18 @@ bool Interect_Object::Learn() {
     }
   }
   ++workBenchNum;
+  if (cover != nullptr && foodNum == kReviewDish && dish.foodLevel == 1) {
+    engine::Ref<StageManager> stage(stageMgr);
+    cover->SetAction([stage] {
+      if (StageManager* s = stage.Get()) s->OpenReviewPopup();
+    });
+  }
   return true;
+}
+
+PopupMenu* Interect_Object::LevelPopup() const {
+  engine::GameObject* info = menuInfo.Get();
+  return info != nullptr ? info->GetComponent<PopupMenu>() : nullptr;
 }
 
 bool Interect_Object::LevelUp() {
@@ -169,6 +197,7 @@ bool Interect_Object::LevelUp() {
     engine::Analytics& analytics = engine::Services::GetAnalytics();
     analytics.LogEvent("food_process", fmt::format("{}_{}", foodNum, level));
     analytics.LogEvent("food_processAB", fmt::format("{}_{}_{}", dataMgr->AbGroup, foodNum, level));
+    if (PopupMenu* popup = LevelPopup()) popup->ViewMultiImg();
   }
   // The top level may add a bench too; a scene set-up would open it, so the level-up does.
   if (raised->workBenchAdd != 0) {
@@ -176,8 +205,10 @@ bool Interect_Object::LevelUp() {
     ++workBenchNum;
   }
   if (orderMgr->GetNextFoodData(*raised)) {
+    if (PopupMenu* popup = LevelPopup()) popup->UpdatePopup();
     if (tutorial != nullptr && step == 2 && level > 5) tutorial->PlayStep(2);
   } else {
+    if (PopupMenu* popup = LevelPopup()) popup->SetMax();
     isMax = true;
     if (tutorial != nullptr && step == 3) tutorial->PlayStep(3);
     if (tutorial != nullptr && foodNum == 1) {
@@ -192,6 +223,7 @@ bool Interect_Object::LevelUp() {
       if (SoundManager* sound = SoundManager::CheckInstance()) {
         sound->PlaySound(EffectSoundType::effectStar);
       }
+      FlyGems(raised->rewardQty);
     }
   }
   return true;

@@ -17,6 +17,7 @@ namespace game {
 class Cover_Button;
 class DataManager;
 class OrderManager;
+class PopupMenu;
 class StageManager;
 struct Food_Info;
 
@@ -30,6 +31,8 @@ class Interect_Object : public engine::Behaviour {
   // hidden once dish 1 reaches its top level.
   static constexpr int kTutorialCoverSlot = 2;
   static constexpr int kTutorialGuideSlot = 15;
+  // The dish whose first bench cover also asks the player for a review.
+  static constexpr int kReviewDish = 7;
 
   // Benches registered with the stage manager so far; the next bench slot to open.
   std::int32_t currentWorkBench = 0;
@@ -77,6 +80,8 @@ class Interect_Object : public engine::Behaviour {
 
   // The bench covers under this station that still wait for a tap, in scene order.
   std::vector<Cover_Button*> WaitingCovers() const;
+  // The level-up pop-up's component; null when the station has none.
+  PopupMenu* LevelPopup() const;
 
  protected:
   // The station is set up before the first frame rather than at wake, so that the stage
@@ -91,6 +96,8 @@ class Interect_Object : public engine::Behaviour {
   // such slot or template.
   Cover_Button* PlaceCover(std::int32_t slot, bool gem);
   engine::GameObject* StationObject() const;
+  // The level's gem reward flies from the pop-up's gem mark to the HUD's counter.
+  void FlyGems(int gems);
   bool started_ = false;
 };
 

@@ -142,6 +142,8 @@ bool StageManager::WireFloor() {
     station->foodNum = s.foodNum;
     station->Benchs = s.benches;
     station->Furnitures = s.furniture;
+    station->learn = s.learn;
+    station->menuInfo = s.menuInfo;
   }
   return true;
 }

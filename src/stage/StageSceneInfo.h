@@ -22,6 +22,9 @@ class StageSceneInfo : public engine::Behaviour {
     engine::Ref<engine::Transform> station;
     std::vector<engine::Ref<engine::Transform>> benches;
     std::vector<engine::Ref<engine::Transform>> furniture;
+    // The new-dish and level-up pop-ups.
+    engine::Ref<engine::GameObject> learn;
+    engine::Ref<engine::GameObject> menuInfo;
   };
 
   std::shared_ptr<const StageLayout> layout;

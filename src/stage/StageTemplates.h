@@ -27,6 +27,8 @@ struct StageTemplates {
   // The boxes over a menu station's new bench, plain and with the new dish's gem offer.
   static constexpr const char* kBenchCover = "Object/cover_new";
   static constexpr const char* kBenchGemCover = "Object/cover_new_gem";
+  // The gem bubble a new dish's gem cover leaves behind when it opens.
+  static constexpr const char* kGemOffer = "Object/dia";
   // The tip and the sale pop-up are world effects the stage manager places itself: their
   // builders take no parent.
   static constexpr const char* kTip = "Object/Tip";

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -14,9 +15,11 @@
 #include "core/Extensions.h"
 #include "data/DataManager.h"
 #include "data/DataManagerHarness.h"
+#include "engine/EventSystem.h"
 #include "engine/Log.h"
 #include "engine/ScratchDisk.h"
 #include "engine/TimeSpan.h"
+#include "scenes/HeadlessPlayer.h"
 #include "stage/Interect_Object.h"
 #include "stage/StageManager.h"
 #include "stage/Tip.h"
@@ -45,10 +48,43 @@ class HeadlessRun : public ::testing::Test {
     o.print = [this](std::string_view line) { lines.emplace_back(line); };
     return o;
   }
-  int Count(std::string_view start) const {
+  // Lines that start with `start`, or (timed) whose text after the time does.
+  int Count(std::string_view start, bool timed = false) const {
     int n = 0;
-    for (const auto& l : lines) n += l.rfind(start, 0) == 0 ? 1 : 0;
+    for (const auto& l : lines) {
+      const std::string_view text = timed && l.size() > 12 ? std::string_view(l).substr(12) : l;
+      n += text.rfind(start, 0) == 0 ? 1 : 0;
+    }
     return n;
+  }
+  // A session on the start save whose stage only the test's auto-player plays: the boot's
+  // taps open it.
+  struct Alone {
+    std::unique_ptr<HeadlessSession> session;
+    // Made after the session and gone before it.
+    std::unique_ptr<HeadlessPlayer> boot;
+    engine::World& GetWorld() { return session->GetWorld(); }
+  };
+  Alone BootAlone() {
+    HeadlessRunOptions o = Options(0);
+    o.autoPlay = false;
+    Alone alone;
+    alone.session = std::make_unique<HeadlessSession>(o);
+    alone.boot = std::make_unique<HeadlessPlayer>(alone.GetWorld(), [](std::string_view) {});
+    EXPECT_TRUE(alone.session->Boot());
+    return alone;
+  }
+  // Ticks until the auto-player's taps are over.
+  static void Settle(engine::World& world, const AutoPlayer& player) {
+    for (int frame = 0; frame < 600 && player.Busy(); ++frame) world.Tick();
+    EXPECT_FALSE(player.Busy());
+    // The frame that delivers the last lift.
+    world.Tick();
+  }
+  // One round of moves and its taps.
+  static void Round(engine::World& world, AutoPlayer& player) {
+    player.Act();
+    Settle(world, player);
   }
 
   DataManagerHarness h;
@@ -148,8 +184,7 @@ TEST(AutoPlayerChoice, TakesTheCheapestAffordableOfferOrNone) {
 }
 
 TEST_F(HeadlessRun, OnTheStageTheAutoPlayerBuysTheCheapestOfferAndNothingWhenBroke) {
-  HeadlessSession session(Options(0));
-  ASSERT_TRUE(session.Boot());
+  Alone session = BootAlone();
   engine::World& world = session.GetWorld();
   // The stations open once the first order is taken.
   world.Advance(15);
@@ -166,12 +201,13 @@ TEST_F(HeadlessRun, OnTheStageTheAutoPlayerBuysTheCheapestOfferAndNothingWhenBro
   ASSERT_TRUE(cheapest);
 
   data->SetUserDollarData(CustomNumeric());
-  probe.Act();
+  Round(world, probe);
   EXPECT_EQ(probe.GetTally().learned + probe.GetTally().levelled + probe.GetTally().upgrades, 0);
+  EXPECT_EQ(probe.GetTally().taps, 0);
   EXPECT_EQ(data->GetCurrentDollar(), "0");
 
   data->SetUserDollarData(offers[*cheapest].price);
-  probe.Act();
+  Round(world, probe);
   const AutoPlayer::Tally& t = probe.GetTally();
   EXPECT_EQ(t.learned + t.levelled + t.upgrades, 1);
   switch (offers[*cheapest].kind) {
@@ -186,7 +222,8 @@ TEST_F(HeadlessRun, OnTheStageTheAutoPlayerBuysTheCheapestOfferAndNothingWhenBro
       break;
   }
   EXPECT_EQ(data->GetCurrentDollar(), "0");
-  // What the purchase won is open at once: no bench waits under a cover.
+  // What the purchase won is tapped open in the next round: no bench waits under a cover.
+  Round(world, probe);
   for (Interect_Object* station :
        stage->InterObject->GetGameObject().GetComponentsInChildren<Interect_Object>()) {
     EXPECT_TRUE(station->WaitingCovers().empty()) << station->foodNum;
@@ -196,15 +233,14 @@ TEST_F(HeadlessRun, OnTheStageTheAutoPlayerBuysTheCheapestOfferAndNothingWhenBro
 }
 
 TEST_F(HeadlessRun, TheAutoPlayerLearnsThroughTheStationAndTapsTheBenchOpen) {
-  HeadlessSession session(Options(0));
-  ASSERT_TRUE(session.Boot());
+  Alone session = BootAlone();
   engine::World& world = session.GetWorld();
   world.Advance(15);
   StageManager* stage = StageManager::CheckInstance();
   DataManager* data = DataManager::CheckInstance();
   ASSERT_TRUE(stage != nullptr && !stage->isFirst_Order);
 
-  AutoPlayer probe(world);
+  AutoPlayer probe(world, [this](std::string_view line) { lines.emplace_back(line); });
   std::optional<AutoPurchase> learn;
   for (const AutoPurchase& o : probe.Offers()) {
     if (o.kind == AutoPurchase::Kind::LearnDish) learn = o;
@@ -223,14 +259,73 @@ TEST_F(HeadlessRun, TheAutoPlayerLearnsThroughTheStationAndTapsTheBenchOpen) {
 
   data->SetUserDollarData(learn->price);
   ASSERT_TRUE(probe.Buy(*learn));
+  Settle(world, probe);
   EXPECT_TRUE(station->isLearn);
-  EXPECT_EQ(benches(), 1);
-  EXPECT_TRUE(station->WaitingCovers().empty());
   EXPECT_EQ(data->GetCurrentDollar(), "0");
   EXPECT_EQ(probe.GetTally().learned, 1);
-  // Nothing left to pay with: the station refuses, and the tally stays.
-  EXPECT_FALSE(probe.Buy(*learn));
+  // The station's furniture, then its pop-up's learn button; the bench waits under a cover
+  // until the next round taps it.
+  EXPECT_EQ(Count(fmt::format("tapped the furniture of station {}", station->foodNum), true), 1);
+  EXPECT_EQ(Count(fmt::format("tapped the learn button of station {}", station->foodNum), true), 1);
+  EXPECT_EQ(benches(), 0);
+  Round(world, probe);
+  EXPECT_EQ(benches(), 1);
+  EXPECT_TRUE(station->WaitingCovers().empty());
+  // Learned already: a second learning takes nothing and counts nothing.
+  ASSERT_TRUE(probe.Buy(*learn));
+  Settle(world, probe);
   EXPECT_EQ(probe.GetTally().learned, 1);
+  EXPECT_EQ(data->GetCurrentDollar(), "0");
+}
+
+TEST_F(HeadlessRun, TheAutoPlayersPurchasesAreTapsThatOnlyTheEventSystemDelivers) {
+  const HeadlessReport report = RunHeadlessMinutes(Options(4));
+  const AutoPlayer::Tally& t = report.moves;
+  ASSERT_GT(t.levelled, 0);
+  ASSERT_GT(t.upgrades, 0);
+  // Every purchase line follows the tap on the button that made it, with no other purchase
+  // between them.
+  std::string lastButton;
+  int purchases = 0;
+  for (const std::string& line : lines) {
+    const std::string what = line.size() > 12 ? line.substr(12) : line;
+    if (what.rfind("tapped the level button", 0) == 0 ||
+        what.rfind("tapped the learn button", 0) == 0 ||
+        what.rfind("tapped the buy button", 0) == 0) {
+      lastButton = what;
+      continue;
+    }
+    const bool level = what.rfind("levelled dish", 0) == 0;
+    const bool learned = what.rfind("learned dish", 0) == 0;
+    const bool bought = what.rfind("bought upgrade", 0) == 0;
+    if (!level && !learned && !bought) continue;
+    ++purchases;
+    SCOPED_TRACE(line);
+    if (level) {
+      EXPECT_EQ(lastButton.rfind("tapped the level button", 0), 0u);
+    }
+    if (learned) {
+      EXPECT_EQ(lastButton.rfind("tapped the learn button", 0), 0u);
+    }
+    if (bought) {
+      EXPECT_EQ(lastButton,
+                "tapped the buy button of upgrade " + what.substr(15, what.find(' ', 15) - 15));
+    }
+    lastButton.clear();
+  }
+  EXPECT_EQ(purchases, t.learned + t.levelled + t.upgrades);
+  EXPECT_GE(t.taps, 2 * purchases);
+
+  // With the event system off the same taps land nowhere: nothing is bought.
+  lines.clear();
+  h.InstallServices();
+  HeadlessSession session(Options(0));
+  ASSERT_TRUE(session.Boot());
+  session.GetWorld().Extension<engine::EventSystem>().SetEnabled(false);
+  session.Play(2);
+  const AutoPlayer::Tally& off = session.Report().moves;
+  EXPECT_GT(off.taps, 0);
+  EXPECT_EQ(off.learned + off.levelled + off.upgrades, 0);
 }
 
 TEST_F(HeadlessRun, TheAutoPlayerOpensAClosedStageAndCollectsTips) {

@@ -18,6 +18,7 @@
 #include "data/Upgrade_Data.h"
 #include "data/XmlLoader.h"
 #include "data/XmlTables.h"
+#include "economy/CostumeDataManager.h"
 #include "scenes/GameScenes.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
@@ -101,6 +102,28 @@ class SampleStage {
 
   bool RunUntil(const std::function<bool()>& done, double seconds) {
     return h.RunUntil(done, seconds);
+  }
+
+  // Stage 1-1 resumed past the tutorial with dish 1 learned at level 1 and nothing bought;
+  // its manager after the first frame.
+  StageManager* ResumeFirstStage() {
+    Start();
+    MoveTo(1, 1, 19);
+    SaveMenu(1, 1, true);
+    return Enter(/*asNew=*/false);
+  }
+
+  // Wears a costume of the catalogue whose ability `option` is set to `percent`.
+  void WearAbility(int costumeNum, int option, int percent) {
+    auto costume = std::make_shared<Costume>();
+    costume->costumeNum = costumeNum;
+    costume->grade = 1;
+    costume->slot = 3;
+    costume->isEquip = true;
+    data->AddUserData<Costume>(costume);
+    for (auto& row : CostumeDataManager::getInstance()->listCostumeData) {
+      if (row.costume_num == costumeNum && row.option_num == option) row.option_value = percent;
+    }
   }
 
   DataManagerHarness h;

@@ -132,8 +132,8 @@ TEST_F(MenuButtonTest, AGemBubbleRunsDownOverThirtySecondsAndPaysTenGemsWithTheA
   ASSERT_TRUE(bubble);
   PopupOpenReward* offer = PopupOpenReward::CheckInstance();
   ASSERT_NE(offer, nullptr);
-  EXPECT_EQ(offer->offeredGems, 10);
-  EXPECT_EQ(offer->offeredSeconds, 26);
+  EXPECT_TRUE(offer->GetGameObject().ActiveSelf());
+  EXPECT_EQ(offer->remainTime, 26);
   EXPECT_EQ(data->GetCurrentGem(), 0);
 
   // With it the tap pays at once and the bubble goes.

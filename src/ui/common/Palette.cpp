@@ -1,6 +1,7 @@
 #include "ui/common/Palette.h"
 
 #include <string>
+#include <utility>
 
 #include "engine/Assets.h"
 #include "engine/Material.h"
@@ -34,6 +35,13 @@ void Gray(std::string_view path) {
 }
 
 }  // namespace
+
+void RegisterMark(std::string_view path, engine::Vector2 size, Kind kind, engine::Color fill,
+                  std::string glyph) {
+  if (engine::Assets::LoadSprite(path)) return;
+  Shape(path, static_cast<int>(size.x), static_cast<int>(size.y), kind, fill,
+        kind == Kind::RoundedRect ? kCornerRadius : 0, kBorder, std::move(glyph));
+}
 
 void RegisterAssets() {
   // The last one registered stands for the whole set.

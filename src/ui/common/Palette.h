@@ -1,8 +1,10 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "engine/Color.h"
+#include "engine/Sprite.h"
 #include "engine/Vector2.h"
 
 namespace game::ui {
@@ -91,6 +93,10 @@ inline constexpr std::string_view kGrayFontMaterialSpaced = "Popup/Maplestory Bo
 // reset of the assets clears them; the next call registers them again). Every builder
 // helper calls it.
 void RegisterAssets();
+// A placeholder picture for a path the screens load (a star, an icon): a shape in a colour
+// with a mark, made once; a path already registered keeps its picture.
+void RegisterMark(std::string_view path, engine::Vector2 size, engine::SpriteShape::Kind kind,
+                  engine::Color fill, std::string glyph = {});
 
 }  // namespace Palette
 }  // namespace game::ui

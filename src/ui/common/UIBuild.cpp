@@ -100,6 +100,22 @@ engine::Canvas* ScreenCanvas(engine::World& world, std::string name, int sorting
   return canvas;
 }
 
+engine::Canvas* WorldCanvas(engine::Transform& parent, std::string name, engine::Vector2 size,
+                            engine::Vector2 local, int sortingOrder) {
+  constexpr float kUnitsPerReference = 0.01f;
+  engine::GameObject* go =
+      parent.GetWorld().CreateGameObjectWith<engine::RectTransform>(std::move(name), &parent);
+  auto* canvas = go->AddComponent<engine::Canvas>();
+  canvas->SetRenderMode(engine::RenderMode::WorldSpace);
+  canvas->SetSortingOrder(sortingOrder);
+  // Placed after the canvas is made: a new canvas starts as a screen one, fitted to the screen.
+  auto* rect = static_cast<engine::RectTransform*>(&go->GetTransform());
+  rect->SetSizeDelta(size);
+  rect->SetLocalPosition({local.x, local.y, 0});
+  rect->SetLocalScale({kUnitsPerReference, kUnitsPerReference, 1});
+  return canvas;
+}
+
 engine::RectTransform* Node(engine::Transform& parent, std::string name, const Place& place) {
   engine::GameObject* go =
       parent.GetWorld().CreateGameObjectWith<engine::RectTransform>(std::move(name), &parent);
@@ -154,6 +170,11 @@ engine::Text* Label(engine::Transform& parent, std::string name, std::string_vie
   label->SetBold(bold);
   label->SetRaycastTarget(false);
   return label;
+}
+
+engine::RectTransform* ButtonFace(engine::Transform& parent, std::string name,
+                                  std::string_view text, const Place& place, Look look) {
+  return ButtonBody(parent, std::move(name), text, place, look);
 }
 
 UIMenuButton* Button(engine::Transform& parent, std::string name, std::string_view text,

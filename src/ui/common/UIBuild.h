@@ -57,6 +57,11 @@ enum class Look { Green, Blue, Yellow, Red, Gray };
 
 // A root canvas laid out for the reference size (aspect kept on any screen).
 engine::Canvas* ScreenCanvas(engine::World& world, std::string name, int sortingOrder);
+// A canvas standing in the world under `parent` (a menu station, a cover): one reference
+// unit is one hundredth of a world unit, which is one screen pixel at the reference size.
+// `size` is in reference units, `local` in world units.
+engine::Canvas* WorldCanvas(engine::Transform& parent, std::string name, engine::Vector2 size,
+                            engine::Vector2 local, int sortingOrder);
 // A bare rectangle.
 engine::RectTransform* Node(engine::Transform& parent, std::string name,
                             const Place& place = Place::Fill());
@@ -76,6 +81,10 @@ engine::Text* Label(engine::Transform& parent, std::string name, std::string_vie
 // A saturated button with a white label (its first label) named "text".
 UIMenuButton* Button(engine::Transform& parent, std::string name, std::string_view text,
                      const Place& place, Look look = Look::Green);
+// A button's picture and white label "text" without its widget, for a widget of its own.
+engine::RectTransform* ButtonFace(engine::Transform& parent, std::string name,
+                                  std::string_view text, const Place& place,
+                                  Look look = Look::Green);
 // A button showing a picture (its first child image, "icon") and, when `text` is not empty,
 // a small caption "text" under it: the HUD's and the shops' icon buttons.
 UIMenuButton* IconButton(engine::Transform& parent, std::string name, std::string_view iconPath,

@@ -32,6 +32,7 @@
 #include "ui/special/UISpecialReward.h"
 #include "ui/stage/UIStage.h"
 #include "ui/stage/UIUpgrade.h"
+#include "ui/stage/UIUpgradeBuilder.h"
 #include "ui/stage/UIUpgradeDP.h"
 
 namespace game {
@@ -353,10 +354,9 @@ void BuildUpgradePanel(Transform& hud, UIMain& m) {
   engine::Image* panel = ui::Panel(hud, "UpgradePanel", Place::Bottom({760, 130}, 250));
   panel->SetRaycastTarget(false);
   auto* row = panel->GetGameObject().AddComponent<UIUpgradeDP>();
-  row->upgradeName =
-      ui::Label(panel->GetTransform(), "upgradeName", "", Place::Left({420, 100}, 24),
-                Palette::kBodySize, Palette::kText, true);
-  row->upgradeName.Get()->SetAlignment(engine::Text::Alignment::Left);
+  row->title = ui::Label(panel->GetTransform(), "upgradeName", "", Place::Left({420, 100}, 24),
+                         Palette::kBodySize, Palette::kText, true);
+  row->title.Get()->SetAlignment(engine::Text::Alignment::Left);
   UIMenuButton* buy = ui::Button(panel->GetTransform(), "buttonBuy", "",
                                  Place{{-20, 0}, {270, 100}, {1, 0.5f}, {1, 0.5f}}, Look::Green);
   ui::MoneyIcon(buy->GetTransform(), Place::Left({50, 50}, 12));
@@ -368,7 +368,7 @@ void BuildUpgradePanel(Transform& hud, UIMain& m) {
 void BuildScreens(Transform& screens, UIMain& m) {
   m.ToyObj = StandInScreen<UIManagement>(screens, "UIManagement", "toy");
   m.CostumeObj = StandInScreen<UICostume>(screens, "UICostume", "costume");
-  m.UpgradeObj = StandInScreen<UIUpgrade>(screens, "UIUpgrade", "upgrade");
+  m.UpgradeObj = BuildUIUpgrade(screens);
   m.StageObj = StandInScreen<UIStage>(screens, "UIStage", "stage_map");
   m.OptionObj = StandInScreen<UIOption>(screens, "UIOption", "option");
   m.ShoppingBagObj = StandInScreen<UIGacha>(screens, "UIGacha", "shopping_bag");
