@@ -13,6 +13,10 @@
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
 #include "stage/Tip.h"
+#include "ui/common/UIMenuButton.h"
+#include "ui/stage/UIOpenClear.h"
+#include "ui/stage/UIStage.h"
+#include "ui/stage/UIStageDP.h"
 
 namespace game {
 namespace {
@@ -41,7 +45,7 @@ std::string Describe(const AutoPurchase& offer) {
 }  // namespace
 
 AutoPlayer::AutoPlayer(engine::World& world, Printer print)
-    : world_(world), print_(std::move(print)) {
+    : world_(world), print_(std::move(print)), tapper_(world) {
   nextAct_ = world_.GetClock().RealTime() + kActSeconds;
   system_ = world_.AddSystem(engine::FramePhase::Input, [this] { Step(); });
 }
@@ -51,6 +55,7 @@ AutoPlayer::~AutoPlayer() {
 }
 
 void AutoPlayer::Step() {
+  tapper_.Step();
   const double now = world_.GetClock().RealTime();
   if (now < nextAct_) return;
   nextAct_ = now + kActSeconds;
@@ -105,7 +110,8 @@ void AutoPlayer::Act() {
   StageManager* stage = StageManager::CheckInstance();
   DataManager* data = DataManager::CheckInstance();
   if (stage == nullptr || !stage->IsSetUp() || data == nullptr) return;
-  // A new stage waits for its open button.
+  if (PlayScreens(*stage)) return;
+  // A new stage without its card still waits for the open button's step.
   if (!stage->Enabled()) {
     stage->OpenStage();
     Print("opened the stage");
@@ -177,6 +183,52 @@ void AutoPlayer::CollectTips(StageManager& stage) {
     ++tally_.tips;
     tally_.tipMoney = tally_.tipMoney + amount;
   }
+}
+
+bool AutoPlayer::TapButton(engine::GameObject& button, const std::string& what) {
+  std::string why;
+  if (!tapper_.Tap(button, &why)) {
+    Print(fmt::format("could not tap {}: {}", what, why));
+    return false;
+  }
+  Print("tapped " + what);
+  return true;
+}
+
+bool AutoPlayer::PlayScreens(StageManager& stage) {
+  if (stage.IsCleared() && clearedBy_.Get() != &stage) {
+    clearedBy_ = &stage;
+    ++tally_.clears;
+    Print(fmt::format("cleared stage {}", clearing_.empty() ? std::string("?") : clearing_));
+  }
+  if (UIOpenClear* card = world_.FindObjectOfType<UIOpenClear>(true);
+      card != nullptr && card->GetGameObject().ActiveInHierarchy()) {
+    // The card's button shows once its reveal has played.
+    UIMenuButton* button = card->button.Get();
+    if (button != nullptr && button->GetGameObject().ActiveInHierarchy()) {
+      TapButton(button->GetGameObject(), card->isOpen ? "the open button" : "the next button");
+    }
+    return true;
+  }
+  if (stage.IsCleared()) return true;
+  if (!stage.Enabled() || !stage.IsGoalReached()) return false;
+  UIStage* map = world_.FindObjectOfType<UIStage>(true);
+  if (map == nullptr) return false;
+  if (!map->GetGameObject().ActiveInHierarchy()) {
+    // The HUD's map button.
+    map->GetGameObject().SetActive(true);
+    Print("opened the stage map");
+    return true;
+  }
+  for (const engine::Ref<UIStageDP>& held : map->listStageDP) {
+    UIStageDP* dp = held.Get();
+    if (dp == nullptr || dp->GetStanding() != UIStageDP::Standing::Current) continue;
+    if (UIMenuButton* clear = dp->button.Get()) {
+      clearing_ = fmt::format("{}-{}", dp->sData.local_num, dp->sData.stage_num);
+      TapButton(clear->GetGameObject(), "the clear button");
+    }
+  }
+  return true;
 }
 
 void AutoPlayer::Print(const std::string& what) const {

@@ -11,6 +11,7 @@
 #include "core/CustomNumeric.h"
 #include "data/Upgrade_Data.h"
 #include "engine/Ref.h"
+#include "engine/UIDriver.h"
 #include "engine/World.h"
 
 namespace game {
@@ -29,9 +30,11 @@ struct AutoPurchase {
 };
 
 // Stands in for the player's moves on an open stage so that a run without a screen keeps
-// growing: once a simulated second it opens a closed stage, collects the tips on the
-// tables and makes the cheapest purchase the money pays for (learning or levelling a dish
-// at its station, or the next operation upgrade), through the operations a tap would call.
+// growing: once a simulated second it taps the open and next buttons of the stage cards,
+// clears a stage whose goal is reached by tapping the stage map's clear button, collects
+// the tips on the tables and makes the cheapest purchase the money pays for (learning or
+// levelling a dish at its station, or the next operation upgrade), through the operations
+// a tap would call.
 class AutoPlayer {
  public:
   using Printer = std::function<void(std::string_view line)>;
@@ -46,6 +49,7 @@ class AutoPlayer {
     CustomNumeric tipMoney;
     // What the purchases took off the money.
     CustomNumeric spent;
+    int clears = 0;
   };
 
   // print may be empty; it is told of every purchase.
@@ -76,11 +80,19 @@ class AutoPlayer {
   // it open.
   void OpenCovers();
   void Print(const std::string& what) const;
+  // Taps what the stage's cards and map offer; true when the round went to them.
+  bool PlayScreens(StageManager& stage);
+  bool TapButton(engine::GameObject& button, const std::string& what);
 
   engine::World& world_;
   Printer print_;
   int system_ = 0;
   double nextAct_ = 0;
+  engine::UITapper tapper_;
+  // The stage whose clear button was tapped last, and the stage manager already counted as
+  // cleared.
+  std::string clearing_;
+  engine::Ref<StageManager> clearedBy_;
   Tally tally_;
 };
 

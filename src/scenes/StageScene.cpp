@@ -49,6 +49,8 @@
 #include "ui/common/UIBuild.h"
 #include "ui/hud/UIMainBuilder.h"
 #include "ui/special/UISpecial.h"
+#include "ui/stage/UIOpenClear.h"
+#include "ui/stage/UIStage.h"
 
 namespace game {
 namespace {
@@ -60,8 +62,10 @@ using engine::Vector3;
 using engine::World;
 
 constexpr int kTutorialCanvasOrder = 150;
-// Above the HUD's screens, below the tutorial's bubble.
+// Above the HUD's screens, below the tutorial's bubble; the special pop-ups (offline earnings on
+// a resume) lie over the stage map and the open and clear card.
 constexpr int kSpecialCanvasOrder = 120;
+constexpr int kStageScreensCanvasOrder = 110;
 
 Vector3 At(Vector2 p) {
   return {p.x, p.y, 0};
@@ -552,8 +556,12 @@ void BuildStageScene(World& world, int location, int stage) {
     engine::Log::Error("Stage layout: {}", e.what());
     world.CreateGameObject(fmt::format("Stage_{}_{}", location, stage));
   }
-  world.CreateGameObject("StageManager")->AddComponent<StageManager>();
+  auto* manager = world.CreateGameObject("StageManager")->AddComponent<StageManager>();
   BuildUIMain(world);
+
+  engine::Canvas* screens = ui::ScreenCanvas(world, "StageCanvas", kStageScreensCanvasOrder);
+  BuildUIStage(screens->GetTransform());
+  manager->OCPopup = BuildUIOpenClear(screens->GetTransform());
 
   BuildCommonPopupBase(world);
   // Above the HUD's screens, below the message box.

@@ -47,6 +47,8 @@ class UIGacha;
 class UIMain;
 struct ShoppingBag;
 class UISpecial;
+class UIOpenClear;
+struct Stage_Data;
 
 // The hub of the play scene; it lives with the stage scene. Code outside the stage scene
 // reaches it with CheckInstance, so that nothing happens when no stage is open.
@@ -459,6 +461,49 @@ class StageManager : public Singleton<StageManager> {
   void Start_Efficient(const std::shared_ptr<Efficient>& item);
   // The help character, inactive or not; null when none was made.
   GodOfSales* GetHelpCharacter() const;
+
+  // Stage goal and clear
+  //
+  // The goal is reached when the summed dish levels reach the goal level; the clear pays the
+  // stage's reward, advances the player and shows the clear card, once per scene.
+ public:
+  // The clear card of the scene; found on the first clear when the scene did not set it.
+  engine::Ref<UIOpenClear> OCPopup;
+
+  // What the reward box was asked to show, oldest first: its picture, count and scale.
+  struct RewardShown {
+    std::string path;
+    int count = 0;
+    float scale = 0.01f;
+  };
+  std::vector<RewardShown> rewardRequests;
+  // The special screens the stage asked for (SpUIType values), oldest first, until the
+  // special-screen host opens them.
+  std::vector<int> specialRequests;
+
+  // No stage row follows the current one, in this location or as stage 1 of the next.
+  bool GetIsLastStage() const;
+  // The goal level; at tutorial step 3 a goal already met plays that step. 0 without a menu.
+  int GetGoalLevel();
+  // The goal level is reached (and the stage is not the last of the game).
+  bool IsGoalReached();
+  // The stage clear; a second call in the same scene does nothing.
+  void ClearAction();
+  bool IsCleared() const { return cleared_; }
+  // Grants one reward (2 gems, 3 bags "type,count", 4 costume index) and shows it in the
+  // reward box; other types grant nothing. Throws std::invalid_argument on a malformed value.
+  void RewardAction(int type, const std::string& value);
+  // The icon of a reward line of the packages; empty for a type without one.
+  std::string GetRewardPathByTypeValue(int type, const std::string& value) const;
+  // The icon and quantity of a stage's clear reward, as the stage map shows it.
+  std::pair<std::string, int> GetImgPathAndQtyByRewardType(const Stage_Data& stageData) const;
+  // Shows obj, and hides it after `delay` seconds; a new call restarts the wait.
+  void ObjectTimeDelay(engine::GameObject* obj, float delay);
+
+ private:
+  engine::Routine HideAfter(engine::Ref<engine::GameObject> obj, float delay);
+  bool cleared_ = false;
+  engine::RoutineHandle objectDelay_;
 
  private:
   engine::Routine BalloonRoutine(std::shared_ptr<Efficient> item);

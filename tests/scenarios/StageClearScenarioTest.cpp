@@ -1,0 +1,153 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "data/DataManager.h"
+#include "data/LanguageData.h"
+#include "data/SceneLoad.h"
+#include "engine/GameObject.h"
+#include "engine/UIDriver.h"
+#include "scenarios/SampleStage.h"
+#include "stage/OrderManager.h"
+#include "stage/StageManager.h"
+#include "ui/ScreenHarness.h"
+#include "ui/common/UIMenuButton.h"
+#include "ui/stage/UIOpenClear.h"
+#include "ui/stage/UIStage.h"
+#include "ui/stage/UIStageDP.h"
+
+namespace game {
+namespace {
+
+using testing::Shown;
+
+class StageClearScenario : public ::testing::Test, protected testing::SampleStage {
+ protected:
+  void SetUp() override { Start(); }
+
+  UIStage* Map() const { return h.world->FindObjectOfType<UIStage>(true); }
+  UIOpenClear* Card() const { return h.world->FindObjectOfType<UIOpenClear>(true); }
+  UIStageDP* CurrentCard() const {
+    for (const auto& held : Map()->listStageDP) {
+      if (held->GetStanding() == UIStageDP::Standing::Current) return held.Get();
+    }
+    return nullptr;
+  }
+  // Every dish of the menu at its top level: the goal is reached.
+  void TopUpMenu() const {
+    OrderManager* orders = OrderManager::CheckInstance();
+    for (const auto& dish : *orders->currentFoodDataList) {
+      dish->foodLevel = orders->GetMaxFoodLevel(dish->foodNum);
+    }
+  }
+  void OpenMap() const {
+    Map()->GetGameObject().SetActive(true);
+    h.world->Tick(1);
+  }
+  engine::UIDriver Driver() const { return engine::UIDriver(*h.world); }
+};
+
+TEST_F(StageClearScenario, ClearingTheFirstStageByTapsPlaysIntoTheSecondAndARestartResumesThere) {
+  MoveTo(1, 1, 20);
+  SaveMenu(1, 1, true);
+  SaveMenu(1, 2, true);
+  StageManager* stage = Enter(false);
+  ASSERT_TRUE(stage->IsSetUp());
+  // A resumed stage opens at once; the opening card hides itself.
+  EXPECT_FALSE(Shown(Card()));
+
+  // Before the goal the map's clear button is gray and a tap cannot reach through it.
+  OpenMap();
+  UIMenuButton* clear = CurrentCard()->button.Get();
+  EXPECT_FALSE(clear->isTouchEnabled);
+  Map()->GetGameObject().SetActive(false);
+
+  TopUpMenu();
+  const int gems = data->all_data.user->currentGem;
+  OpenMap();
+  EXPECT_TRUE(clear->isTouchEnabled);
+  EXPECT_TRUE(Shown(Map()->guideFinger.Get()));
+  Driver().Tap(clear->GetGameObject());
+  EXPECT_FALSE(Shown(Map()));
+  EXPECT_TRUE(stage->IsCleared());
+  // The stage's reward: 30 gems, shown in the reward box.
+  EXPECT_EQ(data->all_data.user->currentGem, gems + 30);
+  ASSERT_EQ(stage->rewardRequests.size(), 1u);
+  EXPECT_EQ(stage->rewardRequests[0].path, "UI/Dia");
+  EXPECT_EQ(stage->rewardRequests[0].count, 30);
+  EXPECT_FALSE(stage->Characters->GetGameObject().ActiveSelf());
+  EXPECT_EQ(h.analytics->Count("stage_clear"), 1);
+
+  // The HUD's button pressed as well pays nothing more.
+  stage->ClearAction();
+  EXPECT_EQ(data->all_data.user->currentGem, gems + 30);
+  EXPECT_EQ(h.analytics->Count("stage_clear"), 1);
+
+  // The save already names stage 2, without the old stage's menu.
+  EXPECT_EQ(data->all_data.user->stageNum, 2);
+  ASSERT_TRUE(data->SaveGame());
+  const All_Data saved = h.SavedTree();
+  EXPECT_EQ(saved.user->stageNum, 2);
+  EXPECT_TRUE(saved.user->listFoodData->empty());
+
+  UIOpenClear* card = Card();
+  ASSERT_TRUE(Shown(card));
+  EXPECT_EQ(card->stageMent->GetText(), LanguageData::LoadStr("clear_ment_2"));
+  ASSERT_TRUE(RunUntil([&] { return Shown(card->button.Get()); }, 3));
+  UIMenuButton* next = card->button.Get();
+  EXPECT_EQ(testing::ShownText(next), LanguageData::LoadStr("next_shop"));
+  Driver().Tap(next->GetGameObject());
+  EXPECT_FALSE(Shown(next));
+
+  ASSERT_TRUE(RunUntil(
+      [&] {
+        StageManager* s = StageManager::CheckInstance();
+        return h.world->ActiveSceneName() == "Stage_1_2" && s != nullptr && s->IsSetUp();
+      },
+      15));
+  StageManager* second = StageManager::CheckInstance();
+  // A new stage stays closed behind its opening card until the open button.
+  EXPECT_FALSE(second->Enabled());
+  UIOpenClear* opening = Card();
+  ASSERT_TRUE(Shown(opening));
+  EXPECT_EQ(opening->stageMent->GetText(), LanguageData::LoadStr("start_ment"));
+  ASSERT_TRUE(RunUntil([&] { return Shown(opening->button.Get()); }, 5));
+  Driver().Tap(opening->button->GetGameObject());
+  EXPECT_TRUE(second->Enabled());
+  EXPECT_FALSE(Shown(opening));
+
+  // Its menu is its own first dish, not yet learned.
+  OrderManager* orders = OrderManager::CheckInstance();
+  ASSERT_EQ(orders->currentFoodDataList->size(), 1u);
+  EXPECT_EQ(orders->currentFoodDataList->front()->stageNum, 2);
+  EXPECT_EQ(orders->currentFoodDataList->front()->foodNum,
+            orders->GetStageFoodList().front()->foodNum);
+  ASSERT_TRUE(data->SaveGame());
+  EXPECT_EQ(h.SavedTree().user->listFoodData->front()->stageNum, 2);
+  EXPECT_EQ(h.SavedTree().user->currentGem, gems + 30);
+
+  // A restart reads the save and stands on stage 1-2.
+  data = h.Start();
+  ASSERT_TRUE(data->all_data.user);
+  EXPECT_EQ(data->all_data.user->localNum, 1);
+  EXPECT_EQ(data->all_data.user->stageNum, 2);
+  EXPECT_EQ(data->all_data.user->currentGem, gems + 30);
+  EXPECT_EQ(data->GetCurrentStageData()->stage_num, 2);
+}
+
+TEST_F(StageClearScenario, TheSeventhStageOnlyAsksForTheLastStageScreen) {
+  MoveTo(1, 7, 20);
+  SaveMenu(7, 8, true);
+  StageManager* stage = Enter(false);
+  const int gems = data->all_data.user->currentGem;
+  stage->ClearAction();
+  EXPECT_EQ(stage->specialRequests, std::vector<int>{3});
+  EXPECT_EQ(data->all_data.user->currentGem, gems);
+  EXPECT_EQ(data->all_data.user->stageNum, 7);
+  EXPECT_TRUE(stage->Characters->GetGameObject().ActiveSelf());
+  EXPECT_EQ(h.analytics->Count("stage_clear"), 0);
+}
+
+}  // namespace
+}  // namespace game
