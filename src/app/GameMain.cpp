@@ -20,6 +20,7 @@
 #include "netlib/common/ProtocolKeys.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HeadlessPlayer.h"
+#include "ui/stage/UIStage.h"
 #ifdef ORVESSA_HAS_RENDER
 #include "render/Offscreen.h"
 #include "render/Window.h"
@@ -46,6 +47,9 @@ int main(int argc, char** argv) {
                  "With --screenshot: the saved player comes back HOURS from now (the "
                  "offline earnings; use the --data-dir of an earlier run)")
       ->check(CLI::Range(0.0, 10000.0));
+  bool stageMap = false;
+  app.add_flag("--stage-map", stageMap,
+               "With --screenshot: the stage map shown over the stage after --minutes");
   CLI::Option* minutesOption =
       app.add_option(
              "--minutes", minutes,
@@ -107,6 +111,12 @@ int main(int argc, char** argv) {
       game::HeadlessSession session(run);
       engine::World& world = session.GetWorld();
       world.Advance(atTitle ? seconds : minutes * 60);
+      if (stageMap) {
+        if (auto* map = world.FindObjectOfType<game::UIStage>(true)) {
+          map->GetGameObject().SetActive(true);
+          world.Tick(1);
+        }
+      }
       render::RenderToPng(world, screenshot, 540, 960);
       fmt::print("screenshot written to {}\n", screenshot);
       fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),

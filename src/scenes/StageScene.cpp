@@ -49,6 +49,7 @@
 #include "ui/common/UIBuild.h"
 #include "ui/hud/UIMainBuilder.h"
 #include "ui/special/UISpecial.h"
+#include "ui/special/UISpecialBanner.h"
 #include "ui/stage/UIOpenClear.h"
 #include "ui/stage/UIStage.h"
 
@@ -562,6 +563,7 @@ void BuildStageScene(World& world, int location, int stage) {
   engine::Canvas* screens = ui::ScreenCanvas(world, "StageCanvas", kStageScreensCanvasOrder);
   BuildUIStage(screens->GetTransform());
   manager->OCPopup = BuildUIOpenClear(screens->GetTransform());
+  BuildUISpecialBanner(screens->GetTransform());
 
   BuildCommonPopupBase(world);
   // Above the HUD's screens, below the message box.

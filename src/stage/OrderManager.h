@@ -107,7 +107,7 @@ class OrderManager : public Singleton<OrderManager> {
   // The highlight slot that the upgrade screen's buy button fills at tutorial step 2.
   static constexpr int kUpgradeButtonSlot = 7;
 
- // Whether the menu is that stage's: after a stage clear the scene's menu is the stage left.
+  // Whether the menu is that stage's: after a stage clear the scene's menu is the stage left.
   bool IsMenuOf(int location, int stage) const { return location_ == location && stage_ == stage; }
 
  protected:

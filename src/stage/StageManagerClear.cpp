@@ -88,8 +88,8 @@ bool StageManager::GetIsLastStage() const {
   const int nextLocation = nextInLocation ? location : location + 1;
   const int nextStage = nextInLocation ? stage + 1 : 1;
   return data->GetStageData([&](const Stage_Data& row) {
-           return row.local_num == nextLocation && row.stage_num == nextStage;
-         }) == nullptr;
+    return row.local_num == nextLocation && row.stage_num == nextStage;
+  }) == nullptr;
 }
 
 int StageManager::GetGoalLevel() {

@@ -22,6 +22,10 @@ namespace {
 
 using testing::Shown;
 
+bool Shown(const engine::GameObject* object) {
+  return object != nullptr && object->ActiveInHierarchy();
+}
+
 class StageClearScenario : public ::testing::Test, protected testing::SampleStage {
  protected:
   void SetUp() override { Start(); }

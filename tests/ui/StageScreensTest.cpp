@@ -17,6 +17,7 @@
 #include "stage/StageManager.h"
 #include "ui/ScreenHarness.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/special/UISpecialBanner.h"
 #include "ui/stage/UIOpenClear.h"
 #include "ui/stage/UIStage.h"
 #include "ui/stage/UIStageDP.h"
@@ -25,6 +26,10 @@ namespace game {
 namespace {
 
 using testing::Shown;
+
+bool Shown(const engine::GameObject* object) {
+  return object != nullptr && object->ActiveInHierarchy();
+}
 using testing::ShownText;
 
 class StageScreens : public ::testing::Test, protected testing::SampleStage {
@@ -119,11 +124,11 @@ TEST_F(StageScreens, TheMapAlertClosesItselfAndIgnoresASecondOneMeanwhile) {
   map->OpenPopup("first");
   map->OpenPopup("second");
   EXPECT_TRUE(Shown(map->alertPopup.Get()));
-  EXPECT_EQ(ShownText(map->alertText.Get()), "first");
+  EXPECT_EQ(map->alertText->GetComponentInChildren<engine::Text>(true)->GetText(), "first");
   ASSERT_TRUE(RunUntil([&] { return !Shown(map->alertPopup.Get()); }, 4));
   EXPECT_FALSE(map->AlertShowing());
   map->OpenPopup("third");
-  EXPECT_EQ(ShownText(map->alertText.Get()), "third");
+  EXPECT_EQ(map->alertText->GetComponentInChildren<engine::Text>(true)->GetText(), "third");
 }
 
 TEST_F(StageScreens, TheOpeningCardRevealsThreeDishesOnePerThirdOfASecondThenItsButton) {
@@ -176,6 +181,40 @@ TEST_F(StageScreens, StripDurationsAndTheFourthStagesBagRecord) {
   Enter(true);
   ASSERT_NE(data->GetShopBagByType(1), nullptr);
   EXPECT_EQ(data->GetShopBagByType(1)->quantity, 0);
+}
+
+TEST_F(StageScreens, ABannerWhileOneShowsIsDroppedAndThePictureKeepsItsLastPlace) {
+  StageManager* stage = Resume(3, {{3, 1}});
+  auto* banner = h.world->FindObjectOfType<UISpecialBanner>(true);
+  ASSERT_NE(banner, nullptr);
+  StageManager::BannerRequest first;
+  first.titleKey = "eff_item_1";
+  first.imagePath = "UI/Dia";
+  first.subKey = "eff_op_explain_1_2";
+  first.remainTime = 1;
+  StageManager::BannerRequest second = first;
+  second.titleKey = "eff_item_2";
+  stage->bannerRequests.push_back(first);
+  stage->bannerRequests.push_back(second);
+  h.world->Tick(1);
+  EXPECT_TRUE(Shown(banner->banner.Get()));
+  EXPECT_EQ(ShownText(banner->title.Get()), LanguageData::LoadStr("eff_item_1"));
+  EXPECT_TRUE(Shown(banner->dotLine.Get()));
+  ASSERT_TRUE(RunUntil([&] { return !Shown(banner->banner.Get()); }, 4));
+  // The second request was dropped, not kept for later.
+  h.world->Tick(5);
+  EXPECT_FALSE(Shown(banner->banner.Get()));
+
+  // The help character's leave banner: one line, no sub-text, its picture moved.
+  banner->OpenBanner("god_work_out_3", false, "UI/Dia", "", 1.5f, engine::Vector2{0, -53});
+  EXPECT_EQ(ShownText(banner->middleText.Get()), LanguageData::LoadStr("god_work_out_3"));
+  EXPECT_FALSE(Shown(banner->title.Get()));
+  EXPECT_FALSE(Shown(banner->dotLine.Get()));
+  EXPECT_FALSE(Shown(banner->subText.Get()));
+  ASSERT_TRUE(RunUntil([&] { return !banner->Showing(); }, 4));
+  banner->OpenBanner("eff_item_1", "UI/Dia", "eff_op_explain_1_2", 1);
+  auto* picture = static_cast<engine::RectTransform*>(&banner->titleImg->GetTransform());
+  EXPECT_EQ(picture->AnchoredPosition(), (engine::Vector2{0, -53}));
 }
 
 }  // namespace

@@ -193,8 +193,8 @@ engine::Routine UIOpenClear::UIAfterAnimation() {
       if (!(elapsed > total / static_cast<float>(n) * static_cast<float>(k))) continue;
       Play(sound, EffectSoundType::effectOpenMenu);
       if (content != nullptr) {
-        engine::RectTransform* icon = ui::Row(*content, kDishTemplate, {kDishSize, kDishSize},
-                                              ui::RowKind::Horizontal);
+        engine::RectTransform* icon =
+            ui::Row(*content, kDishTemplate, {kDishSize, kDishSize}, ui::RowKind::Horizontal);
         auto* image = icon->GetGameObject().AddComponent<engine::Image>();
         image->SetRaycastTarget(false);
         const std::string path = fmt::format("Food/food_{}", dishes[k]->foodNum);

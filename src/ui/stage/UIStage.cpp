@@ -5,9 +5,9 @@
 #include "data/DataManager.h"
 #include "data/LanguageData.h"
 #include "data/SoundManager.h"
+#include "engine/Analytics.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
-#include "engine/Analytics.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/Input.h"
@@ -150,8 +150,8 @@ UIStage* BuildUIStage(engine::Transform& parent) {
   engine::RectTransform* safe = ui::Node(*root, "safeArea");
   engine::Image* panel = ui::Panel(*safe, "panel", Place::Centre({1000, 1640}, {0, -40}));
   engine::Text* title = ui::Header(panel->GetTransform(), "");
-  ui::List list = ui::ListView(panel->GetTransform(), "scrollView",
-                               Place::Top({960, 1480}, 140), true);
+  ui::List list =
+      ui::ListView(panel->GetTransform(), "scrollView", Place::Top({960, 1480}, 140), true);
   UIMenuButton* close = ui::CloseButton(panel->GetTransform());
 
   engine::RectTransform* finger =
@@ -166,7 +166,8 @@ UIStage* BuildUIStage(engine::Transform& parent) {
   auto controller = std::make_shared<engine::AnimatorController>();
   controller->name = "StageAlert_Controller";
   controller->parameters = {{kOpenFlag, false}, {kCloseFlag, false}};
-  controller->states = {{"Idle", 1.0f, true}, {"AlertOpen", 0.3f, false}, {"AlertClose", 0.3f, false}};
+  controller->states = {
+      {"Idle", 1.0f, true}, {"AlertOpen", 0.3f, false}, {"AlertClose", 0.3f, false}};
   controller->transitions = {{"", "AlertOpen", {{kOpenFlag, true}}},
                              {"", "AlertClose", {{kCloseFlag, true}}}};
   alert->GetGameObject().AddComponent<engine::Animator>()->SetController(controller);

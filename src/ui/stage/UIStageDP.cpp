@@ -112,7 +112,8 @@ void UIStageDP::SetDP(const Stage_Data& row) {
         GoalOpenText();
         LockedLook();
       } else {
-        if (engine::Text* t = text.Get()) t->SetText(LanguageData::LoadStr("clear_condition_ment_2"));
+        if (engine::Text* t = text.Get())
+          t->SetText(LanguageData::LoadStr("clear_condition_ment_2"));
         if (b != nullptr) b->SetGray(false, true);
         SetDia(row, kRewardScale);
         if (engine::Image* d = dia.Get()) d->SetColor({1, 1, 1, 1});
@@ -169,7 +170,8 @@ void UIStageDP::ResetDP() {
     case Standing::Current: {
       amount = GoalRatio();
       if (amount >= 1) {
-        if (engine::Text* t = text.Get()) t->SetText(LanguageData::LoadStr("clear_condition_ment_2"));
+        if (engine::Text* t = text.Get())
+          t->SetText(LanguageData::LoadStr("clear_condition_ment_2"));
         if (b != nullptr) {
           b->SetGray(false, true);
           b->ClearAction();
@@ -235,18 +237,19 @@ UIStageDP* BuildUIStageDP(engine::Transform& parent, bool right) {
   back->SetRaycastTarget(false);
   engine::Transform& r = *row;
   // The pictures sit on the card's outer side, the texts and the button on its inner side.
-  engine::Image* island = ui::Icon(r, "location", "Map/island_1", Place::Centre({170, 170}, {side * 340, 0}));
+  engine::Image* island =
+      ui::Icon(r, "location", "Map/island_1", Place::Centre({170, 170}, {side * 340, 0}));
   engine::Image* icon =
       ui::Icon(r, "stageIcon", "Map/stage_icon_1_1", Place::Centre({160, 120}, {side * 340, 0}));
   engine::RectTransform* lock = ui::Node(r, "lockIcon", Place::Centre({90, 90}, {side * 340, 0}));
-  ui::Label(*lock, "mark", "LOCK", Place::Fill(), ui::Palette::kSmallSize, ui::Palette::kText, true);
+  ui::Label(*lock, "mark", "LOCK", Place::Fill(), ui::Palette::kSmallSize, ui::Palette::kText,
+            true);
   lock->GetGameObject().SetActive(false);
   engine::Text* title = ui::Label(r, "title", "", Place::Centre({440, 56}, {0, 60}),
                                   ui::Palette::kTitleSize, ui::Palette::kText, true);
-  engine::Text* text = ui::Label(r, "text", "", Place::Centre({440, 44}, {0, 8}),
-                                 ui::Palette::kSmallSize);
-  engine::RectTransform* gaugeHolder =
-      ui::Node(r, "gauge", Place::Centre({400, 28}, {0, -50}));
+  engine::Text* text =
+      ui::Label(r, "text", "", Place::Centre({440, 44}, {0, 8}), ui::Palette::kSmallSize);
+  engine::RectTransform* gaugeHolder = ui::Node(r, "gauge", Place::Centre({400, 28}, {0, -50}));
   engine::Image* fill = ui::Gauge(*gaugeHolder, "fill", Place::Fill(), 0);
   UIMenuButton* button =
       ui::Button(r, "button", "", Place::Centre({170, 110}, {-side * 340, -10}), ui::Look::Yellow);
