@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <memory>
 #include <utility>
 
 #include "data/DataManager.h"
@@ -78,8 +80,13 @@ std::vector<AutoPurchase> AutoPlayer::Offers() const {
   OrderManager* orders = OrderManager::CheckInstance();
   if (stage == nullptr || !stage->IsSetUp() || orders == nullptr) return offers;
 
-  // The station pop-ups stay shut until the stage's first order has been taken.
-  if (!stage->isFirst_Order) {
+  // The station pop-ups stay shut until the stage's first order has been taken, except on a
+  // new stage whose first dish is still to be learned: no order comes before it is.
+  const bool noneLearned =
+      orders->currentFoodDataList &&
+      std::none_of(orders->currentFoodDataList->begin(), orders->currentFoodDataList->end(),
+                   [](const std::shared_ptr<Food_Data>& dish) { return dish && dish->isLearn; });
+  if (!stage->isFirst_Order || noneLearned) {
     if (engine::Transform* root = stage->InterObject.Get()) {
       for (Interect_Object* station :
            root->GetGameObject().GetComponentsInChildren<Interect_Object>()) {

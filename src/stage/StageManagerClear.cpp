@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "core/StringHandler.h"
 #include "data/DataManager.h"
 #include "data/SceneLoad.h"
 #include "data/ShoppingBag.h"
@@ -46,12 +47,8 @@ std::vector<std::string> SplitComma(const std::string& text) {
 }
 
 std::optional<int> TryInt(std::string_view text) {
-  while (!text.empty() && text.front() == ' ') text.remove_prefix(1);
-  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
-  if (!text.empty() && text.front() == '+') text.remove_prefix(1);
-  int value = 0;
-  const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  if (ec != std::errc() || end != text.data() + text.size() || text.empty()) return std::nullopt;
+  std::int32_t value = 0;
+  if (!StringHandler::TryParseInt(text, value)) return std::nullopt;
   return value;
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,34 @@ TEST_F(StageClearScenario, TheSeventhStageOnlyAsksForTheLastStageScreen) {
   EXPECT_EQ(data->all_data.user->stageNum, 7);
   EXPECT_TRUE(stage->Characters->GetGameObject().ActiveSelf());
   EXPECT_EQ(h.analytics->Count("stage_clear"), 0);
+}
+
+TEST_F(StageClearScenario, RewardsAreGrantedAndShownByType) {
+  MoveTo(1, 2, 20);
+  SaveMenu(2, 1, true);
+  StageManager* stage = Enter(false);
+  const int gems = data->all_data.user->currentGem;
+  stage->RewardAction(2, "12");
+  EXPECT_EQ(data->all_data.user->currentGem, gems + 12);
+  stage->RewardAction(3, "1,2");
+  ASSERT_NE(data->GetShopBagByType(1), nullptr);
+  EXPECT_EQ(data->GetShopBagByType(1)->quantity, 2);
+  stage->RewardAction(7, "5");
+  ASSERT_EQ(stage->rewardRequests.size(), 3u);
+  EXPECT_EQ(stage->rewardRequests[0].path, "UI/Dia");
+  EXPECT_EQ(stage->rewardRequests[1].count, 2);
+  EXPECT_EQ(stage->rewardRequests[1].path.rfind("UI/costume/", 0), 0u);
+  EXPECT_EQ(stage->rewardRequests[2].path, "");
+  EXPECT_EQ(stage->rewardRequests[2].count, 0);
+  EXPECT_EQ(data->all_data.user->currentGem, gems + 12);
+  // A malformed value is refused before anything is granted.
+  EXPECT_THROW(stage->RewardAction(2, "ten"), std::invalid_argument);
+  EXPECT_EQ(data->all_data.user->currentGem, gems + 12);
+
+  EXPECT_EQ(stage->GetRewardPathByTypeValue(2, "10"), "UI/shopDia");
+  EXPECT_EQ(stage->GetRewardPathByTypeValue(3, "2,1"), "UI/costume/shopping_icon_2");
+  EXPECT_EQ(stage->GetRewardPathByTypeValue(11, ""), "UI/package/pass_img");
+  EXPECT_EQ(stage->GetRewardPathByTypeValue(5, "1"), "");
 }
 
 }  // namespace
