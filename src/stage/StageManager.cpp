@@ -849,36 +849,6 @@ void StageManager::GachaStart(std::shared_ptr<ShoppingBag> bag, bool isAd) {
   UpdateMainUI();
 }
 
-float StageManager::GetGoalLevel() {
-  OrderManager* orders = orderMgr != nullptr ? orderMgr : OrderManager::CheckInstance();
-  if (orders == nullptr) return 0;
-  const int goal = GoalFoodLevel(*orders);
-  if (goal <= 0) return 0;
-  DataManager* data = DataManager::CheckInstance();
-  if (data != nullptr && data->GetTutorialStep() == 3 && orders->GetCurrentAllFoodLevel() == goal) {
-    if (TutorialManager* tutorial = TutorialManager::CheckInstance()) tutorial->PlayStep(3);
-  }
-  return static_cast<float>(goal);
-}
-
-bool StageManager::GetIsLastStage() const {
-  DataManager* data = DataManager::CheckInstance();
-  if (data == nullptr || !data->all_data.user) return false;
-  const int location = data->location;
-  const int stage = data->stage;
-  const Stage_Data* next = data->GetStageData([&](const Stage_Data& row) {
-    return (row.local_num == location && row.stage_num == stage + 1) ||
-           (row.local_num == location + 1 && row.stage_num == 1);
-  });
-  return next == nullptr;
-}
-
-void StageManager::ClearAction() {
-  // The clear, its reward and the next stage's card come with the stage-clear screens.
-  engine::Log::Info("Stage {}-{} cleared", dataMgr ? dataMgr->location : 0,
-                    dataMgr ? dataMgr->stage : 0);
-}
-
 void StageManager::OpenPackageInfo(int type) {
   // The package info pages come with the package screens.
   engine::Log::Info("Package page {} asked for", type);

@@ -225,13 +225,6 @@ class StageManager : public Singleton<StageManager> {
   engine::Ref<UIGacha> gachaUI;
   // Shows the bag-opening screen on that bag, then redraws the HUD.
   void GachaStart(std::shared_ptr<ShoppingBag> bag, bool isAd);
-  // The stage goal: the first dish's top level times the number of dishes (0 without a
-  // menu); at tutorial step 3 a goal already reached plays that step.
-  float GetGoalLevel();
-  // No stage row follows the current stage.
-  bool GetIsLastStage() const;
-  // The stage-clear sequence.
-  void ClearAction();
   // The package info screen on a package's page.
   void OpenPackageInfo(int type);
   // The notice at the end of a cloud save.

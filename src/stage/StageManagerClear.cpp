@@ -92,13 +92,7 @@ bool StageManager::GetIsLastStage() const {
 int StageManager::GetGoalLevel() {
   OrderManager* orders = orderMgr != nullptr ? orderMgr : OrderManager::CheckInstance();
   if (orders == nullptr) return 0;
-  int goal = 0;
-  try {
-    goal = orders->GetGoalFoodLevel();
-  } catch (const std::runtime_error& e) {
-    engine::Log::Error("Stage goal: {}", e.what());
-    return 0;
-  }
+  const int goal = GoalFoodLevel(*orders);
   DataManager* data = DataManager::CheckInstance();
   if (data != nullptr && data->all_data.user && data->GetTutorialStep() == 3 &&
       orders->GetCurrentAllFoodLevel() == goal) {
