@@ -51,7 +51,6 @@
 #include "ui/special/UISpecial.h"
 #include "ui/special/UISpecialBanner.h"
 #include "ui/stage/UIOpenClear.h"
-#include "ui/stage/UIStage.h"
 
 namespace game {
 namespace {
@@ -561,7 +560,6 @@ void BuildStageScene(World& world, int location, int stage) {
   BuildUIMain(world);
 
   engine::Canvas* screens = ui::ScreenCanvas(world, "StageCanvas", kStageScreensCanvasOrder);
-  BuildUIStage(screens->GetTransform());
   manager->OCPopup = BuildUIOpenClear(screens->GetTransform());
   BuildUISpecialBanner(screens->GetTransform());
 

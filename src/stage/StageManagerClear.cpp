@@ -79,8 +79,8 @@ std::string CostumeIcon(int idx) {
 bool StageManager::GetIsLastStage() const {
   DataManager* data = DataManager::CheckInstance();
   if (data == nullptr || !data->all_data.user) return false;
-  const int location = data->all_data.user->localNum;
-  const int stage = data->all_data.user->stageNum;
+  const int location = data->location;
+  const int stage = data->stage;
   const bool nextInLocation = stage < kLastStageOfLocation;
   const int nextLocation = nextInLocation ? location : location + 1;
   const int nextStage = nextInLocation ? stage + 1 : 1;

@@ -369,7 +369,7 @@ void BuildScreens(Transform& screens, UIMain& m) {
   m.ToyObj = StandInScreen<UIManagement>(screens, "UIManagement", "toy");
   m.CostumeObj = StandInScreen<UICostume>(screens, "UICostume", "costume");
   m.UpgradeObj = StandInScreen<UIUpgrade>(screens, "UIUpgrade", "upgrade");
-  m.StageObj = StandInScreen<UIStage>(screens, "UIStage", "stage_map");
+  m.StageObj = BuildUIStage(screens);
   m.OptionObj = StandInScreen<UIOption>(screens, "UIOption", "option");
   m.ShoppingBagObj = StandInScreen<UIGacha>(screens, "UIGacha", "shopping_bag");
   m.HelpBossObj = StandInScreen<UIHelpShop>(screens, "UIHelpShop", "god_of_sales");
