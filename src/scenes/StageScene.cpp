@@ -29,6 +29,7 @@
 #include "stage/Kitchen_Table.h"
 #include "stage/RewardEffect.h"
 #include "stage/StageManager.h"
+#include "stage/Throbber.h"
 #include "stage/Tip.h"
 #include "stage/characters/Character.h"
 #include "stage/characters/CharacterCostume.h"
@@ -66,6 +67,8 @@ constexpr int kTutorialCanvasOrder = 150;
 // a resume) lie over the stage map and the open and clear card.
 constexpr int kSpecialCanvasOrder = 120;
 constexpr int kStageScreensCanvasOrder = 110;
+// The stage's reward flights leave the special pop-ups and the cards, so they fly over them.
+constexpr int kEffectCanvasOrder = 130;
 
 Vector3 At(Vector2 p) {
   return {p.x, p.y, 0};
@@ -540,8 +543,20 @@ StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {
     info->stations.push_back(BuildStation(world, &inter->GetTransform(), s));
   }
 
-  info->effects = &world.CreateGameObject("effects")->GetTransform();
+  // The flying icons are screen elements: a world start is turned into a screen point.
+  info->effects = &ui::ScreenCanvas(world, "effects", kEffectCanvasOrder)->GetTransform();
   return info;
+}
+
+// The loading spinner over everything of the stage, hidden until the stage manager shows it.
+static GameObject* BuildThrobber(engine::Transform& parent) {
+  engine::RectTransform* root = ui::Node(parent, "Throbber");
+  ui::Dim(*root);
+  ui::Icon(*root, "spinner", ui::Palette::kGuideSprite, ui::Place::Centre({120, 120}))
+      ->SetRaycastTarget(false);
+  root->GetGameObject().AddComponent<Throbber>();
+  root->GetGameObject().SetActive(false);
+  return &root->GetGameObject();
 }
 
 void BuildStageScene(World& world, int location, int stage) {
@@ -562,6 +577,7 @@ void BuildStageScene(World& world, int location, int stage) {
   engine::Canvas* screens = ui::ScreenCanvas(world, "StageCanvas", kStageScreensCanvasOrder);
   manager->OCPopup = BuildUIOpenClear(screens->GetTransform());
   BuildUISpecialBanner(screens->GetTransform());
+  manager->throbber = BuildThrobber(screens->GetTransform());
 
   BuildCommonPopupBase(world);
   // Above the HUD's screens, below the message box.

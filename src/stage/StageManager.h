@@ -351,33 +351,26 @@ class StageManager : public Singleton<StageManager> {
   // Set when the daily business-trip screen was asked for before the offline earnings.
   bool businessTripShown = false;
 
-  // A reward flight of `count` currency icons from a screen element to a HUD counter; the
-  // icons are decoration and pay nothing. Until the flying icons come, the requests are only
-  // kept, oldest first.
-  struct FlightRequest {
-    bool gems = false;
-    std::string value;
-    engine::Ref<engine::Transform> target;
-    engine::Ref<engine::Transform> start;
-    int count = 0;
-  };
-  std::vector<FlightRequest> flightRequests;
-  // T is int for gems, CustomNumeric for money.
+  // Reward flights: `count` currency icons of T (int: gems, CustomNumeric: money) fly from
+  // `start` to `target`; the icons are decoration and pay nothing. Nothing when count < 1.
+  // From a world object to a HUD element (stage pool):
+  template <typename T>
+  void MakeVezierEffect(T rewardVal, engine::Transform* target, engine::Transform* start,
+                        int count);
+  // From a screen element to a HUD element (stage pool):
   template <typename T>
   void MakeVezierEffectUI(T rewardVal, engine::Transform* target, engine::Transform* start,
-                          int count) {
-    FlightRequest flight;
-    flight.gems = std::is_same_v<T, int>;
-    flight.target = target;
-    flight.start = start;
-    flight.count = count;
-    if constexpr (std::is_same_v<T, int>) {
-      flight.value = std::to_string(rewardVal);
-    } else {
-      flight.value = rewardVal.ToString();
-    }
-    flightRequests.push_back(std::move(flight));
-  }
+                          int count);
+  // Between two HUD elements, on the HUD's own pool:
+  template <typename T>
+  void MakeVezierEffectSC(T rewardVal, engine::Transform* target, engine::Transform* start,
+                          int count);
+  // Between two screen elements on a flatter curve (stage pool):
+  template <typename T>
+  void MakeVezierEffectUIS(T rewardVal, engine::Transform* target, engine::Transform* start,
+                           int count);
+  // The stage's flying icons, hidden ones free; new ones go under `effects`. It only grows.
+  std::vector<engine::Ref<engine::GameObject>> effectPool;
 
   // The dish's record (a fresh one, not stored, when the floor has none) and the whole-menu
   // price multiplier.
@@ -463,16 +456,9 @@ class StageManager : public Singleton<StageManager> {
   // The clear card of the scene; found on the first clear when the scene did not set it.
   engine::Ref<UIOpenClear> OCPopup;
 
-  // What the reward box was asked to show, oldest first: its picture, count and scale.
-  struct RewardShown {
-    std::string path;
-    int count = 0;
-    float scale = 0.01f;
-  };
-  std::vector<RewardShown> rewardRequests;
-  // The special screens the stage asked for (SpUIType values), oldest first, until the
-  // special-screen host opens them.
-  std::vector<int> specialRequests;
+  // The loading spinner shown while sign-in and connection run.
+  engine::Ref<engine::GameObject> throbber;
+  void SetThrobber(bool active);
 
   // No stage row follows the current one, in this location or as stage 1 of the next.
   bool GetIsLastStage() const;

@@ -21,14 +21,14 @@
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
 #include "tutorial/TutorialManager.h"
+#include "ui/special/RewardBox.h"
+#include "ui/special/UISpecial.h"
 #include "ui/stage/UIOpenClear.h"
 
 namespace game {
 namespace {
 
 constexpr int kLastStageOfLocation = 7;
-constexpr int kSpecialLastStage = 3;
-constexpr int kSpecialRewardBox = 4;
 constexpr int kRewardGem = 2;
 constexpr int kRewardBag = 3;
 constexpr int kRewardCostume = 4;
@@ -122,7 +122,7 @@ void StageManager::ClearAction() {
     return;
   }
   if (stage->stage_num == kLastStageOfLocation) {
-    specialRequests.push_back(kSpecialLastStage);
+    if (UISpecial* host = specialUI.Get()) host->OpenUI(SpUIType::LastStage, true);
     return;
   }
   cleared_ = true;
@@ -146,7 +146,11 @@ void StageManager::ClearAction() {
 }
 
 void StageManager::RewardAction(int type, const std::string& value) {
-  RewardShown shown;
+  struct {
+    std::string path;
+    int count = 0;
+    float scale = 0.01f;
+  } shown;
   DataManager* data = DataManager::getInstance();
   switch (type) {
     case kRewardCostume: {
@@ -178,8 +182,13 @@ void StageManager::RewardAction(int type, const std::string& value) {
     default:
       break;
   }
-  rewardRequests.push_back(std::move(shown));
-  specialRequests.push_back(kSpecialRewardBox);
+  UISpecial* host = specialUI.Get();
+  if (host == nullptr) return;
+  engine::GameObject* boxObject = host->rewardBox.Get();
+  if (RewardBox* box = boxObject != nullptr ? boxObject->GetComponent<RewardBox>() : nullptr) {
+    box->SetRewardImage(shown.path, shown.count, shown.scale);
+  }
+  host->OpenUI(SpUIType::RewardBox, false, true);
 }
 
 std::string StageManager::GetRewardPathByTypeValue(int type, const std::string& value) const {
@@ -216,6 +225,10 @@ std::pair<std::string, int> StageManager::GetImgPathAndQtyByRewardType(
     default:
       return {"", 0};
   }
+}
+
+void StageManager::SetThrobber(bool active) {
+  if (engine::GameObject* spinner = throbber.Get()) spinner->SetActive(active);
 }
 
 void StageManager::ObjectTimeDelay(engine::GameObject* obj, float delay) {

@@ -2,18 +2,24 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "data/DataManager.h"
 #include "data/LanguageData.h"
 #include "data/SceneLoad.h"
 #include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/Text.h"
 #include "engine/UIDriver.h"
 #include "scenarios/SampleStage.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
 #include "ui/ScreenHarness.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/special/RewardBox.h"
+#include "ui/special/UISpecial.h"
+#include "ui/special/UISpecialBase.h"
 #include "ui/stage/UIOpenClear.h"
 #include "ui/stage/UIStage.h"
 #include "ui/stage/UIStageDP.h"
@@ -51,6 +57,15 @@ class StageClearScenario : public ::testing::Test, protected testing::SampleStag
     h.world->Tick(1);
   }
   engine::UIDriver Driver() const { return engine::UIDriver(*h.world); }
+  // What the reward box shows: its picture and its count ("" when the count is hidden).
+  std::pair<std::string, std::string> Box(StageManager* stage) const {
+    auto* box = stage->specialUI->rewardBox->GetComponent<RewardBox>();
+    const auto& sprite =
+        box->rewardIcon->GetGameObject().GetComponent<engine::Image>()->GetSprite();
+    const auto* count = box->rewardIcon->GetGameObject().GetComponentInChildren<engine::Text>(true);
+    return {sprite ? sprite->path : "",
+            count->GetGameObject().ActiveSelf() ? count->GetText() : ""};
+  }
 };
 
 TEST_F(StageClearScenario, ClearingTheFirstStageByTapsPlaysIntoTheSecondAndARestartResumesThere) {
@@ -78,9 +93,8 @@ TEST_F(StageClearScenario, ClearingTheFirstStageByTapsPlaysIntoTheSecondAndARest
   EXPECT_TRUE(stage->IsCleared());
   // The stage's reward: 30 gems, shown in the reward box.
   EXPECT_EQ(data->all_data.user->currentGem, gems + 30);
-  ASSERT_EQ(stage->rewardRequests.size(), 1u);
-  EXPECT_EQ(stage->rewardRequests[0].path, "UI/Dia");
-  EXPECT_EQ(stage->rewardRequests[0].count, 30);
+  EXPECT_TRUE(Shown(stage->specialUI->rewardBox.Get()));
+  EXPECT_EQ(Box(stage), (std::pair<std::string, std::string>{"UI/Dia", "x30"}));
   EXPECT_FALSE(stage->Characters->GetGameObject().ActiveSelf());
   EXPECT_EQ(h.analytics->Count("stage_clear"), 1);
 
@@ -99,6 +113,9 @@ TEST_F(StageClearScenario, ClearingTheFirstStageByTapsPlaysIntoTheSecondAndARest
   UIOpenClear* card = Card();
   ASSERT_TRUE(Shown(card));
   EXPECT_EQ(card->stageMent->GetText(), LanguageData::LoadStr("clear_ment_2"));
+  // The box drops over the card and puts itself and the host away.
+  ASSERT_TRUE(RunUntil([&] { return !stage->specialUI->IsShown(); }, 3));
+  EXPECT_FALSE(Shown(stage->specialUI->rewardBox.Get()));
   ASSERT_TRUE(RunUntil([&] { return Shown(card->button.Get()); }, 3));
   UIMenuButton* next = card->button.Get();
   EXPECT_EQ(testing::ShownText(next), LanguageData::LoadStr("next_shop"));
@@ -147,7 +164,9 @@ TEST_F(StageClearScenario, TheSeventhStageOnlyAsksForTheLastStageScreen) {
   StageManager* stage = Enter(false);
   const int gems = data->all_data.user->currentGem;
   stage->ClearAction();
-  EXPECT_EQ(stage->specialRequests, std::vector<int>{3});
+  EXPECT_TRUE(Shown(stage->specialUI->stageAlertUI.Get()));
+  EXPECT_TRUE(Shown(stage->specialUI->bgBlur.Get()));
+  EXPECT_FALSE(Shown(stage->specialUI->rewardBox.Get()));
   EXPECT_EQ(data->all_data.user->currentGem, gems);
   EXPECT_EQ(data->all_data.user->stageNum, 7);
   EXPECT_TRUE(stage->Characters->GetGameObject().ActiveSelf());
@@ -161,16 +180,16 @@ TEST_F(StageClearScenario, RewardsAreGrantedAndShownByType) {
   const int gems = data->all_data.user->currentGem;
   stage->RewardAction(2, "12");
   EXPECT_EQ(data->all_data.user->currentGem, gems + 12);
+  EXPECT_EQ(Box(stage), (std::pair<std::string, std::string>{"UI/Dia", "x12"}));
   stage->RewardAction(3, "1,2");
   ASSERT_NE(data->GetShopBagByType(1), nullptr);
   EXPECT_EQ(data->GetShopBagByType(1)->quantity, 2);
+  EXPECT_EQ(Box(stage).first.rfind("UI/costume/", 0), 0u);
+  EXPECT_EQ(Box(stage).second, "x2");
+  // A type without a reward grants nothing and shows an empty box.
   stage->RewardAction(7, "5");
-  ASSERT_EQ(stage->rewardRequests.size(), 3u);
-  EXPECT_EQ(stage->rewardRequests[0].path, "UI/Dia");
-  EXPECT_EQ(stage->rewardRequests[1].count, 2);
-  EXPECT_EQ(stage->rewardRequests[1].path.rfind("UI/costume/", 0), 0u);
-  EXPECT_EQ(stage->rewardRequests[2].path, "");
-  EXPECT_EQ(stage->rewardRequests[2].count, 0);
+  EXPECT_EQ(Box(stage), (std::pair<std::string, std::string>{"", ""}));
+  EXPECT_TRUE(stage->specialUI->IsShown());
   EXPECT_EQ(data->all_data.user->currentGem, gems + 12);
   // A malformed value is refused before anything is granted.
   EXPECT_THROW(stage->RewardAction(2, "ten"), std::invalid_argument);

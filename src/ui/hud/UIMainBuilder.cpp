@@ -375,7 +375,7 @@ void BuildScreens(Transform& screens, UIMain& m) {
   m.HelpBossObj = StandInScreen<UIHelpShop>(screens, "UIHelpShop", "god_of_sales");
   m.EfficientObj = StandInScreen<UIEfficient>(screens, "UIEfficient", "eff_op_title");
   m.PackageShopObj = StandInScreen<UIPackageShop>(screens, "UIPackageShop", "package");
-  StandInScreen<UISpecialReward>(screens, "UISpecialReward", "special_reward");
+  BuildUISpecialReward(screens);
 }
 
 }  // namespace

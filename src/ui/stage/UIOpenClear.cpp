@@ -26,6 +26,7 @@
 #include "stage/StageManager.h"
 #include "ui/common/UIBuild.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/special/UISpecialReward.h"
 
 namespace game {
 namespace {
@@ -34,6 +35,8 @@ constexpr const char* kClearCard = "Popup/great";
 constexpr const char* kDishTemplate = "Food/foodImg";
 // Location 1 stage 4 is where the first bag of type 1 can be had; its record must exist.
 constexpr int kFirstBagType = 1;
+// Opening location 1 stage 3 starts the timed special reward.
+constexpr int kSpecialRewardStage = 3;
 
 std::string StageIcon(const Stage_Data& row) {
   return fmt::format("Map/stage_icon_{}_{}", row.local_num, row.stage_num);
@@ -100,6 +103,17 @@ void UIOpenClear::OpenStage() {
       if (StageManager* stage = StageManager::CheckInstance()) stage->OpenStage();
     });
     b->SetActiveFalse(&GetGameObject());
+    if (current.local_num == 1 && current.stage_num == kSpecialRewardStage) {
+      engine::Ref<UIOpenClear> self(this);
+      b->SetAction([self] {
+        UIOpenClear* card = self.Get();
+        if (card == nullptr) return;
+        // The offer lives among the HUD's screens, not beside the card.
+        if (auto* offer = card->GetWorld().FindObjectOfType<UISpecialReward>(true)) {
+          offer->GetGameObject().SetActive(true);
+        }
+      });
+    }
     b->GetGameObject().SetActive(false);
   }
   if (current.local_num == 1 && current.stage_num == 4 && !data->GetShopBagByType(kFirstBagType)) {
