@@ -16,6 +16,7 @@
 #include "stage/StageManager.h"
 #include "stage/Tip.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/special/UISpecialReward.h"
 #include "ui/stage/UIOpenClear.h"
 #include "ui/stage/UIStage.h"
 #include "ui/stage/UIStageDP.h"
@@ -214,6 +215,19 @@ bool AutoPlayer::PlayScreens(StageManager& stage) {
     UIMenuButton* button = card->button.Get();
     if (button != nullptr && button->GetGameObject().ActiveInHierarchy()) {
       TapButton(button->GetGameObject(), card->isOpen ? "the open button" : "the next button");
+    }
+    return true;
+  }
+  if (UISpecialReward* offer = world_.FindObjectOfType<UISpecialReward>(true);
+      offer != nullptr && offer->GetGameObject().ActiveInHierarchy()) {
+    // The gems once, by the receive button; when no ad pays, the close button.
+    UIMenuButton* button =
+        offerTried_.Get() == offer ? offer->buttonClose.Get() : offer->buttonRecive.Get();
+    offerTried_ = offer;
+    if (button != nullptr) {
+      TapButton(button->GetGameObject(), button == offer->buttonClose.Get()
+                                             ? "the special reward's close button"
+                                             : "the special reward's receive button");
     }
     return true;
   }

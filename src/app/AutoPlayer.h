@@ -18,6 +18,7 @@ namespace game {
 
 class Interect_Object;
 class StageManager;
+class UISpecialReward;
 
 // One thing the money can buy on the floor, at the price the player would be asked.
 struct AutoPurchase {
@@ -93,6 +94,8 @@ class AutoPlayer {
   // cleared.
   std::string clearing_;
   engine::Ref<StageManager> clearedBy_;
+  // The timed special reward shown to this player: its receive button was tapped once.
+  engine::Ref<UISpecialReward> offerTried_;
   Tally tally_;
 };
 
