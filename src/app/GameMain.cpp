@@ -20,6 +20,8 @@
 #include "netlib/common/ProtocolKeys.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HeadlessPlayer.h"
+#include "stage/StageManager.h"
+#include "ui/special/UISpecialReward.h"
 #include "ui/stage/UIStage.h"
 #ifdef ORVESSA_HAS_RENDER
 #include "render/Offscreen.h"
@@ -50,6 +52,13 @@ int main(int argc, char** argv) {
   bool stageMap = false;
   app.add_flag("--stage-map", stageMap,
                "With --screenshot: the stage map shown over the stage after --minutes");
+  bool stageClear = false;
+  app.add_flag("--stage-clear", stageClear,
+               "With --screenshot: the stage cleared after --minutes, its reward box dropping over "
+               "the clear card");
+  bool specialReward = false;
+  app.add_flag("--special-reward", specialReward,
+               "With --screenshot: the timed special reward shown over the stage after --minutes");
   CLI::Option* minutesOption =
       app.add_option(
              "--minutes", minutes,
@@ -114,6 +123,19 @@ int main(int argc, char** argv) {
       if (stageMap) {
         if (auto* map = world.FindObjectOfType<game::UIStage>(true)) {
           map->GetGameObject().SetActive(true);
+          world.Tick(1);
+        }
+      }
+      if (stageClear) {
+        if (auto* stage = game::StageManager::CheckInstance()) {
+          stage->ClearAction();
+          // The reward box halfway through its drop, the card's text faded in.
+          world.Advance(0.6);
+        }
+      }
+      if (specialReward) {
+        if (auto* offer = world.FindObjectOfType<game::UISpecialReward>(true)) {
+          offer->GetGameObject().SetActive(true);
           world.Tick(1);
         }
       }
