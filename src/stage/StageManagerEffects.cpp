@@ -18,25 +18,31 @@ const engine::Camera* HudCamera(const UIMain* hud) {
   return root.GetComponentInChildren<engine::Camera>();
 }
 
+// The stage pool's loop with the HUD camera for the target, for one kind of mover.
+template <typename Move>
+void FlyOnStagePool(StageManager& stage, engine::Transform* target, engine::Transform* start,
+                    int count, Move move) {
+  if (start == nullptr || target == nullptr) return;
+  const engine::Camera* camera = HudCamera(stage.GetMainUI());
+  ObjectEffect::FlyFromPool(stage.effectPool, stage.effects.Get(), count,
+                            [&](ObjectEffect& icon) { move(icon, camera); });
+}
+
 }  // namespace
 
 template <typename T>
 void StageManager::MakeVezierEffect(T rewardVal, engine::Transform* target,
                                     engine::Transform* start, int count) {
-  if (start == nullptr || target == nullptr) return;
-  const engine::Camera* camera = HudCamera(GetMainUI());
-  ObjectEffect::FlyFromPool(effectPool, effects.Get(), count, [&](ObjectEffect& icon) {
-    icon.MoveToTarget(rewardVal, start, target, camera);
+  FlyOnStagePool(*this, target, start, count, [&](ObjectEffect& icon, const engine::Camera* c) {
+    icon.MoveToTarget(rewardVal, start, target, c);
   });
 }
 
 template <typename T>
 void StageManager::MakeVezierEffectUI(T rewardVal, engine::Transform* target,
                                       engine::Transform* start, int count) {
-  if (start == nullptr || target == nullptr) return;
-  const engine::Camera* camera = HudCamera(GetMainUI());
-  ObjectEffect::FlyFromPool(effectPool, effects.Get(), count, [&](ObjectEffect& icon) {
-    icon.MoveUIToSCTarget(rewardVal, start, target, camera);
+  FlyOnStagePool(*this, target, start, count, [&](ObjectEffect& icon, const engine::Camera* c) {
+    icon.MoveUIToSCTarget(rewardVal, start, target, c);
   });
 }
 
@@ -44,17 +50,16 @@ template <typename T>
 void StageManager::MakeVezierEffectSC(T rewardVal, engine::Transform* target,
                                       engine::Transform* start, int count) {
   if (start == nullptr || target == nullptr) return;
-  if (UIMain* hud = GetMainUI())
+  if (UIMain* hud = GetMainUI()) {
     hud->MakeBezierEffect(UIMain::RewardOf(rewardVal), target, start, count);
+  }
 }
 
 template <typename T>
 void StageManager::MakeVezierEffectUIS(T rewardVal, engine::Transform* target,
                                        engine::Transform* start, int count) {
-  if (start == nullptr || target == nullptr) return;
-  const engine::Camera* camera = HudCamera(GetMainUI());
-  ObjectEffect::FlyFromPool(effectPool, effects.Get(), count, [&](ObjectEffect& icon) {
-    icon.MoveUIToUITarget(rewardVal, start, target, camera);
+  FlyOnStagePool(*this, target, start, count, [&](ObjectEffect& icon, const engine::Camera* c) {
+    icon.MoveUIToUITarget(rewardVal, start, target, c);
   });
 }
 
