@@ -32,11 +32,17 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/UIMain.h"
 #include "ui/common/CommonPopupBase.h"
+#include "ui/common/UIMenuButton.h"
 #include "ui/package/UIGacha.h"
+#include "ui/special/RewardFlight.h"
 #include "ui/special/UISpecial.h"
 
 namespace game {
 namespace {
+
+// The app update's reward, as the data manager grants it, and its flight.
+constexpr int kUpdateRewardGems = 10;
+constexpr int kUpdateRewardIcons = 5;
 
 void CloseBox() {
   if (auto* box = CommonPopupBase::CheckInstance()) box->CloseUI();
@@ -871,12 +877,23 @@ void StageManager::LoadNoticePopup() {
 void StageManager::OpenUpdateRewardPopup() {
   CommonPopupBase* box = CommonPopupBase::CheckInstance();
   if (box == nullptr) return;
-  // The gems were granted already; the box only tells the player.
+  // The gems were granted already; the box tells the player and flies them to the counter.
+  engine::Ref<StageManager> self(this);
+  engine::Ref<UIMenuButton> confirm = box->buttonConfirm;
   box->Create()
       ->Title("+10")
       ->TitleImg("UI/Dia", 1.5f)
       ->MainText(LanguageData::LoadStr("update_ment_3"))
-      ->OneButton(LanguageData::LoadStr("check"), CloseBox)
+      ->OneButton(LanguageData::LoadStr("check"),
+                  [self, confirm] {
+                    StageManager* stage = self.Get();
+                    UIMenuButton* from = confirm.Get();
+                    if (stage != nullptr && from != nullptr) {
+                      FlyRewardToHud(stage, kUpdateRewardGems, &from->GetTransform(),
+                                     kUpdateRewardIcons);
+                    }
+                    CloseBox();
+                  })
       ->Show();
 }
 

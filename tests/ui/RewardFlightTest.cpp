@@ -3,9 +3,12 @@
 #include "engine/Camera.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
+#include "engine/UIDriver.h"
 #include "scenarios/SampleStage.h"
 #include "stage/StageManager.h"
 #include "ui/UIMain.h"
+#include "ui/common/CommonPopupBase.h"
+#include "ui/common/UIMenuButton.h"
 
 namespace game {
 namespace {
@@ -55,6 +58,21 @@ TEST_F(RewardFlightTest, IconsFromAWorldObjectStartAtItsScreenPointLandOnTheCoun
   stage->MakeVezierEffect(10, counter, table, 0);
   stage->MakeVezierEffect(10, nullptr, table, 4);
   EXPECT_EQ(stage->effectPool.size(), 3u);
+}
+
+TEST_F(RewardFlightTest, TheUpdateRewardsConfirmFliesFiveGemsAndClosesTheBox) {
+  MoveTo(1, 2, 20);
+  SaveMenu(2, 1, true);
+  stage = Enter(false);
+  const int gems = data->GetCurrentGem();
+  stage->OpenUpdateRewardPopup();
+  CommonPopupBase* box = CommonPopupBase::CheckInstance();
+  ASSERT_TRUE(box->IsShown());
+  engine::UIDriver(*h.world).Tap(box->buttonConfirm->GetGameObject());
+  EXPECT_FALSE(box->IsShown());
+  EXPECT_EQ(Flying(), 5);
+  // The gems come with the version check, not with the box.
+  EXPECT_EQ(data->GetCurrentGem(), gems);
 }
 
 }  // namespace
