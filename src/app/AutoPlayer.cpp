@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 #include <utility>
 
@@ -18,7 +20,11 @@
 #include "stage/WorkBenchButton.h"
 #include "ui/UIMain.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/special/UISpecialReward.h"
 #include "ui/stage/PopupMenu.h"
+#include "ui/stage/UIOpenClear.h"
+#include "ui/stage/UIStage.h"
+#include "ui/stage/UIStageDP.h"
 #include "ui/stage/UIUpgrade.h"
 #include "ui/stage/UIUpgradeDP.h"
 
@@ -165,8 +171,13 @@ std::vector<AutoPurchase> AutoPlayer::Offers() const {
   OrderManager* orders = OrderManager::CheckInstance();
   if (stage == nullptr || !stage->IsSetUp() || orders == nullptr) return offers;
 
-  // The station pop-ups stay shut until the stage's first order has been taken.
-  if (!stage->isFirst_Order) {
+  // The station pop-ups stay shut until the stage's first order has been taken, except on a
+  // new stage whose first dish is still to be learned: no order comes before it is.
+  const bool noneLearned =
+      orders->currentFoodDataList &&
+      std::none_of(orders->currentFoodDataList->begin(), orders->currentFoodDataList->end(),
+                   [](const std::shared_ptr<Food_Data>& dish) { return dish && dish->isLearn; });
+  if (!stage->isFirst_Order || noneLearned) {
     if (engine::Transform* root = stage->InterObject.Get()) {
       for (Interect_Object* station :
            root->GetGameObject().GetComponentsInChildren<Interect_Object>()) {
@@ -197,7 +208,8 @@ void AutoPlayer::Act() {
   StageManager* stage = StageManager::CheckInstance();
   DataManager* data = DataManager::CheckInstance();
   if (stage == nullptr || !stage->IsSetUp() || data == nullptr || Busy()) return;
-  // A new stage waits for its open button.
+  if (PlayScreens(*stage)) return;
+  // A new stage without its card still waits for the open button's step.
   if (!stage->Enabled()) {
     stage->OpenStage();
     Print("opened the stage");
@@ -366,6 +378,55 @@ void AutoPlayer::CollectTips(StageManager& stage) {
     ++tally_.tips;
     tally_.tipMoney = tally_.tipMoney + amount;
   }
+}
+
+bool AutoPlayer::PlayScreens(StageManager& stage) {
+  if (stage.IsCleared() && clearedBy_.Get() != &stage) {
+    clearedBy_ = &stage;
+    ++tally_.clears;
+    Print(fmt::format("cleared stage {}", clearing_.empty() ? std::string("?") : clearing_));
+  }
+  if (UIOpenClear* card = world_.FindObjectOfType<UIOpenClear>(true);
+      card != nullptr && card->GetGameObject().ActiveInHierarchy()) {
+    // The card's button shows once its reveal has played.
+    UIMenuButton* button = card->button.Get();
+    if (button != nullptr && button->GetGameObject().ActiveInHierarchy()) {
+      TapButton(button->GetGameObject(), card->isOpen ? "the open button" : "the next button");
+    }
+    return true;
+  }
+  if (UISpecialReward* offer = world_.FindObjectOfType<UISpecialReward>(true);
+      offer != nullptr && offer->GetGameObject().ActiveInHierarchy()) {
+    // The gems once, by the receive button; when no ad pays, the close button.
+    UIMenuButton* button =
+        offerTried_.Get() == offer ? offer->buttonClose.Get() : offer->buttonRecive.Get();
+    offerTried_ = offer;
+    if (button != nullptr) {
+      TapButton(button->GetGameObject(), button == offer->buttonClose.Get()
+                                             ? "the special reward's close button"
+                                             : "the special reward's receive button");
+    }
+    return true;
+  }
+  if (stage.IsCleared()) return true;
+  if (!stage.Enabled() || !stage.IsGoalReached()) return false;
+  UIStage* map = world_.FindObjectOfType<UIStage>(true);
+  if (map == nullptr) return false;
+  if (!map->GetGameObject().ActiveInHierarchy()) {
+    // The HUD's map button.
+    map->GetGameObject().SetActive(true);
+    Print("opened the stage map");
+    return true;
+  }
+  for (const engine::Ref<UIStageDP>& held : map->listStageDP) {
+    UIStageDP* dp = held.Get();
+    if (dp == nullptr || dp->GetStanding() != UIStageDP::Standing::Current) continue;
+    if (UIMenuButton* clear = dp->button.Get()) {
+      clearing_ = fmt::format("{}-{}", dp->sData.local_num, dp->sData.stage_num);
+      TapButton(clear->GetGameObject(), "the clear button");
+    }
+  }
+  return true;
 }
 
 void AutoPlayer::Print(const std::string& what) const {

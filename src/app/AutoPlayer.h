@@ -25,6 +25,7 @@ class Cover_Button;
 class Interect_Object;
 class StageManager;
 class UIMain;
+class UISpecialReward;
 
 // One thing the money can buy on the floor, at the price the player would be asked.
 struct AutoPurchase {
@@ -37,12 +38,13 @@ struct AutoPurchase {
 };
 
 // Stands in for the player's moves on an open stage so that a run without a screen keeps
-// growing: once a simulated second it opens a closed stage, collects the tips on the
-// tables, taps open what waits under a cover, and makes the cheapest purchase the money pays
-// for (learning or levelling a dish at its station, or the next operation upgrade). It buys
-// as a finger does: it taps the station's furniture and then its pop-up's button, or the
-// HUD's upgrade button, the list's buy button and the list's close button, one tap a frame
-// through the event system, and says "tapped ..." for each.
+// growing: once a simulated second it taps the open and next buttons of the stage cards,
+// clears a stage whose goal is reached by tapping the stage map's clear button, collects the
+// tips on the tables, taps open what waits under a cover, and makes the cheapest purchase the
+// money pays for (learning or levelling a dish at its station, or the next operation
+// upgrade). It buys as a finger does: it taps the station's furniture and then its pop-up's
+// button, or the HUD's upgrade button, the list's buy button and the list's close button, one
+// tap a frame through the event system, and says "tapped ..." for each.
 class AutoPlayer {
  public:
   using Printer = std::function<void(std::string_view line)>;
@@ -59,6 +61,7 @@ class AutoPlayer {
     CustomNumeric spent;
     // Taps that reached the game.
     int taps = 0;
+    int clears = 0;
   };
 
   // print may be empty; it is told of every tap and purchase.
@@ -125,6 +128,8 @@ class AutoPlayer {
   bool OpenCovers(StageManager& stage);
   bool TapButton(engine::GameObject& button, const std::string& what);
   void Print(const std::string& what) const;
+  // Taps what the stage's cards and map offer; true when the round went to them.
+  bool PlayScreens(StageManager& stage);
 
   engine::World& world_;
   Printer print_;
@@ -133,6 +138,12 @@ class AutoPlayer {
   engine::UITapper tapper_;
   std::deque<TapStep> plan_;
   std::optional<Pending> pending_;
+  // The stage whose clear button was tapped last, and the stage manager already counted as
+  // cleared.
+  std::string clearing_;
+  engine::Ref<StageManager> clearedBy_;
+  // The timed special reward shown to this player: its receive button was tapped once.
+  engine::Ref<UISpecialReward> offerTried_;
   Tally tally_;
 };
 

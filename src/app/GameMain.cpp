@@ -22,7 +22,10 @@
 #include "netlib/common/ProtocolKeys.h"
 #include "scenes/GameScenes.h"
 #include "scenes/HeadlessPlayer.h"
+#include "stage/StageManager.h"
 #include "tutorial/TutorialOverlay.h"
+#include "ui/special/UISpecialReward.h"
+#include "ui/stage/UIStage.h"
 #ifdef ORVESSA_HAS_RENDER
 #include "render/Offscreen.h"
 #include "render/Window.h"
@@ -59,6 +62,16 @@ int main(int argc, char** argv) {
   bool atUpgrades = false;
   app.add_flag("--upgrades", atUpgrades,
                "With --screenshot: the upgrade list, opened by a tap on the HUD after --minutes");
+  bool stageMap = false;
+  app.add_flag("--stage-map", stageMap,
+               "With --screenshot: the stage map shown over the stage after --minutes");
+  bool stageClear = false;
+  app.add_flag("--stage-clear", stageClear,
+               "With --screenshot: the stage cleared after --minutes, its reward box dropping over "
+               "the clear card");
+  bool specialReward = false;
+  app.add_flag("--special-reward", specialReward,
+               "With --screenshot: the timed special reward shown over the stage after --minutes");
   CLI::Option* minutesOption =
       app.add_option(
              "--minutes", minutes,
@@ -129,6 +142,25 @@ int main(int argc, char** argv) {
       }
       if (atStation) game::AutoPlayer::TapToStationPopup(world);
       if (atUpgrades) game::AutoPlayer::TapToUpgradeList(world);
+      if (stageMap) {
+        if (auto* map = world.FindObjectOfType<game::UIStage>(true)) {
+          map->GetGameObject().SetActive(true);
+          world.Tick(1);
+        }
+      }
+      if (stageClear) {
+        if (auto* stage = game::StageManager::CheckInstance()) {
+          stage->ClearAction();
+          // The reward box halfway through its drop, the card's text faded in.
+          world.Advance(0.6);
+        }
+      }
+      if (specialReward) {
+        if (auto* offer = world.FindObjectOfType<game::UISpecialReward>(true)) {
+          offer->GetGameObject().SetActive(true);
+          world.Tick(1);
+        }
+      }
       render::RenderToPng(world, screenshot, 540, 960);
       fmt::print("screenshot written to {}\n", screenshot);
       fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),

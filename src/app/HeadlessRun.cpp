@@ -125,8 +125,8 @@ HeadlessReport RunHeadlessMinutes(HeadlessRunOptions options) {
     const AutoPlayer::Tally& t = report.moves;
     print(
         fmt::format("spent {}: learned {} dishes, levelled dishes {} times, bought {} "
-                    "upgrades; collected {} tips; money {}",
-                    report.spent.ToString(), t.learned, t.levelled, t.upgrades, t.tips,
+                    "upgrades; collected {} tips; cleared {} stages; money {}",
+                    report.spent.ToString(), t.learned, t.levelled, t.upgrades, t.tips, t.clears,
                     report.endMoney.ToString()));
     engine::World& world = session.GetWorld();
     print(fmt::format("scene \"{}\": {} frames, {:.2f} simulated seconds", world.ActiveSceneName(),

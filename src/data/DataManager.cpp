@@ -407,8 +407,11 @@ bool DataManager::SaveGame() {
     // menu stays then.
     if (IsStageScene(GetWorld().ActiveSceneName())) {
       OrderManager* orders = OrderManager::CheckInstance();
+      // Once the player has moved on, the scene's menu is the stage left behind and must
+      // not become the next stage's.
       if (orders != nullptr && orders->currentFoodDataList &&
-          !orders->currentFoodDataList->empty()) {
+          !orders->currentFoodDataList->empty() &&
+          orders->IsMenuOf(all_data.user->localNum, all_data.user->stageNum)) {
         all_data.user->listFoodData = orders->currentFoodDataList;
       }
     }

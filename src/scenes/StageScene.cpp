@@ -31,6 +31,7 @@
 #include "stage/MainCamera.h"
 #include "stage/RewardEffect.h"
 #include "stage/StageManager.h"
+#include "stage/Throbber.h"
 #include "stage/Tip.h"
 #include "stage/WorkBenchEvent.h"
 #include "stage/characters/Character.h"
@@ -54,7 +55,9 @@
 #include "ui/hud/UIMainBuilder.h"
 #include "ui/special/PopupOpenRewardBuilder.h"
 #include "ui/special/UISpecial.h"
+#include "ui/special/UISpecialBanner.h"
 #include "ui/stage/PopupMenuBuilder.h"
+#include "ui/stage/UIOpenClear.h"
 
 namespace game {
 namespace {
@@ -66,8 +69,12 @@ using engine::Vector3;
 using engine::World;
 
 constexpr int kTutorialCanvasOrder = 150;
-// Above the HUD's screens, below the tutorial's bubble.
+// Above the HUD's screens, below the tutorial's bubble; the special pop-ups (offline earnings on
+// a resume) lie over the stage map and the open and clear card.
 constexpr int kSpecialCanvasOrder = 120;
+constexpr int kStageScreensCanvasOrder = 110;
+// The stage's reward flights leave the special pop-ups and the cards, so they fly over them.
+constexpr int kEffectCanvasOrder = 130;
 
 Vector3 At(Vector2 p) {
   return {p.x, p.y, 0};
@@ -571,8 +578,20 @@ StageSceneInfo* BuildStageFloor(World& world, const StageLayout& layout) {
     info->stations.push_back(BuildStation(world, &inter->GetTransform(), layout, s));
   }
 
-  info->effects = &world.CreateGameObject("effects")->GetTransform();
+  // The flying icons are screen elements: a world start is turned into a screen point.
+  info->effects = &ui::ScreenCanvas(world, "effects", kEffectCanvasOrder)->GetTransform();
   return info;
+}
+
+// The loading spinner over everything of the stage, hidden until the stage manager shows it.
+static GameObject* BuildThrobber(engine::Transform& parent) {
+  engine::RectTransform* root = ui::Node(parent, "Throbber");
+  ui::Dim(*root);
+  ui::Icon(*root, "spinner", ui::Palette::kGuideSprite, ui::Place::Centre({120, 120}))
+      ->SetRaycastTarget(false);
+  root->GetGameObject().AddComponent<Throbber>();
+  root->GetGameObject().SetActive(false);
+  return &root->GetGameObject();
 }
 
 void BuildStageScene(World& world, int location, int stage) {
@@ -587,10 +606,15 @@ void BuildStageScene(World& world, int location, int stage) {
     engine::Log::Error("Stage layout: {}", e.what());
     world.CreateGameObject(fmt::format("Stage_{}_{}", location, stage));
   }
-  world.CreateGameObject("StageManager")->AddComponent<StageManager>();
+  auto* manager = world.CreateGameObject("StageManager")->AddComponent<StageManager>();
   BuildUIMain(world);
 
   BuildPopupOpenReward(world);
+  engine::Canvas* screens = ui::ScreenCanvas(world, "StageCanvas", kStageScreensCanvasOrder);
+  manager->OCPopup = BuildUIOpenClear(screens->GetTransform());
+  BuildUISpecialBanner(screens->GetTransform());
+  manager->throbber = BuildThrobber(screens->GetTransform());
+
   BuildCommonPopupBase(world);
   // Above the HUD's screens, below the message box.
   engine::Canvas* tutorial = ui::ScreenCanvas(world, "TutorialCanvas", kTutorialCanvasOrder);

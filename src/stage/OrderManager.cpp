@@ -46,6 +46,7 @@ std::shared_ptr<CustomNumeric> Money(const XmlRow& row, std::string_view numberK
 void OrderManager::Awake() {
   xmlData = XmlLoader::getInstance();
   dataMgr = DataManager::getInstance();
+  location_ = dataMgr->location;
   stage_ = dataMgr->stage;
   InitFoodData();
   InitFoodInfoData();

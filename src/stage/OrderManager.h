@@ -107,6 +107,9 @@ class OrderManager : public Singleton<OrderManager> {
   // The highlight slot that the upgrade screen's buy button fills at tutorial step 2.
   static constexpr int kUpgradeButtonSlot = 7;
 
+  // Whether the menu is that stage's: after a stage clear the scene's menu is the stage left.
+  bool IsMenuOf(int location, int stage) const { return location_ == location && stage_ == stage; }
+
  protected:
   // Scene-local: the base step is left out on purpose.
   void Awake() override;
@@ -116,7 +119,8 @@ class OrderManager : public Singleton<OrderManager> {
   void ApplyUpgrade(const std::shared_ptr<Upgrade_Data>& up);
   int CountBoughtUpgrades() const;
 
-  // The stage number the lists were built for.
+  // The location and stage numbers the lists were built for.
+  int location_ = 0;
   int stage_ = 0;
 
   // Where each dish level first stands among the rows, by (dish, level): the stations ask

@@ -32,11 +32,17 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/UIMain.h"
 #include "ui/common/CommonPopupBase.h"
+#include "ui/common/UIMenuButton.h"
 #include "ui/package/UIGacha.h"
+#include "ui/special/RewardFlight.h"
 #include "ui/special/UISpecial.h"
 
 namespace game {
 namespace {
+
+// The app update's reward, as the data manager grants it, and its flight.
+constexpr int kUpdateRewardGems = 10;
+constexpr int kUpdateRewardIcons = 5;
 
 void CloseBox() {
   if (auto* box = CommonPopupBase::CheckInstance()) box->CloseUI();
@@ -851,36 +857,6 @@ void StageManager::GachaStart(std::shared_ptr<ShoppingBag> bag, bool isAd) {
   UpdateMainUI();
 }
 
-float StageManager::GetGoalLevel() {
-  OrderManager* orders = orderMgr != nullptr ? orderMgr : OrderManager::CheckInstance();
-  if (orders == nullptr) return 0;
-  const int goal = GoalFoodLevel(*orders);
-  if (goal <= 0) return 0;
-  DataManager* data = DataManager::CheckInstance();
-  if (data != nullptr && data->GetTutorialStep() == 3 && orders->GetCurrentAllFoodLevel() == goal) {
-    if (TutorialManager* tutorial = TutorialManager::CheckInstance()) tutorial->PlayStep(3);
-  }
-  return static_cast<float>(goal);
-}
-
-bool StageManager::GetIsLastStage() const {
-  DataManager* data = DataManager::CheckInstance();
-  if (data == nullptr || !data->all_data.user) return false;
-  const int location = data->location;
-  const int stage = data->stage;
-  const Stage_Data* next = data->GetStageData([&](const Stage_Data& row) {
-    return (row.local_num == location && row.stage_num == stage + 1) ||
-           (row.local_num == location + 1 && row.stage_num == 1);
-  });
-  return next == nullptr;
-}
-
-void StageManager::ClearAction() {
-  // The clear, its reward and the next stage's card come with the stage-clear screens.
-  engine::Log::Info("Stage {}-{} cleared", dataMgr ? dataMgr->location : 0,
-                    dataMgr ? dataMgr->stage : 0);
-}
-
 void StageManager::OpenPackageInfo(int type) {
   // The package info pages come with the package screens.
   engine::Log::Info("Package page {} asked for", type);
@@ -903,12 +879,23 @@ void StageManager::LoadNoticePopup() {
 void StageManager::OpenUpdateRewardPopup() {
   CommonPopupBase* box = CommonPopupBase::CheckInstance();
   if (box == nullptr) return;
-  // The gems were granted already; the box only tells the player.
+  // The gems were granted already; the box tells the player and flies them to the counter.
+  engine::Ref<StageManager> self(this);
+  engine::Ref<UIMenuButton> confirm = box->buttonConfirm;
   box->Create()
       ->Title("+10")
       ->TitleImg("UI/Dia", 1.5f)
       ->MainText(LanguageData::LoadStr("update_ment_3"))
-      ->OneButton(LanguageData::LoadStr("check"), CloseBox)
+      ->OneButton(LanguageData::LoadStr("check"),
+                  [self, confirm] {
+                    StageManager* stage = self.Get();
+                    UIMenuButton* from = confirm.Get();
+                    if (stage != nullptr && from != nullptr) {
+                      FlyRewardToHud(stage, kUpdateRewardGems, &from->GetTransform(),
+                                     kUpdateRewardIcons);
+                    }
+                    CloseBox();
+                  })
       ->Show();
 }
 

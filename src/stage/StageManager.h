@@ -47,6 +47,8 @@ class UIGacha;
 class UIMain;
 struct ShoppingBag;
 class UISpecial;
+class UIOpenClear;
+struct Stage_Data;
 
 // The hub of the play scene; it lives with the stage scene. Code outside the stage scene
 // reaches it with CheckInstance, so that nothing happens when no stage is open.
@@ -223,13 +225,6 @@ class StageManager : public Singleton<StageManager> {
   engine::Ref<UIGacha> gachaUI;
   // Shows the bag-opening screen on that bag, then redraws the HUD.
   void GachaStart(std::shared_ptr<ShoppingBag> bag, bool isAd);
-  // The stage goal: the first dish's top level times the number of dishes (0 without a
-  // menu); at tutorial step 3 a goal already reached plays that step.
-  float GetGoalLevel();
-  // No stage row follows the current stage.
-  bool GetIsLastStage() const;
-  // The stage-clear sequence.
-  void ClearAction();
   // The package info screen on a package's page.
   void OpenPackageInfo(int type);
   // The notice at the end of a cloud save.
@@ -356,33 +351,26 @@ class StageManager : public Singleton<StageManager> {
   // Set when the daily business-trip screen was asked for before the offline earnings.
   bool businessTripShown = false;
 
-  // A reward flight of `count` currency icons from a screen element to a HUD counter; the
-  // icons are decoration and pay nothing. Until the flying icons come, the requests are only
-  // kept, oldest first.
-  struct FlightRequest {
-    bool gems = false;
-    std::string value;
-    engine::Ref<engine::Transform> target;
-    engine::Ref<engine::Transform> start;
-    int count = 0;
-  };
-  std::vector<FlightRequest> flightRequests;
-  // T is int for gems, CustomNumeric for money.
+  // Reward flights: `count` currency icons of T (int: gems, CustomNumeric: money) fly from
+  // `start` to `target`; the icons are decoration and pay nothing. Nothing when count < 1.
+  // From a world object to a HUD element (stage pool):
+  template <typename T>
+  void MakeVezierEffect(T rewardVal, engine::Transform* target, engine::Transform* start,
+                        int count);
+  // From a screen element to a HUD element (stage pool):
   template <typename T>
   void MakeVezierEffectUI(T rewardVal, engine::Transform* target, engine::Transform* start,
-                          int count) {
-    FlightRequest flight;
-    flight.gems = std::is_same_v<T, int>;
-    flight.target = target;
-    flight.start = start;
-    flight.count = count;
-    if constexpr (std::is_same_v<T, int>) {
-      flight.value = std::to_string(rewardVal);
-    } else {
-      flight.value = rewardVal.ToString();
-    }
-    flightRequests.push_back(std::move(flight));
-  }
+                          int count);
+  // Between two HUD elements, on the HUD's own pool:
+  template <typename T>
+  void MakeVezierEffectSC(T rewardVal, engine::Transform* target, engine::Transform* start,
+                          int count);
+  // Between two screen elements on a flatter curve (stage pool):
+  template <typename T>
+  void MakeVezierEffectUIS(T rewardVal, engine::Transform* target, engine::Transform* start,
+                           int count);
+  // The stage's flying icons, hidden ones free; new ones go under `effects`. It only grows.
+  std::vector<engine::Ref<engine::GameObject>> effectPool;
 
   // The dish's record (a fresh one, not stored, when the floor has none) and the whole-menu
   // price multiplier.
@@ -459,6 +447,42 @@ class StageManager : public Singleton<StageManager> {
   void Start_Efficient(const std::shared_ptr<Efficient>& item);
   // The help character, inactive or not; null when none was made.
   GodOfSales* GetHelpCharacter() const;
+
+  // Stage goal and clear
+  //
+  // The goal is reached when the summed dish levels reach the goal level; the clear pays the
+  // stage's reward, advances the player and shows the clear card, once per scene.
+ public:
+  // The clear card of the scene; found on the first clear when the scene did not set it.
+  engine::Ref<UIOpenClear> OCPopup;
+
+  // The loading spinner shown while sign-in and connection run.
+  engine::Ref<engine::GameObject> throbber;
+  void SetThrobber(bool active);
+
+  // No stage row follows the current one, in this location or as stage 1 of the next.
+  bool GetIsLastStage() const;
+  // The goal level; at tutorial step 3 a goal already met plays that step. 0 without a menu.
+  int GetGoalLevel();
+  // The goal level is reached (and the stage is not the last of the game).
+  bool IsGoalReached();
+  // The stage clear; a second call in the same scene does nothing.
+  void ClearAction();
+  bool IsCleared() const { return cleared_; }
+  // Grants one reward (2 gems, 3 bags "type,count", 4 costume index) and shows it in the
+  // reward box; other types grant nothing. Throws std::invalid_argument on a malformed value.
+  void RewardAction(int type, const std::string& value);
+  // The icon of a reward line of the packages; empty for a type without one.
+  std::string GetRewardPathByTypeValue(int type, const std::string& value) const;
+  // The icon and quantity of a stage's clear reward, as the stage map shows it.
+  std::pair<std::string, int> GetImgPathAndQtyByRewardType(const Stage_Data& stageData) const;
+  // Shows obj, and hides it after `delay` seconds; a new call restarts the wait.
+  void ObjectTimeDelay(engine::GameObject* obj, float delay);
+
+ private:
+  engine::Routine HideAfter(engine::Ref<engine::GameObject> obj, float delay);
+  bool cleared_ = false;
+  engine::RoutineHandle objectDelay_;
 
  private:
   engine::Routine BalloonRoutine(std::shared_ptr<Efficient> item);

@@ -187,7 +187,9 @@ class UIMain : public UIBase {
   void SetRewardAction(const Reward& reward);
   void StartReward(const Reward& reward);
   void RewardAction(const Reward& reward);
-  void MakeBezierEffect(const Reward& reward, engine::Transform* target, engine::Transform* start);
+  // `count` icons from the HUD's own pool, between two of its screen elements.
+  void MakeBezierEffect(const Reward& reward, engine::Transform* target, engine::Transform* start,
+                        int count = kFlightIcons);
   // Five money icons from the boost button to the money counter; pays nothing.
   void StartTimeWarpPrice();
 

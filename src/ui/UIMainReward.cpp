@@ -221,27 +221,14 @@ engine::Transform* UIMain::CounterIcon(bool gems) const {
 }
 
 void UIMain::MakeBezierEffect(const Reward& reward, engine::Transform* target,
-                              engine::Transform* start) {
-  int started = 0;
-  for (const engine::Ref<engine::GameObject>& ref : effectPool) {
-    if (started >= kFlightIcons) return;
-    engine::GameObject* icon = ref.Get();
-    if (icon == nullptr || icon->ActiveSelf()) continue;
-    if (auto* flight = icon->GetComponent<ObjectEffect>()) {
-      flight->Fly(reward.gems, start, target);
-      ++started;
+                              engine::Transform* start, int count) {
+  ObjectEffect::FlyFromPool(effectPool, effects.Get(), count, [&](ObjectEffect& icon) {
+    if (reward.gems) {
+      icon.MoveSCToSCTarget(reward.gemCount, start, target);
+    } else {
+      icon.MoveSCToSCTarget(reward.money, start, target);
     }
-  }
-  while (started < kFlightIcons) {
-    auto made = engine::Assets::Instantiate<StageTemplates::Builder>(StageTemplates::kGoods,
-                                                                     GetWorld(), effects.Get());
-    engine::GameObject* icon = made ? *made : nullptr;
-    auto* flight = icon != nullptr ? icon->GetComponent<ObjectEffect>() : nullptr;
-    if (flight == nullptr) return;
-    flight->Fly(reward.gems, start, target);
-    effectPool.emplace_back(icon);
-    ++started;
-  }
+  });
 }
 
 void UIMain::StartTimeWarpPrice() {

@@ -21,6 +21,7 @@
 #include "stage/StageManager.h"
 #include "ui/UIMain.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/special/UISpecialReward.h"
 
 namespace game {
 namespace {
@@ -284,7 +285,7 @@ engine::Routine UIMain::SetSpecialReward() {
   std::shared_ptr<SpecialRewardData> base =
       addDataMgr ? addDataMgr->GetAdBaseData<SpecialRewardData>() : nullptr;
   std::shared_ptr<SpecialRewardData> record =
-      data ? data->GetUserAdData<SpecialRewardData>() : nullptr;
+      data ? UISpecialReward::CurrentRecord(*data, Now()) : nullptr;
   UIMenuButton* button = specialReward.Get();
   if (!base || !record || button == nullptr) co_return;
   button->SetImage("Popup/reward_type_" + std::to_string(record->type), true);

@@ -205,6 +205,13 @@ TEST_F(SampleData, StagesDishesAndUpgradesAgree) {
         std::string name;
         EXPECT_TRUE(XmlTables::GetData(row, "upgrade_name", name));
         double price = Money(row, "price_3", "unit");
+        // A new stage starts with just its first dish's price, so a later stage's first chef
+        // and first server are free; every other price rises.
+        const bool firstHire = (kind == 1 || kind == 2) && kinds.size() <= 2;
+        if (firstHire && !(loc == 1 && n == 1)) {
+          EXPECT_EQ(price, 0);
+          continue;
+        }
         EXPECT_GT(price, lastPrice);
         lastPrice = price;
       }

@@ -18,6 +18,10 @@
 #include "engine/InputDriver.h"
 #include "stage/StageManager.h"
 #include "ui/ScreenHarness.h"
+#include "ui/UIMain.h"
+#include "ui/common/Palette.h"
+#include "ui/common/UIBuild.h"
+#include "ui/hud/UIMainBuilder.h"
 #include "ui/package/UIShopBagLevelUp.h"
 #include "ui/special/UIBusinessTrip.h"
 #include "ui/special/UIReview.h"
@@ -32,8 +36,8 @@ namespace {
 using testing::Shown;
 using testing::ShownText;
 
-// The host on the test canvas, a new player's data, a stage manager without a floor (a
-// plain registry that keeps the reward flights) and ads that answer at once.
+// The host on the test canvas, a new player's data, a stage manager without a floor, the HUD
+// the reward icons fly to, and ads that answer at once.
 class SpecialPopupTest : public testing::ScreenTest {
  protected:
   SpecialPopupTest() {
@@ -42,6 +46,10 @@ class SpecialPopupTest : public testing::ScreenTest {
     data->SetUserDollarData(CustomNumeric());
     host = BuildUISpecial(Root());
     stage = h.world->CreateGameObject("StageManager")->AddComponent<StageManager>();
+    stage->effects = &ui::Node(Root(), "effects")->GetTransform();
+    // Past the first steps, where the HUD shows its money counter.
+    User().tutorialStep = 20;
+    BuildUIMain(*h.world);
     // As the first scene does: the manager's first frame loads an ad.
     adManager = AdManager::getInstance();
     h.world->Tick();
@@ -53,10 +61,17 @@ class SpecialPopupTest : public testing::ScreenTest {
   User_Data& User() const { return *data->all_data.user; }
   std::string Money() { return data->GetUserDollarData()->ToString(); }
   engine::GameObject& Of(const engine::Component* part) const { return part->GetGameObject(); }
-  // How many icons the flights asked for, and of what value each flight was.
-  int Icons() const {
+  // The stage's icons in flight, of gems or of money.
+  int Icons(std::optional<bool> gems = std::nullopt) const {
     int n = 0;
-    for (const auto& f : stage->flightRequests) n += f.count;
+    for (const auto& held : stage->effectPool) {
+      const engine::GameObject* icon = held.Get();
+      if (icon == nullptr || !icon->ActiveSelf()) continue;
+      const auto* image = icon->GetComponent<engine::Image>();
+      const bool gem = image != nullptr && image->GetSprite() != nullptr &&
+                       image->GetSprite()->path == ui::Palette::kGemSprite;
+      if (!gems || *gems == gem) ++n;
+    }
     return n;
   }
   void OwnToy(Toy_Type type, float value) {
@@ -96,10 +111,7 @@ TEST_P(OfflinePayTest, ThePressedButtonPaysOnceAndClosesTheHost) {
   ui.Tap(Of(c.confirm ? host->offlineUI->buttonConfirm.Get() : host->offlineUI->buttonClose.Get()));
   h.world->Advance(1.0);  // an ad's reward runs a frame after the ad
   EXPECT_EQ(Money(), c.money);
-  EXPECT_EQ(Icons(), c.icons);
-  ASSERT_EQ(stage->flightRequests.size(), 1u);
-  EXPECT_FALSE(stage->flightRequests[0].gems);
-  EXPECT_EQ(stage->flightRequests[0].value, "1.5a");
+  EXPECT_EQ(Icons(false), c.icons);
   EXPECT_FALSE(host->IsShown());
   EXPECT_FALSE(Shown(host->offlineUI.Get()));
   EXPECT_EQ(h.analytics->Count("offline"), 1);
@@ -167,7 +179,7 @@ TEST_F(SpecialPopupTest, AnAdClosedBeforeItsRewardLeavesThePopUpAndTheNextAdPays
   ui.Tap(Of(host->offlineUI->buttonConfirm.Get()));
   h.world->Advance(0.5);
   EXPECT_EQ(Money(), "3a");
-  EXPECT_EQ(stage->flightRequests.size(), 1u);
+  EXPECT_EQ(Icons(), UI_offline::kDoubleIcons);
 }
 
 TEST_F(SpecialPopupTest, AKindOutsideOneToEightShowsNothingAndABlurredKindShowsItsBackdrop) {
@@ -177,8 +189,11 @@ TEST_F(SpecialPopupTest, AKindOutsideOneToEightShowsNothingAndABlurredKindShowsI
     EXPECT_FALSE(Up(host->bgBlur.Get()));
   }
   EXPECT_EQ(h.analytics->Count("open_popup"), 0);
-  // The stage's reward box is not in this scene: nothing to show, and no backdrop left.
+  // A kind whose pop-up is not in the scene shows nothing, and leaves no backdrop.
+  engine::Ref<engine::GameObject> box = host->rewardBox;
+  host->rewardBox = nullptr;
   host->OpenUI(SpUIType::RewardBox, true);
+  host->rewardBox = box;
   EXPECT_FALSE(host->IsShown());
 
   host->OpenUI(SpUIType::LastStage, true);
@@ -208,8 +223,7 @@ TEST_F(SpecialPopupTest, TheBusinessTripGrantsTheDaysGemsOnceAndGoesOnToTheOffli
 
   Driver().Tap(Of(trip.buttonConfirm.Get()));
   EXPECT_EQ(data->GetCurrentGem(), gems + 12);
-  EXPECT_EQ(Icons(), UIBusinessTrip::kIcons);
-  EXPECT_TRUE(stage->flightRequests[0].gems);
+  EXPECT_EQ(Icons(true), UIBusinessTrip::kIcons);
   EXPECT_FALSE(Shown(host->businessTrip.Get()));
   EXPECT_TRUE(Shown(host->offlineUI.Get()));
   EXPECT_FALSE(Up(host->bgBlur.Get()));
@@ -281,8 +295,7 @@ TEST_F(SpecialPopupTest, TheSubscriptionGrantsItsGemsOnceAndThenOffersOnlyTheCha
   EXPECT_FALSE(Shown(sub.buttonAlready.Get()));
   Driver().Tap(Of(sub.buttonConfirm.Get()));
   EXPECT_EQ(data->GetCurrentGem(), gems + 300);
-  EXPECT_EQ(Icons(), UISubscribe::kIcons);
-  EXPECT_EQ(stage->flightRequests[0].value, "300");
+  EXPECT_EQ(Icons(true), UISubscribe::kIcons);
   EXPECT_EQ(h.device->openedUrls.size(), 1u);
   EXPECT_FALSE(host->IsShown());
 
@@ -296,7 +309,7 @@ TEST_F(SpecialPopupTest, TheSubscriptionGrantsItsGemsOnceAndThenOffersOnlyTheCha
   Driver().Tap(Of(sub.buttonAlready.Get()));
   EXPECT_EQ(data->GetCurrentGem(), gems + 300);
   EXPECT_EQ(h.device->openedUrls.size(), 2u);
-  EXPECT_EQ(stage->flightRequests.size(), 1u);
+  EXPECT_EQ(Icons(), UISubscribe::kIcons);
 }
 
 TEST_F(SpecialPopupTest, TheBagLevelUpShowsBothLevelsInTheHostAndClosesItOnConfirm) {

@@ -369,13 +369,13 @@ void BuildScreens(Transform& screens, UIMain& m) {
   m.ToyObj = StandInScreen<UIManagement>(screens, "UIManagement", "toy");
   m.CostumeObj = StandInScreen<UICostume>(screens, "UICostume", "costume");
   m.UpgradeObj = BuildUIUpgrade(screens);
-  m.StageObj = StandInScreen<UIStage>(screens, "UIStage", "stage_map");
+  m.StageObj = BuildUIStage(screens);
   m.OptionObj = StandInScreen<UIOption>(screens, "UIOption", "option");
   m.ShoppingBagObj = StandInScreen<UIGacha>(screens, "UIGacha", "shopping_bag");
   m.HelpBossObj = StandInScreen<UIHelpShop>(screens, "UIHelpShop", "god_of_sales");
   m.EfficientObj = StandInScreen<UIEfficient>(screens, "UIEfficient", "eff_op_title");
   m.PackageShopObj = StandInScreen<UIPackageShop>(screens, "UIPackageShop", "package");
-  StandInScreen<UISpecialReward>(screens, "UISpecialReward", "special_reward");
+  BuildUISpecialReward(screens);
 }
 
 }  // namespace

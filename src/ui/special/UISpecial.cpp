@@ -13,6 +13,7 @@
 #include "engine/Services.h"
 #include "ui/common/UIBuild.h"
 #include "ui/package/UIShopBagLevelUp.h"
+#include "ui/special/RewardBox.h"
 #include "ui/special/UIBusinessTrip.h"
 #include "ui/special/UIReview.h"
 #include "ui/special/UISpecialBase.h"
@@ -124,6 +125,7 @@ UISpecial* BuildUISpecial(engine::Transform& parent) {
   UISubscribe* subscribe = BuildUISubscribe(*root);
   UIBusinessTrip* trip = BuildUIBusinessTrip(*root);
   UIShopBagLevelUp* levelUp = BuildUIShopBagLevelUp(*root);
+  RewardBox* box = BuildRewardBox(*root);
 
   auto* host = root->GetGameObject().AddComponent<UISpecial>();
   host->offlineUI = offline;
@@ -133,6 +135,7 @@ UISpecial* BuildUISpecial(engine::Transform& parent) {
   host->youTubeSub = subscribe;
   host->businessTrip = trip;
   host->shopBagLevelUp = &levelUp->GetGameObject();
+  host->rewardBox = &box->GetGameObject();
   host->bgBlur = &blur->GetGameObject();
   host->bgImg = &img->GetGameObject();
   // Hidden after the pop-ups were made: each finds its host among its parents when created.

@@ -43,8 +43,8 @@ class UISpecial : public UIBase {
   engine::Ref<UI_offline> offlineUI;
   engine::Ref<UISpecialBase> newClientUI;
   engine::Ref<UISpecialBase> stageAlertUI;
-  // The stage's reward box and the shopping-bag level-up are other screens' objects; the
-  // host only shows and hides them.
+  // The stage's reward box (a RewardBox) and the shopping-bag level-up, another screen's
+  // object; the host only shows and hides them.
   engine::Ref<engine::GameObject> rewardBox;
   engine::Ref<engine::GameObject> shopBagLevelUp;
   engine::Ref<UIReview> review;
