@@ -12,7 +12,10 @@
 #include "data/Help_Character.h"
 #include "data/SceneLoad.h"
 #include "data/Upgrade_Data.h"
+#include "data/XmlLoader.h"
+#include "economy/AddDataManager.h"
 #include "engine/Assets.h"
+#include "engine/Text.h"
 #include "scenes/GameScenes.h"
 #include "scenes/StageLayoutReader.h"
 #include "scenes/StageScene.h"
@@ -22,7 +25,9 @@
 #include "stage/characters/GodOfSales.h"
 #include "stage/characters/Server.h"
 #include "stage/characters/TargetMove.h"
+#include "ui/UIMain.h"
 #include "ui/common/CommonPopupBase.h"
+#include "ui/common/UIMenuButton.h"
 
 namespace game::testing {
 namespace {
@@ -377,6 +382,48 @@ TEST_F(FloorEventScenario, AHelpServerWorksUntilItsTimeIsUpThenOffersTheExtensio
   EXPECT_TRUE(out.subKey.empty());
   ASSERT_TRUE(out.imagePosition.has_value());
   EXPECT_EQ(out.imagePosition->y, -53);
+}
+
+TEST_F(FloorEventScenario, AHiredHelpChefCooksWhileTheHudCountsItsVisitDownToItsLeaving) {
+  // A visit of 20 s whose offer window closes 10 s after it ends.
+  std::string etc = "<Root><god_of_sales>20,1230</god_of_sales></Root>";
+  ASSERT_TRUE(data->xmlLoader->etcDoc.load_string(etc.c_str()));
+  StageManager* stage = Enter();
+  ASSERT_NE(stage->Kitchen.Get(), nullptr);
+  AddDataManager* help = AddDataManager::getInstance();
+  help->GetHelpCharacterData();
+  help->HelpStart();
+  std::shared_ptr<Help_Character> record = data->GetUserHelpData();
+  ASSERT_EQ(record->count, 1);
+
+  ASSERT_TRUE(stage->IsSalesInStage());
+  GodOfSales* visit = stage->GetHelpCharacter();
+  auto* chef = visit->GetComponent<Chef>();
+  EXPECT_TRUE(visit->isChef);
+  EXPECT_TRUE(chef->Enabled());
+  EXPECT_FALSE(visit->GetComponent<Server>()->Enabled());
+  EXPECT_EQ(stage->bannerRequests.back().titleKey,
+            "god_work_in_" + std::to_string(record->charIdx));
+
+  UIMain* hud = stage->mainUI.Get();
+  ASSERT_NE(hud, nullptr);
+  auto label = [hud] {
+    const engine::Text* text = hud->helpBoss->GetComponentInChildren<engine::Text>(true);
+    return text != nullptr ? text->GetText() : std::string();
+  };
+  h.world->Tick(1);
+  const std::string first = label();
+  EXPECT_FALSE(first.empty());
+
+  ASSERT_TRUE(RunUntil([&] { return chef->order != nullptr; }, 18.0));
+  EXPECT_NE(label(), first) << "the HUD's timer counts the visit down";
+
+  ASSERT_TRUE(RunUntil([&] { return visit->warning->ActiveSelf(); }, 30.0));
+  EXPECT_LE(visit->GetRemainTime(), 0);
+  ASSERT_TRUE(RunUntil([&] { return !stage->IsSalesInStage(); }, 15.0));
+  EXPECT_EQ(record->count, 2);
+  EXPECT_EQ(stage->bannerRequests.back().titleKey,
+            "god_work_out_" + std::to_string(record->charIdx));
 }
 
 }  // namespace
