@@ -388,8 +388,12 @@ TEST_F(FloorEventScenario, AHiredHelpChefCooksWhileTheHudCountsItsVisitDownToIts
   // A visit of 20 s whose offer window closes 10 s after it ends.
   std::string etc = "<Root><god_of_sales>20,1230</god_of_sales></Root>";
   ASSERT_TRUE(data->xmlLoader->etcDoc.load_string(etc.c_str()));
+  // One server carries the orders; the only chef on the floor is the help character.
+  BuyServers(1);
   StageManager* stage = Enter();
   ASSERT_NE(stage->Kitchen.Get(), nullptr);
+  ASSERT_EQ(stage->servers.size(), 1u);
+  ASSERT_TRUE(stage->chefs.empty());
   AddDataManager* help = AddDataManager::getInstance();
   help->GetHelpCharacterData();
   help->HelpStart();
