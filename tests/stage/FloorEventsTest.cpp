@@ -215,6 +215,24 @@ TEST_F(EventFloorTest, HiringAnnouncesTheHelpCharacterAndAnExtensionLeavesItWher
   EXPECT_DOUBLE_EQ(help->GetRemainTime(), 600);
 }
 
+TEST_F(EventFloorTest, NoNewHelpCharacterIsRolledWhileOneIsOnTheFloor) {
+  auto record = Hire(100);
+  stage->GodOfSalesUpdate();
+  ASSERT_TRUE(stage->IsSalesInStage());
+  AddDataManager* add = AddDataManager::getInstance();
+  // Its cool-down over while it still works (a shorter cool-down came with new tables).
+  record->coolTime = Now() - TimeSpan::FromSeconds(1);
+  EXPECT_EQ(add->GetHelpCharacterData(), record);
+  EXPECT_EQ(data->GetUserHelpData(), record);
+
+  stage->GetHelpCharacter()->GetGameObject().SetActive(false);
+  std::shared_ptr<Help_Character> next = add->GetHelpCharacterData();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, record);
+  EXPECT_EQ(next->count, 0);
+  EXPECT_EQ(data->GetUserHelpData(), next);
+}
+
 TEST_F(EventFloorTest, TheMainCharacterWearsTheEquippedCostumesOnly) {
   auto hat = SlotCostume(1);
   auto tunic = SlotCostume(2);
