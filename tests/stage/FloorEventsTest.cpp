@@ -344,6 +344,11 @@ TEST_F(FloorEventScenario, TheBalloonEventLiftsEveryFigureUntilItsTimeIsOver) {
   EXPECT_TRUE(server->isBalloonEquip);
   EXPECT_FLOAT_EQ(Speed(server), 4.0f);
   EXPECT_EQ(stage->bannerRequests.back().titleKey, "eff_item_4");
+  // The HUD's boost strip shows the balloon's row from its start.
+  engine::Transform& strip = stage->mainUI->efficientPool->GetTransform();
+  ASSERT_TRUE(strip.Parent()->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(strip.GetChild(0)->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(strip.GetChild(1)->GetGameObject().ActiveSelf());
 
   ASSERT_TRUE(RunUntil([&] { return !stage->aCustomers.empty(); }, 1.5));
   Character* guest = stage->aCustomers.front().Get();
@@ -358,6 +363,8 @@ TEST_F(FloorEventScenario, TheBalloonEventLiftsEveryFigureUntilItsTimeIsOver) {
   }
   EXPECT_FALSE(server->isBalloonEquip);
   EXPECT_FLOAT_EQ(Speed(server), 2.0f);
+  h.world->Tick(60);
+  EXPECT_FALSE(strip.Parent()->GetGameObject().ActiveSelf());
 }
 
 TEST_F(FloorEventScenario, AHelpServerWorksUntilItsTimeIsUpThenOffersTheExtensionOnceAndLeaves) {

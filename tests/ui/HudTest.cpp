@@ -373,11 +373,13 @@ TEST_F(HudTest, TheHelpButtonCountsTheVisitThenItsCoolDownThenRests) {
   record->endTime = Now() + TimeSpan::FromSeconds(20);
   record->coolTime = Now() + TimeSpan::FromSeconds(300);
   hud->CheckHelpTime();
-  Advance(25);
+  // Off the old timer's beat, and looked at after its writes: a timer left running shows.
+  Advance(25.5);
   ASSERT_TRUE(counts(record->coolTime)) << ShownText(label);
   record->endTime = Now() + TimeSpan::FromSeconds(300);
   record->coolTime = Now() + TimeSpan::FromSeconds(1800);
   hud->CheckHelpTime();
+  Advance(0.75);
   for (int i = 0; i < 4; ++i) {
     Advance(1);
     EXPECT_EQ(picture(), "UI/help_2");
