@@ -16,6 +16,7 @@
 #include "economy/AddDataManager.h"
 #include "engine/Assets.h"
 #include "engine/Text.h"
+#include "engine/UIDriver.h"
 #include "scenes/GameScenes.h"
 #include "scenes/StageLayoutReader.h"
 #include "scenes/StageScene.h"
@@ -391,7 +392,7 @@ TEST_F(FloorEventScenario, AHelpServerWorksUntilItsTimeIsUpThenOffersTheExtensio
   EXPECT_LE(help->GetRemainTime(), 0);
   EXPECT_EQ(role->order, nullptr);
   EXPECT_EQ(role->state, Character_State::idle);
-  EXPECT_TRUE(help->buttonAdd->ActiveSelf());
+  EXPECT_TRUE(help->buttonAdd->GetGameObject().ActiveSelf());
   EXPECT_FALSE(help->gauge->GetTransform().Parent()->GetGameObject().ActiveSelf());
   EXPECT_EQ(record->count, 1);
   EXPECT_TRUE(stage->IsSalesInStage());
@@ -449,6 +450,10 @@ TEST_F(FloorEventScenario, AHiredHelpChefCooksWhileTheHudCountsItsVisitDownToIts
 
   ASSERT_TRUE(RunUntil([&] { return visit->warning->ActiveSelf(); }, 30.0));
   EXPECT_LE(visit->GetRemainTime(), 0);
+  // The offer over the figure opens the help screen.
+  ASSERT_FALSE(hud->CheckActiveUI());
+  engine::UIDriver(*h.world).Tap(visit->buttonAdd->GetGameObject());
+  EXPECT_TRUE(hud->CheckActiveUI());
   ASSERT_TRUE(RunUntil([&] { return !stage->IsSalesInStage(); }, 15.0));
   EXPECT_EQ(record->count, 2);
   EXPECT_EQ(stage->bannerRequests.back().titleKey,
