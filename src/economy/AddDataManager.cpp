@@ -10,13 +10,21 @@
 #include "data/DataManager.h"
 #include "data/SpecialRewardData.h"
 #include "data/XmlLoader.h"
+#include "economy/CostumeDataManager.h"
+#include "engine/Analytics.h"
 #include "engine/Log.h"
+#include "engine/Services.h"
+#include "engine/World.h"
+#include "stage/StageManager.h"
 
 namespace game {
 namespace {
 
 // The special reward's offer lasts two minutes.
 constexpr int kSpecialRewardLimitSeconds = 120;
+
+constexpr int kHelpLooks = 5;
+constexpr const char* kHelpEvent = "help_god";
 
 template <class T>
 T EtcColumn(const XmlTables& tables, std::string_view name, std::size_t column) {
@@ -41,6 +49,22 @@ void AddDataManager::Awake() {
   InitAdData();
   InitOfflineData();
   InitEfficientData();
+  InitHelpData();
+}
+
+DataManager* AddDataManager::Data() {
+  if (dataManager_ == nullptr) dataManager_ = DataManager::getInstance();
+  return dataManager_;
+}
+
+void AddDataManager::InitHelpData() {
+  try {
+    listHelpData = XmlTables::ParseDictionaryToList<Help_Data>(xmlLoader_->HelpList);
+  } catch (const std::exception& e) {
+    engine::Log::Error("Help characters: {}", e.what());
+    listHelpData.clear();
+  }
+  xmlLoader_->HelpList.clear();
 }
 
 void AddDataManager::InitEfficientData() {
@@ -103,6 +127,84 @@ std::shared_ptr<Toy_Data> AddDataManager::GetUserToy(Toy_Type type) const {
       data->GetUserDataList<Toy_Data>([type](const Toy_Data& toy) { return toy.type == type; });
   if (!toys || toys->empty()) return nullptr;
   return toys->front();
+}
+
+// Help character
+
+const Help_Data* AddDataManager::GetHelpCharacterBaseData(int cNum) const {
+  for (const Help_Data& row : listHelpData) {
+    if (row.boss_num == cNum) return &row;
+  }
+  return nullptr;
+}
+
+int AddDataManager::HelpWorkSeconds() const {
+  XmlLoader* xml = xmlLoader_ != nullptr ? xmlLoader_ : XmlLoader::CheckInstance();
+  if (xml == nullptr) return StringHandler::GodOfSalesWorkFallback;
+  return xml->EtcValue<std::int32_t>(StringHandler::GodOfSales, 1,
+                                     StringHandler::GodOfSalesWorkFallback);
+}
+
+int AddDataManager::HelpCoolSeconds() const {
+  XmlLoader* xml = xmlLoader_ != nullptr ? xmlLoader_ : XmlLoader::CheckInstance();
+  if (xml == nullptr) return StringHandler::GodOfSalesCoolFallback;
+  return xml->EtcValue<std::int32_t>(StringHandler::GodOfSales, 2,
+                                     StringHandler::GodOfSalesCoolFallback);
+}
+
+std::shared_ptr<Help_Character> AddDataManager::GetHelpCharacterData() {
+  DataManager* data = Data();
+  std::shared_ptr<Help_Character> saved = data->GetUserHelpData();
+  const engine::DateTime now = data->GetWorld().GetClock().UtcNow();
+  const StageManager* stage = StageManager::CheckInstance();
+  const bool onStage = stage != nullptr && stage->IsSalesInStage();
+  if (saved && (saved->coolTime - now).TotalSeconds() >= 0) return saved;
+  if (saved && onStage) return saved;
+  MakeHelpCharacter();
+  return data->GetUserHelpData();
+}
+
+void AddDataManager::MakeHelpCharacter() {
+  DataManager* data = Data();
+  auto help = std::make_shared<Help_Character>();
+  help->charIdx = data->GetWorld().GetRandom().Range(1, kHelpLooks + 1);
+  help->costumes = CostumeDataManager::getInstance()->MakeHelpCharacterCostume();
+  help->count = 0;
+  helpCharacter = help;
+  data->SetUserHelpData(std::move(help));
+}
+
+void AddDataManager::HelpStart() {
+  DataManager* data = Data();
+  // A cloud load replaces the saved record, so the one rolled last may be gone or stale.
+  std::shared_ptr<Help_Character> help = data->GetUserHelpData();
+  if (!help) {
+    engine::Log::Warning("Help character: nothing to start");
+    return;
+  }
+  const engine::DateTime now = data->GetWorld().GetClock().UtcNow();
+  help->endTime = now + engine::TimeSpan::FromSeconds(HelpWorkSeconds());
+  help->coolTime = now + engine::TimeSpan::FromSeconds(HelpCoolSeconds());
+  help->count = 1;
+  helpCharacter = help;
+  data->SetUserHelpData(help);
+  engine::Services::GetAnalytics().LogEvent(kHelpEvent, "start");
+  if (StageManager* stage = StageManager::CheckInstance()) stage->StartGodOfSales(true);
+}
+
+void AddDataManager::HelpAddStart(bool isAdd) {
+  DataManager* data = Data();
+  std::shared_ptr<Help_Character> help = data->GetUserHelpData();
+  if (!help) return;
+  if (isAdd) {
+    help->endTime =
+        data->GetWorld().GetClock().UtcNow() + engine::TimeSpan::FromSeconds(HelpWorkSeconds());
+    engine::Services::GetAnalytics().LogEvent(kHelpEvent, "add");
+  } else {
+    engine::Services::GetAnalytics().LogEvent(kHelpEvent, "discard");
+  }
+  help->count += 1;
+  if (StageManager* stage = StageManager::CheckInstance()) stage->StartGodOfSales(false);
 }
 
 }  // namespace game

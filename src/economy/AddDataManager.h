@@ -6,6 +6,7 @@
 
 #include "core/Singleton.h"
 #include "data/AdData.h"
+#include "data/Help_Character.h"
 #include "data/Toy_Data.h"
 #include "economy/Offline_Data.h"
 #include "economy/Toy.h"
@@ -27,6 +28,11 @@ class AddDataManager : public Singleton<AddDataManager> {
   // The ad base records (not saved), in the order boost, reward, special reward.
   std::vector<std::shared_ptr<AdData>> listAdData;
 
+  // The help character rows, one per look.
+  std::vector<Help_Data> listHelpData;
+  // The help character rolled last; the saved record itself until a load replaces that.
+  std::shared_ptr<Help_Character> helpCharacter;
+
   // From the etc entry "offline"; zeros when the entry is missing (logged).
   Offline_Data offlineData;
 
@@ -36,6 +42,25 @@ class AddDataManager : public Singleton<AddDataManager> {
   const Toy* GetToyBase(int idx) const;
   // The player's toy of that type; null when not owned.
   std::shared_ptr<Toy_Data> GetUserToy(Toy_Type type) const;
+
+  // Help character. Its working and cool-down seconds come from the etc entry
+  // "god_of_sales" (300 and 1800 when a value does not read as a whole number); the cool-down
+  // runs from the start, so an extension never delays the next roll.
+
+  // The row of that look; null when the table has none.
+  const Help_Data* GetHelpCharacterBaseData(int cNum) const;
+  // The saved help character, rolled anew once its cool-down is over and it is not on the
+  // stage; never started, it rolls on every call.
+  std::shared_ptr<Help_Character> GetHelpCharacterData();
+  // Rolls a look and its costumes and saves them as the help character.
+  void MakeHelpCharacter();
+  // Starts the saved help character's work and puts it on the stage.
+  void HelpStart();
+  // Answers the extension offer: with isAdd a new full working period from now. Either way
+  // the offer is used up. Nothing happens without a saved help character.
+  void HelpAddStart(bool isAdd);
+  int HelpWorkSeconds() const;
+  int HelpCoolSeconds() const;
 
   // The first base record of type T that matches, or the first of that type without a
   // condition; none when there is none.
@@ -56,6 +81,8 @@ class AddDataManager : public Singleton<AddDataManager> {
   void InitAdData();
   void InitOfflineData();
   void InitEfficientData();
+  void InitHelpData();
+  DataManager* Data();
 
   DataManager* dataManager_ = nullptr;
   XmlLoader* xmlLoader_ = nullptr;

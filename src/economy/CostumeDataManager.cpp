@@ -21,6 +21,16 @@ namespace {
 
 constexpr int kUnsummedGrade = 6;
 
+// The help character's costume roll.
+constexpr int kHelpSlots = 3;
+constexpr int kHelpBareGradeIdx = 2;
+constexpr int kHelpTopGradeIdx = 11;
+constexpr int kHelpBareLevel = 15;
+constexpr int kHelpLevelBelow = 5;
+constexpr int kHelpLevelAbove = 15;
+// Redraws before the roll stops hoping for a new costume set by chance.
+constexpr int kHelpSetRedraws = 10;
+
 // Gem amounts computed from table numbers, held to what a gem count can hold.
 int GemAmount(std::int64_t amount) {
   return static_cast<int>(std::min<std::int64_t>(amount, std::numeric_limits<int>::max()));
@@ -509,6 +519,98 @@ bool CostumeDataManager::RefundCostume(Costume& costume) {
   engine::Services::GetAnalytics().LogEvent(
       "costume", fmt::format("refund_{}_{}", costume.grade, costume.subGrade));
   return true;
+}
+
+// Help character costumes
+
+SaveList<Costume> CostumeDataManager::MakeHelpCharacterCostume() {
+  engine::Random& random = Data()->GetWorld().GetRandom();
+  SaveList<Costume> worn = Equipped();
+  auto rolled = std::make_shared<std::vector<std::shared_ptr<Costume>>>();
+  std::vector<int> sets;
+
+  auto candidatesOf = [this](int slot, std::pair<int, int> grade) {
+    std::vector<const Costume_Data*> rows;
+    for (const auto& row : listCostumeData) {
+      if (row.slot == slot && row.grade == grade.first && row.sub_grade == grade.second) {
+        rows.push_back(&row);
+      }
+    }
+    return rows;
+  };
+  auto setOf = [this](const Costume_Data& row) {
+    return GetCostumeInfo(row.costume_num, row.grade).cos_set_num;
+  };
+  auto isNewSet = [&sets, &setOf](const Costume_Data& row) {
+    return std::find(sets.begin(), sets.end(), setOf(row)) == sets.end();
+  };
+
+  for (int slot = 1; slot <= kHelpSlots; ++slot) {
+    std::shared_ptr<Costume> model;
+    if (worn) {
+      for (const auto& costume : *worn) {
+        if (costume && costume->slot == slot) {
+          model = costume;
+          break;
+        }
+      }
+    }
+
+    int gradeIdx = kHelpBareGradeIdx;
+    if (model) {
+      const int low = std::max(kHelpBareGradeIdx, std::min(model->gradeIdx - 2, kHelpTopGradeIdx));
+      const int high = std::max(kHelpBareGradeIdx, std::min(model->gradeIdx + 1, kHelpTopGradeIdx));
+      gradeIdx = random.Range(low, high + 1);
+    }
+    std::pair<int, int> grade = GetGradeDataByGradeIdx(gradeIdx);
+
+    int level = kHelpBareLevel;
+    if (model) level = model->level + random.Range(-kHelpLevelBelow, kHelpLevelAbove + 1);
+
+    std::vector<const Costume_Data*> candidates = candidatesOf(slot, grade);
+    if (candidates.empty() && gradeIdx != kHelpBareGradeIdx) {
+      gradeIdx = kHelpBareGradeIdx;
+      grade = GetGradeDataByGradeIdx(gradeIdx);
+      candidates = candidatesOf(slot, grade);
+    }
+    if (candidates.empty()) {
+      engine::Log::Warning("Help character: no costume row for slot {} at grade {}.{}", slot,
+                           grade.first, grade.second);
+      continue;
+    }
+    if (model) {
+      level = std::max(level, 1);
+      if (const Costume_Grade* row = GetCostumeGrade(grade.first, grade.second)) {
+        level = std::min(level, row->max_level);
+      }
+    }
+
+    auto draw = [&random, &candidates] {
+      return candidates[static_cast<std::size_t>(
+          random.Range(0, static_cast<int>(candidates.size())))];
+    };
+    const Costume_Data* pick = draw();
+    for (int redraw = 0; redraw < kHelpSetRedraws && !isNewSet(*pick); ++redraw) pick = draw();
+    if (!isNewSet(*pick)) {
+      // Chance has not found a new set; the first one the table offers will do, and a
+      // table without one leaves the duplicate.
+      auto fresh = std::find_if(candidates.begin(), candidates.end(),
+                                [&isNewSet](const Costume_Data* row) { return isNewSet(*row); });
+      if (fresh != candidates.end()) pick = *fresh;
+    }
+    sets.push_back(setOf(*pick));
+
+    auto costume = std::make_shared<Costume>();
+    costume->costumeNum = pick->costume_num;
+    costume->grade = pick->grade;
+    costume->subGrade = pick->sub_grade;
+    costume->gradeIdx = gradeIdx;
+    costume->level = level;
+    costume->slot = slot;
+    costume->isEquip = false;
+    rolled->push_back(std::move(costume));
+  }
+  return rolled;
 }
 
 }  // namespace game

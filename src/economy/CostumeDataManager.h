@@ -112,6 +112,12 @@ class CostumeDataManager : public Singleton<CostumeDataManager> {
   // when the gems are short, when nextGrade has no grade row or when the costume is not saved.
   std::shared_ptr<Costume> UpgradeCostume(const std::shared_ptr<Costume>& costume, int nextGrade);
 
+  // The help character's costumes, one per slot 1 to 3 in slot order, rolled near the grade
+  // and level of what the player wears in that slot (grade index 2 and level 15 for a bare
+  // slot), no two of one costume set while the table allows. A slot whose grade has no
+  // costume row tries grade index 2 and is left out when that has none either.
+  SaveList<Costume> MakeHelpCharacterCostume();
+
   // Levels, paid in gems. Throw std::runtime_error for a costume without its grade row.
 
   // Gems for the next level (level_up_gem x level); none at the grade's top level.

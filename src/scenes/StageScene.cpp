@@ -52,6 +52,7 @@
 #include "ui/common/CommonPopupBase.h"
 #include "ui/common/PopupTutorialText.h"
 #include "ui/common/UIBuild.h"
+#include "ui/common/UIMenuButton.h"
 #include "ui/hud/UIMainBuilder.h"
 #include "ui/special/PopupOpenRewardBuilder.h"
 #include "ui/special/UISpecial.h"
@@ -434,8 +435,17 @@ GameObject* HelpFigure(World& world, Transform* parent) {
   gauge->SetType(engine::Image::Type::Filled);
   GameObject* warning = world.CreateGameObject("Warning", &go->GetTransform());
   warning->SetActive(false);
-  GameObject* button = world.CreateGameObject("ButtonAdd", &go->GetTransform());
-  button->SetActive(false);
+  // The extension button takes taps on the floor, so it stands on a world canvas of its own
+  // above the head.
+  constexpr int kOfferOrder = 6;
+  engine::Canvas* offer =
+      ui::WorldCanvas(go->GetTransform(), "ButtonAdd", {70, 70}, {0.45f, 0.9f}, kOfferOrder);
+  ui::Palette::RegisterAssets();
+  offer->GetGameObject().AddComponent<engine::Image>()->SetSprite(
+      engine::Assets::LoadSprite(ui::Palette::kInsetSprite));
+  ui::Label(offer->GetTransform(), "plus", "+", ui::Place::Fill(), 48, ui::Palette::kText, true);
+  auto* button = offer->GetGameObject().AddComponent<UIMenuButton>();
+  offer->GetGameObject().SetActive(false);
   // The walk comes before the roles, so that it binds to the role enabled later rather than
   // to the first one made.
   go->AddComponent<TargetMove>();

@@ -249,15 +249,17 @@ void StageManager::CharacterBalloonCheck(Character* character) {
 
 void StageManager::Start_Efficient(const std::shared_ptr<Efficient>& item) {
   if (!item) return;
-  // The HUD's boost strip comes with its screens; until then its redraw.
+  auto updateStrip = [this] {
+    if (UIMain* hud = mainUI.Get()) hud->UpdateEfficient();
+  };
   switch (item->idx) {
     case kBoostItem:
-      UpdateMainUI();
+      updateStrip();
       bannerRequests.push_back(
           BoostBanner("eff_item_1", "UI/Efficient/eff_icon_1", "eff_op_explain_1_2"));
       break;
     case kBigBoostItem:
-      UpdateMainUI();
+      updateStrip();
       bannerRequests.push_back(
           BoostBanner("eff_item_2", "UI/Efficient/eff_icon_2", "eff_op_explain_2_2"));
       break;
@@ -269,7 +271,7 @@ void StageManager::Start_Efficient(const std::shared_ptr<Efficient>& item) {
       break;
     case kBalloonItem:
       StartBalloon(item);
-      UpdateMainUI();
+      updateStrip();
       bannerRequests.push_back(
           item->isSpecial ? BoostBanner("eff_item_4_1", "UI/Efficient/special", "eff_op_notice_4_2")
                           : BoostBanner("eff_item_4", "UI/Efficient/normal", "eff_op_notice_4_1"));

@@ -236,7 +236,9 @@ TEST_F(PlayerStateRecordsTest, EveryNthBalloonIsSpecialAndLastsItsOwnTime) {
   };
   const std::vector<Case> cases = {{"<balloon>3,90</balloon>", 3, 90},
                                    {"<balloon>x,y</balloon>", 6, 600},
-                                   {"<balloon>0,90</balloon>", 6, 90}};
+                                   {"<balloon>0,90</balloon>", 6, 90},
+                                   {"<balloon>3</balloon>", 3, 600},
+                                   {"", 6, 600}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.etc);
     SetEtc(c.etc);

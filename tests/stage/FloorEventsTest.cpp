@@ -12,7 +12,11 @@
 #include "data/Help_Character.h"
 #include "data/SceneLoad.h"
 #include "data/Upgrade_Data.h"
+#include "data/XmlLoader.h"
+#include "economy/AddDataManager.h"
 #include "engine/Assets.h"
+#include "engine/Text.h"
+#include "engine/UIDriver.h"
 #include "scenes/GameScenes.h"
 #include "scenes/StageLayoutReader.h"
 #include "scenes/StageScene.h"
@@ -22,7 +26,9 @@
 #include "stage/characters/GodOfSales.h"
 #include "stage/characters/Server.h"
 #include "stage/characters/TargetMove.h"
+#include "ui/UIMain.h"
 #include "ui/common/CommonPopupBase.h"
+#include "ui/common/UIMenuButton.h"
 
 namespace game::testing {
 namespace {
@@ -210,6 +216,24 @@ TEST_F(EventFloorTest, HiringAnnouncesTheHelpCharacterAndAnExtensionLeavesItWher
   EXPECT_DOUBLE_EQ(help->GetRemainTime(), 600);
 }
 
+TEST_F(EventFloorTest, NoNewHelpCharacterIsRolledWhileOneIsOnTheFloor) {
+  auto record = Hire(100);
+  stage->GodOfSalesUpdate();
+  ASSERT_TRUE(stage->IsSalesInStage());
+  AddDataManager* add = AddDataManager::getInstance();
+  // Its cool-down over while it still works (a shorter cool-down came with new tables).
+  record->coolTime = Now() - TimeSpan::FromSeconds(1);
+  EXPECT_EQ(add->GetHelpCharacterData(), record);
+  EXPECT_EQ(data->GetUserHelpData(), record);
+
+  stage->GetHelpCharacter()->GetGameObject().SetActive(false);
+  std::shared_ptr<Help_Character> next = add->GetHelpCharacterData();
+  ASSERT_NE(next, nullptr);
+  EXPECT_NE(next, record);
+  EXPECT_EQ(next->count, 0);
+  EXPECT_EQ(data->GetUserHelpData(), next);
+}
+
 TEST_F(EventFloorTest, TheMainCharacterWearsTheEquippedCostumesOnly) {
   auto hat = SlotCostume(1);
   auto tunic = SlotCostume(2);
@@ -321,6 +345,11 @@ TEST_F(FloorEventScenario, TheBalloonEventLiftsEveryFigureUntilItsTimeIsOver) {
   EXPECT_TRUE(server->isBalloonEquip);
   EXPECT_FLOAT_EQ(Speed(server), 4.0f);
   EXPECT_EQ(stage->bannerRequests.back().titleKey, "eff_item_4");
+  // The HUD's boost strip shows the balloon's row from its start.
+  engine::Transform& strip = stage->mainUI->efficientPool->GetTransform();
+  ASSERT_TRUE(strip.Parent()->GetGameObject().ActiveSelf());
+  EXPECT_TRUE(strip.GetChild(0)->GetGameObject().ActiveSelf());
+  EXPECT_FALSE(strip.GetChild(1)->GetGameObject().ActiveSelf());
 
   ASSERT_TRUE(RunUntil([&] { return !stage->aCustomers.empty(); }, 1.5));
   Character* guest = stage->aCustomers.front().Get();
@@ -335,6 +364,8 @@ TEST_F(FloorEventScenario, TheBalloonEventLiftsEveryFigureUntilItsTimeIsOver) {
   }
   EXPECT_FALSE(server->isBalloonEquip);
   EXPECT_FLOAT_EQ(Speed(server), 2.0f);
+  h.world->Tick(60);
+  EXPECT_FALSE(strip.Parent()->GetGameObject().ActiveSelf());
 }
 
 TEST_F(FloorEventScenario, AHelpServerWorksUntilItsTimeIsUpThenOffersTheExtensionOnceAndLeaves) {
@@ -361,7 +392,7 @@ TEST_F(FloorEventScenario, AHelpServerWorksUntilItsTimeIsUpThenOffersTheExtensio
   EXPECT_LE(help->GetRemainTime(), 0);
   EXPECT_EQ(role->order, nullptr);
   EXPECT_EQ(role->state, Character_State::idle);
-  EXPECT_TRUE(help->buttonAdd->ActiveSelf());
+  EXPECT_TRUE(help->buttonAdd->GetGameObject().ActiveSelf());
   EXPECT_FALSE(help->gauge->GetTransform().Parent()->GetGameObject().ActiveSelf());
   EXPECT_EQ(record->count, 1);
   EXPECT_TRUE(stage->IsSalesInStage());
@@ -377,6 +408,56 @@ TEST_F(FloorEventScenario, AHelpServerWorksUntilItsTimeIsUpThenOffersTheExtensio
   EXPECT_TRUE(out.subKey.empty());
   ASSERT_TRUE(out.imagePosition.has_value());
   EXPECT_EQ(out.imagePosition->y, -53);
+}
+
+TEST_F(FloorEventScenario, AHiredHelpChefCooksWhileTheHudCountsItsVisitDownToItsLeaving) {
+  // A visit of 20 s whose offer window closes 10 s after it ends.
+  std::string etc = "<Root><god_of_sales>20,1230</god_of_sales></Root>";
+  ASSERT_TRUE(data->xmlLoader->etcDoc.load_string(etc.c_str()));
+  // One server carries the orders; the only chef on the floor is the help character.
+  BuyServers(1);
+  StageManager* stage = Enter();
+  ASSERT_NE(stage->Kitchen.Get(), nullptr);
+  ASSERT_EQ(stage->servers.size(), 1u);
+  ASSERT_TRUE(stage->chefs.empty());
+  AddDataManager* help = AddDataManager::getInstance();
+  help->GetHelpCharacterData();
+  help->HelpStart();
+  std::shared_ptr<Help_Character> record = data->GetUserHelpData();
+  ASSERT_EQ(record->count, 1);
+
+  ASSERT_TRUE(stage->IsSalesInStage());
+  GodOfSales* visit = stage->GetHelpCharacter();
+  auto* chef = visit->GetComponent<Chef>();
+  EXPECT_TRUE(visit->isChef);
+  EXPECT_TRUE(chef->Enabled());
+  EXPECT_FALSE(visit->GetComponent<Server>()->Enabled());
+  EXPECT_EQ(stage->bannerRequests.back().titleKey,
+            "god_work_in_" + std::to_string(record->charIdx));
+
+  UIMain* hud = stage->mainUI.Get();
+  ASSERT_NE(hud, nullptr);
+  auto label = [hud] {
+    const engine::Text* text = hud->helpBoss->GetComponentInChildren<engine::Text>(true);
+    return text != nullptr ? text->GetText() : std::string();
+  };
+  h.world->Tick(1);
+  const std::string first = label();
+  EXPECT_FALSE(first.empty());
+
+  ASSERT_TRUE(RunUntil([&] { return chef->order != nullptr; }, 18.0));
+  EXPECT_NE(label(), first) << "the HUD's timer counts the visit down";
+
+  ASSERT_TRUE(RunUntil([&] { return visit->warning->ActiveSelf(); }, 30.0));
+  EXPECT_LE(visit->GetRemainTime(), 0);
+  // The offer over the figure opens the help screen.
+  ASSERT_FALSE(hud->CheckActiveUI());
+  engine::UIDriver(*h.world).Tap(visit->buttonAdd->GetGameObject());
+  EXPECT_TRUE(hud->CheckActiveUI());
+  ASSERT_TRUE(RunUntil([&] { return !stage->IsSalesInStage(); }, 15.0));
+  EXPECT_EQ(record->count, 2);
+  EXPECT_EQ(stage->bannerRequests.back().titleKey,
+            "god_work_out_" + std::to_string(record->charIdx));
 }
 
 }  // namespace

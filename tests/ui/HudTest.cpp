@@ -5,9 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "core/Extensions.h"
 #include "data/AdBoostData.h"
 #include "data/DataManager.h"
 #include "data/Efficient.h"
+#include "data/Help_Character.h"
 #include "data/RShopBag.h"
 #include "data/ShoppingBag.h"
 #include "data/Toy_Data.h"
@@ -326,6 +328,63 @@ TEST_F(HudTest, TheBoostListShowsRunningItemsInOrderRebuildsWhenOneEndsAndFolds)
   EXPECT_EQ(panel->SizeDelta().y, 50);
   EXPECT_EQ(rowIcon(0), second);
   EXPECT_FALSE(pool.GetChild(1)->GetGameObject().ActiveSelf());
+}
+
+// A visit of 65 s with a cool-down of 125 s: too short a cool-down for the figure to come
+// back into the scene, so the HUD's timer runs on its own.
+TEST_F(HudTest, TheHelpButtonCountsTheVisitThenItsCoolDownThenRests) {
+  auto record = std::make_shared<Help_Character>();
+  record->charIdx = 2;
+  record->endTime = Now() + TimeSpan::FromSeconds(65);
+  record->coolTime = Now() + TimeSpan::FromSeconds(125);
+  record->count = 1;
+  data->SetUserHelpData(record);
+  ASSERT_NE(Enter(), nullptr);
+  UIMenuButton* button = hud->helpBoss.Get();
+  const engine::Text* label = button->GetComponentInChildren<engine::Text>(true);
+  auto picture = [button] {
+    return SpriteOf(Extensions::GetComponentInOnlyChildren<engine::Image>(button->GetTransform()));
+  };
+  // The label is written once a second, so it may be up to a second behind.
+  auto counts = [&](engine::DateTime until) {
+    const TimeSpan left = until - Now();
+    const std::string shown = ShownText(label);
+    return shown == Extensions::ToTimeString(left) ||
+           shown == Extensions::ToTimeString(left + TimeSpan::FromSeconds(1));
+  };
+  EXPECT_EQ(picture(), "UI/help_2");
+  EXPECT_TRUE(counts(record->endTime)) << ShownText(label);
+
+  Advance(30);
+  EXPECT_TRUE(counts(record->endTime)) << ShownText(label);
+  Advance(36);
+  EXPECT_EQ(picture(), "UI/help_1");
+  EXPECT_TRUE(counts(record->coolTime)) << ShownText(label);
+  Advance(60);
+  EXPECT_FALSE(Shown(label));
+
+  // Over: a refresh leaves the button resting.
+  hud->CheckHelpTime();
+  Advance(2);
+  EXPECT_FALSE(Shown(label));
+  EXPECT_EQ(picture(), "UI/help_1");
+
+  // A new visit restarts the timer; one started during an old one's cool-down replaces it.
+  record->endTime = Now() + TimeSpan::FromSeconds(20);
+  record->coolTime = Now() + TimeSpan::FromSeconds(300);
+  hud->CheckHelpTime();
+  // Off the old timer's beat, and looked at after its writes: a timer left running shows.
+  Advance(25.5);
+  ASSERT_TRUE(counts(record->coolTime)) << ShownText(label);
+  record->endTime = Now() + TimeSpan::FromSeconds(300);
+  record->coolTime = Now() + TimeSpan::FromSeconds(1800);
+  hud->CheckHelpTime();
+  Advance(0.75);
+  for (int i = 0; i < 4; ++i) {
+    Advance(1);
+    EXPECT_EQ(picture(), "UI/help_2");
+    EXPECT_TRUE(counts(record->endTime)) << ShownText(label);
+  }
 }
 
 TEST_F(HudTest, TheRoamingRewardPaysMoneyOrGemsByTheAdGemChanceOnce) {

@@ -12,6 +12,7 @@
 #include "stage/characters/CharacterCostume.h"
 #include "stage/characters/Chef.h"
 #include "stage/characters/Server.h"
+#include "ui/UIMain.h"
 
 namespace game {
 namespace {
@@ -94,7 +95,7 @@ void GodOfSales::ShowGauge(bool shown) {
 
 void GodOfSales::ShowOffer(bool shown) {
   if (engine::GameObject* mark = warning.Get()) mark->SetActive(shown);
-  if (engine::GameObject* button = buttonAdd.Get()) button->SetActive(shown);
+  if (UIMenuButton* button = buttonAdd.Get()) button->GetGameObject().SetActive(shown);
 }
 
 engine::Routine GodOfSales::RemainTimeTick() {
@@ -109,6 +110,7 @@ engine::Routine GodOfSales::RemainTimeTick() {
   if (remainTime > engine::TimeSpan::Zero) {
     ShowGauge(true);
     ShowOffer(false);
+    if (UIMenuButton* button = buttonAdd.Get()) button->ClearAction();
   }
 
   int maxTime = StringHandler::GodOfSalesWorkFallback;
@@ -142,6 +144,14 @@ engine::Routine GodOfSales::RemainTimeTick() {
   if (helpData && helpData->count == 1) {
     ShowGauge(false);
     ShowOffer(true);
+    if (UIMenuButton* button = buttonAdd.Get()) {
+      // A tick restarted after the time was up offers again: one binding, not two.
+      button->ClearAction();
+      button->SetAction([] {
+        StageManager* stage = StageManager::CheckInstance();
+        if (UIMain* hud = stage != nullptr ? stage->mainUI.Get() : nullptr) hud->OpenHelpBoss();
+      });
+    }
     while (helpData &&
            (helpData->coolTime - clock.UtcNow()).TotalSeconds() > kOfferEndsAtCoolSeconds) {
       co_await engine::WaitForSeconds(1.0);

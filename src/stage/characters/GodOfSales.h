@@ -9,6 +9,7 @@
 #include "engine/Ref.h"
 #include "engine/Routine.h"
 #include "engine/TimeSpan.h"
+#include "ui/common/UIMenuButton.h"
 
 namespace game {
 
@@ -36,9 +37,8 @@ class GodOfSales : public engine::Behaviour {
   // The remaining-time fill; its parent is the frame that is shown and hidden.
   engine::Ref<engine::Image> gauge;
   engine::Ref<engine::GameObject> warning;
-  // The extension button over the figure; shown and hidden here, its press belongs to the
-  // help screen.
-  engine::Ref<engine::GameObject> buttonAdd;
+  // The extension button over the figure: while offered, it opens the help screen.
+  engine::Ref<UIMenuButton> buttonAdd;
   std::shared_ptr<Help_Character> helpData;
   bool isChef = false;
   engine::TimeSpan remainTime;
