@@ -268,6 +268,9 @@ class DataManager : public Singleton<DataManager> {
   // Starts a boost item, paying with a stored use or price gems; false, with nothing
   // changed, when the gems are short.
   bool SetUserEfficientData(std::shared_ptr<Efficient> eData, int price);
+  // Every this many balloon starts is a special one: the etc entry "balloon", 6 when it is
+  // no positive number.
+  int BalloonPeriod() const;
 
   template <class T>
   std::shared_ptr<T> GetUserAdData(const Condition<T>& condition = {}) const {

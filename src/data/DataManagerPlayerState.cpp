@@ -357,6 +357,12 @@ void DataManager::AddUserEfficientData(std::shared_ptr<Efficient> eData) {
   list->push_back(std::move(eData));
 }
 
+int DataManager::BalloonPeriod() const {
+  const int period = xmlLoader->EtcValue<std::int32_t>(StringHandler::Balloon, 1,
+                                                       StringHandler::BalloonPeriodFallback);
+  return period > 0 ? period : StringHandler::BalloonPeriodFallback;
+}
+
 bool DataManager::SetUserEfficientData(std::shared_ptr<Efficient> eData, int price) {
   if (!eData) throw ArgumentError("SetUserEfficientData needs a boost item");
   auto& list = all_data.user->listEfficient;
@@ -374,9 +380,7 @@ bool DataManager::SetUserEfficientData(std::shared_ptr<Efficient> eData, int pri
       started->remainTime = eData->remainTime;
       ++started->count;
       started->coolTime = eData->coolTime;
-      int period = xmlLoader->EtcValue<std::int32_t>(StringHandler::Balloon, 1,
-                                                     StringHandler::BalloonPeriodFallback);
-      if (period <= 0) period = StringHandler::BalloonPeriodFallback;
+      const int period = BalloonPeriod();
       const int seconds = xmlLoader->EtcValue<std::int32_t>(StringHandler::Balloon, 2,
                                                             StringHandler::BalloonSecondsFallback);
       started->isSpecial = started->count % period == 0;

@@ -9,6 +9,10 @@ namespace game {
 // Until the shop is built it is only the panel the HUD shows; it has no goods to redraw.
 class UIEfficient : public UIBase {
  public:
+  // The gauge toward the next special balloon after `count` balloon starts, 0 to 1: full
+  // when the next start is the special one (every `period`-th).
+  static float BalloonGauge(int count, int period);
+
   // Redraws the goods' prices and countdowns while the shop is shown.
   virtual void UpdateEfficientGoods() {}
 };
