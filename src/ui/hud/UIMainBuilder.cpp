@@ -29,6 +29,7 @@
 #include "ui/shop/UIEfficient.h"
 #include "ui/shop/UIHelpShop.h"
 #include "ui/shop/UIManagement.h"
+#include "ui/shop/UIManagementBuilder.h"
 #include "ui/special/UISpecialReward.h"
 #include "ui/stage/UIStage.h"
 #include "ui/stage/UIUpgrade.h"
@@ -366,7 +367,7 @@ void BuildUpgradePanel(Transform& hud, UIMain& m) {
 }
 
 void BuildScreens(Transform& screens, UIMain& m) {
-  m.ToyObj = StandInScreen<UIManagement>(screens, "UIManagement", "toy");
+  m.ToyObj = BuildUIManagement(screens);
   m.CostumeObj = StandInScreen<UICostume>(screens, "UICostume", "costume");
   m.UpgradeObj = BuildUIUpgrade(screens);
   m.StageObj = BuildUIStage(screens);
