@@ -27,6 +27,7 @@
 #include "ui/package/UIGacha.h"
 #include "ui/package/UIPackageShop.h"
 #include "ui/shop/UIEfficient.h"
+#include "ui/shop/UIEfficientBuilder.h"
 #include "ui/shop/UIHelpShop.h"
 #include "ui/shop/UIManagement.h"
 #include "ui/shop/UIManagementBuilder.h"
@@ -374,7 +375,7 @@ void BuildScreens(Transform& screens, UIMain& m) {
   m.OptionObj = StandInScreen<UIOption>(screens, "UIOption", "option");
   m.ShoppingBagObj = StandInScreen<UIGacha>(screens, "UIGacha", "shopping_bag");
   m.HelpBossObj = StandInScreen<UIHelpShop>(screens, "UIHelpShop", "god_of_sales");
-  m.EfficientObj = StandInScreen<UIEfficient>(screens, "UIEfficient", "eff_op_title");
+  m.EfficientObj = BuildUIEfficient(screens);
   m.PackageShopObj = StandInScreen<UIPackageShop>(screens, "UIPackageShop", "package");
   BuildUISpecialReward(screens);
 }
