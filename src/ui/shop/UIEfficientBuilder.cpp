@@ -98,18 +98,18 @@ engine::RectTransform* BuildBalloon(engine::Transform& panel, UIEfficient& shop)
   shop.specialCount = ui::Gauge(at, "specialCount", Place{{30, 24}, {180, 26}, {0, 0}, {0, 0}}, 0);
 
   engine::RectTransform* info =
-      ui::Node(at, "subInfo", Place{{240, -70}, {420, 150}, {0, 1}, {0, 1}});
+      ui::Node(at, "subInfo", Place{{230, -70}, {540, 150}, {0, 1}, {0, 1}});
   for (int k = 0; k < 3; ++k) {
     LeftLabel(*info, "line_" + std::to_string(k + 1),
-              Place{{0, -50.0f * static_cast<float>(k)}, {420, 48}, {0, 1}, {0, 1}},
-              Palette::kSmallSize);
+              Place{{0, -46.0f * static_cast<float>(k)}, {540, 44}, {0, 1}, {0, 1}},
+              Palette::kSmallSize - 4);
   }
-  shop.remainTimeText = LeftLabel(at, "remainTimeText", Place{{240, 70}, {240, 44}, {0, 0}, {0, 0}},
+  shop.remainTimeText = LeftLabel(at, "remainTimeText", Place{{230, 70}, {200, 44}, {0, 0}, {0, 0}},
                                   Palette::kSmallSize);
-  shop.remainTime = LeftLabel(at, "remainTime", Place{{480, 70}, {180, 44}, {0, 0}, {0, 0}},
+  shop.remainTime = LeftLabel(at, "remainTime", Place{{430, 70}, {180, 44}, {0, 0}, {0, 0}},
                               Palette::kSmallSize, true);
   shop.coolTime =
-      LeftLabel(at, "coolTime", Place{{240, 20}, {420, 44}, {0, 0}, {0, 0}}, Palette::kSmallSize);
+      LeftLabel(at, "coolTime", Place{{230, 20}, {420, 44}, {0, 0}, {0, 0}}, Palette::kSmallSize);
   shop.buttonInfo =
       ui::Button(at, "buttonInfo", "i", Place{{-30, -20}, {70, 70}, {1, 1}, {1, 1}}, Look::Blue);
   shop.buttonBalloon = ui::Button(at, "buttonBalloon", LanguageData::LoadStr("use"),

@@ -76,7 +76,8 @@ engine::GameObject* BuildCell(engine::World& /*world*/, engine::Transform* paren
   engine::Image* icon = ui::Icon(*holder, "icon", "", Place::Fill());
   icon->GetGameObject().SetActive(true);
   OneShot(holder->GetGameObject(), "ToyShow", kSettleSeconds);
-  engine::RectTransform* lock = ui::Node(*row, "iconLock", Place::Left({90, 90}, 54, 12));
+  // The lock sits on the picture's lower corner, so the picture still tells the toys apart.
+  engine::RectTransform* lock = ui::Node(*row, "iconLock", Place::Left({64, 64}, 134, -36));
   ui::Icon(*lock, "lock", "UI/Toy/lock", Place::Fill());
   OneShot(lock->GetGameObject(), "Unlock", kUnlockSeconds);
   engine::Text* level = ui::Label(*row, "level", "", Place{{99, 12}, {150, 44}, {0, 0}, {0.5f, 0}},

@@ -162,6 +162,8 @@ void UIManagementDP::SetDP(const Toy& row) {
       }
       setButtonSprite(ui::Palette::kButtonGreenSprite);
       if (!offer.free && gems < toyPrice) b->SetGray(true, true);
+      // A free toy shows no gem mark beside its word.
+      if (offer.free) Show(priceIcon, false);
       if (engine::Text* t = cost.Get()) {
         t->SetText(offer.free ? LanguageData::LoadStr("free") : std::to_string(toyPrice));
       }
