@@ -11,7 +11,7 @@
 #include "engine/ScrollRect.h"
 #include "engine/Text.h"
 #include "engine/UIDriver.h"
-#include "scenarios/SampleStage.h"
+#include "scenarios/HudStage.h"
 #include "stage/StageManager.h"
 #include "stage/characters/Character.h"
 #include "stage/characters/TargetMove.h"
@@ -27,17 +27,8 @@ namespace {
 
 // Stage 1-1 of the sample data resumed past the tutorial, played on the simulated clock; the
 // toy screen and the boost shop are reached by taps on the HUD.
-class ToyBoostScenario : public ::testing::Test, protected testing::SampleStage {
+class ToyBoostScenario : public testing::HudStageTest {
  protected:
-  void SetUp() override {
-    stage = ResumeFirstStage();
-    ASSERT_NE(stage, nullptr);
-    hud = stage->GetMainUI();
-    ASSERT_NE(hud, nullptr);
-  }
-
-  engine::UIDriver Finger() { return engine::UIDriver(*h.world); }
-
   // The speed of the next guest to come in; guests on the floor now are passed over.
   float NextGuestSpeed() {
     std::set<const Character*> seen;
@@ -55,9 +46,6 @@ class ToyBoostScenario : public ::testing::Test, protected testing::SampleStage 
     TargetMove* move = fresh != nullptr ? fresh->GetTargetMove() : nullptr;
     return move != nullptr ? move->moveSpeed : 0.0f;
   }
-
-  StageManager* stage = nullptr;
-  UIMain* hud = nullptr;
 };
 
 TEST_F(ToyBoostScenario, AGuestSpeedToyBoughtAndLevelledByTapsSpeedsTheNextGuestsByItsFactor) {

@@ -16,7 +16,7 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/UIDriver.h"
-#include "scenarios/SampleStage.h"
+#include "scenarios/HudStage.h"
 #include "stage/StageManager.h"
 #include "ui/ScreenHarness.h"
 #include "ui/UIMain.h"
@@ -52,17 +52,8 @@ TEST(EfficientShop, BalloonGaugeFillsTowardTheSpecialBalloon) {
 }
 
 // Stage 1-1 resumed past the tutorial; the shop opened by the HUD's boost-shop button.
-class EfficientShopTest : public ::testing::Test, protected testing::SampleStage {
+class EfficientShopTest : public testing::HudStageTest {
  protected:
-  void SetUp() override {
-    stage = ResumeFirstStage();
-    ASSERT_NE(stage, nullptr);
-    hud = stage->GetMainUI();
-    ASSERT_NE(hud, nullptr);
-  }
-
-  engine::UIDriver Finger() { return engine::UIDriver(*h.world); }
-  void SetGems(int gems) { data->all_data.user->currentGem = gems; }
   UIEfficient& Open() {
     Finger().Tap(hud->efficient->GetGameObject());
     UIEfficient* shop = hud->EfficientObj.Get();
@@ -93,9 +84,6 @@ class EfficientShopTest : public ::testing::Test, protected testing::SampleStage
   const Efficient_Data& Row(int idx) const {
     return *AddDataManager::CheckInstance()->GetEfficientRow(idx);
   }
-
-  StageManager* stage = nullptr;
-  UIMain* hud = nullptr;
 };
 
 TEST_F(EfficientShopTest, TheListShowsGemPricesOrFreeUsesAndAFreeUseCostsNoGems) {

@@ -13,7 +13,7 @@
 #include "engine/Input.h"
 #include "engine/Text.h"
 #include "engine/UIDriver.h"
-#include "scenarios/SampleStage.h"
+#include "scenarios/HudStage.h"
 #include "stage/StageManager.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/ScreenHarness.h"
@@ -26,18 +26,13 @@ namespace game {
 namespace {
 
 // Stage 1-1 resumed past the tutorial; the toy screen opened by the HUD's toy button.
-class ToyScreenTest : public ::testing::Test, protected testing::SampleStage {
+class ToyScreenTest : public testing::HudStageTest {
  protected:
   void SetUp() override {
-    stage = ResumeFirstStage();
-    ASSERT_NE(stage, nullptr);
-    hud = stage->GetMainUI();
-    ASSERT_NE(hud, nullptr);
+    HudStageTest::SetUp();
     toys = AddDataManager::CheckInstance();
   }
 
-  engine::UIDriver Finger() { return engine::UIDriver(*h.world); }
-  void SetGems(int gems) { data->all_data.user->currentGem = gems; }
   void Own(Toy_Type type, int level) {
     auto toy = std::make_shared<Toy_Data>();
     toy->type = type;
@@ -64,8 +59,6 @@ class ToyScreenTest : public ::testing::Test, protected testing::SampleStage {
     return RunUntil([&] { return !cell.open.IsRunning(); }, 5);
   }
 
-  StageManager* stage = nullptr;
-  UIMain* hud = nullptr;
   AddDataManager* toys = nullptr;
 };
 

@@ -178,10 +178,10 @@ UIMenuButton* HudButton(Transform& parent, std::string name, const Place& place,
 // with its title, a close button, and word that it is on its way.
 template <class T>
 T* StandInScreen(Transform& screens, std::string name, std::string_view titleKey) {
-  engine::RectTransform* root = ui::Node(screens, name);
-  ui::Dim(*root);
-  engine::Image* panel = ui::Panel(*root, "panel", Place::Centre({900, 1100}));
-  ui::Header(panel->GetTransform(), LanguageData::LoadStr(titleKey));
+  const ui::ScreenFrame frame =
+      ui::FullScreen(screens, std::move(name), {900, 1100}, LanguageData::LoadStr(titleKey));
+  engine::RectTransform* root = frame.root;
+  engine::Image* panel = frame.panel;
   ui::Label(panel->GetTransform(), "ment", LanguageData::LoadStr("coming_soon"),
             Place::Centre({800, 200}));
   ui::CloseButton(panel->GetTransform())->SetCloseUI(&root->GetGameObject());

@@ -60,14 +60,9 @@ engine::GameObject* BuildCell(engine::World& /*world*/, engine::Transform* paren
       LeftLabel(*row, "text", Place{{170, 16}, {440, 90}, {0, 0}, {0, 0}}, Palette::kSmallSize);
   // The button's first image is its price mark (gems, or the item itself for a free use),
   // its first label the price or the uses left.
-  engine::RectTransform* face = ui::ButtonFace(
-      *row, "button", "", Place{{-20, 0}, {250, 110}, {1, 0.5f}, {1, 0.5f}}, Look::Green);
-  ui::GemIcon(*face, Place::Left({60, 60}, 14));
-  auto* cost = face->GetGameObject().GetComponentInChildren<engine::Text>(true);
-  if (auto* rect = dynamic_cast<engine::RectTransform*>(&cost->GetTransform())) {
-    rect->SetAnchoredPosition({34, 0});
-  }
-  auto* button = face->GetGameObject().AddComponent<UIMenuButton>();
+  UIMenuButton* button =
+      ui::PriceButton(*row, "button", Place{{-20, 0}, {250, 110}, {1, 0.5f}, {1, 0.5f}}, true);
+  auto* cost = button->GetComponentInChildren<engine::Text>(true);
   auto* dp = row->GetGameObject().AddComponent<UIEfficientDP>();
   dp->title = title;
   dp->text = text;
@@ -141,21 +136,17 @@ void BuildBalloonInfo(engine::Transform& root, UIEfficient& shop) {
 UIEfficient* BuildUIEfficient(engine::Transform& screens) {
   RegisterPictures();
   engine::Assets::RegisterTemplate<StageTemplates::Builder>(UIEfficient::kCellTemplate, BuildCell);
-  engine::RectTransform* root = ui::Node(screens, "UIEfficient");
-  ui::Dim(*root);
-  engine::Image* panel = ui::Panel(*root, "panel", Place::Centre(kPanelSize));
+  const ui::ScreenFrame frame =
+      ui::FullScreen(screens, "UIEfficient", kPanelSize, LanguageData::LoadStr("eff_op_title"));
+  engine::RectTransform* root = frame.root;
+  engine::Image* panel = frame.panel;
   engine::Transform& at = panel->GetTransform();
-  engine::Text* title = ui::Header(at, LanguageData::LoadStr("eff_op_title"));
+  engine::Text* title = frame.title;
   engine::Text* sub = ui::Label(at, "subText", "", Place::Top({900, 56}, 136), Palette::kBodySize);
 
-  engine::Image* money = ui::Inset(at, "dollarPanel", Place::Top({400, 76}, 204, -220));
-  ui::MoneyIcon(money->GetTransform(), Place::Left({56, 56}, 12));
-  engine::Text* dollar = LeftLabel(money->GetTransform(), "dollar", Place::Left({300, 70}, 80),
-                                   Palette::kBodySize, true);
-  engine::Image* gems = ui::Inset(at, "diaPanel", Place::Top({400, 76}, 204, 220));
-  ui::GemIcon(gems->GetTransform(), Place::Left({56, 56}, 12));
-  engine::Text* dia =
-      LeftLabel(gems->GetTransform(), "dia", Place::Left({300, 70}, 80), Palette::kBodySize, true);
+  engine::Text* dollar =
+      ui::CounterBox(at, "dollarPanel", "dollar", Place::Top({400, 76}, 204, -220), false);
+  engine::Text* dia = ui::CounterBox(at, "diaPanel", "dia", Place::Top({400, 76}, 204, 220), true);
 
   // Tab 0, the item list. Its list wakes now, so that the shop's first showing can place
   // rows in it before the engine reaches the tab's own wake step.

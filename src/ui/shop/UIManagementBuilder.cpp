@@ -91,14 +91,9 @@ engine::GameObject* BuildCell(engine::World& /*world*/, engine::Transform* paren
   increase->SetAlignment(engine::Text::Alignment::Left);
 
   // The button's first image is its gem mark, its first label the price.
-  engine::RectTransform* face = ui::ButtonFace(
-      *row, "button", "", Place{{-24, 0}, {250, 110}, {1, 0.5f}, {1, 0.5f}}, Look::Green);
-  ui::GemIcon(*face, Place::Left({54, 54}, 14));
-  auto* cost = face->GetGameObject().GetComponentInChildren<engine::Text>(true);
-  if (auto* rect = dynamic_cast<engine::RectTransform*>(&cost->GetTransform())) {
-    rect->SetAnchoredPosition({30, 0});
-  }
-  auto* button = face->GetGameObject().AddComponent<UIMenuButton>();
+  UIMenuButton* button =
+      ui::PriceButton(*row, "button", Place{{-24, 0}, {250, 110}, {1, 0.5f}, {1, 0.5f}}, true);
+  auto* cost = button->GetComponentInChildren<engine::Text>(true);
 
   engine::RectTransform* sparkle =
       ui::Node(*row, "upgradeParticle", Place::Left(kIconSize, 24, 12));
@@ -121,17 +116,13 @@ engine::GameObject* BuildCell(engine::World& /*world*/, engine::Transform* paren
 UIManagement* BuildUIManagement(engine::Transform& screens) {
   RegisterPictures();
   engine::Assets::RegisterTemplate<StageTemplates::Builder>(UIManagement::kCellTemplate, BuildCell);
-  engine::RectTransform* root = ui::Node(screens, "UIManagement");
-  ui::Dim(*root);
-  engine::Image* panel = ui::Panel(*root, "panel", Place::Centre(kPanelSize));
-  engine::Transform& at = panel->GetTransform();
-  engine::Text* title = ui::Header(at, LanguageData::LoadStr("toy"));
+  const ui::ScreenFrame frame =
+      ui::FullScreen(screens, "UIManagement", kPanelSize, LanguageData::LoadStr("toy"));
+  engine::RectTransform* root = frame.root;
+  engine::Transform& at = frame.panel->GetTransform();
+  engine::Text* title = frame.title;
 
-  engine::Image* gems = ui::Inset(at, "diaPanel", Place::Top({400, 80}, 140));
-  ui::GemIcon(gems->GetTransform(), Place::Left({56, 56}, 12));
-  engine::Text* dia = ui::Label(gems->GetTransform(), "dia", "0", Place::Left({300, 70}, 80),
-                                Palette::kBodySize, Palette::kText, true);
-  dia->SetAlignment(engine::Text::Alignment::Left);
+  engine::Text* dia = ui::CounterBox(at, "diaPanel", "dia", Place::Top({400, 80}, 140), true);
 
   ui::ListView(at, "list", Place::Top({kRowSize.x + 16, 1220}, 240));
   UIMenuButton* close = ui::CloseButton(at);
