@@ -14,6 +14,7 @@
 #include "data/Pass.h"
 #include "data/XmlLoader.h"
 #include "economy/AddDataManager.h"
+#include "engine/Clock.h"
 #include "engine/FakeAnalytics.h"
 #include "engine/Log.h"
 #include "engine/TimeSpan.h"
@@ -191,6 +192,21 @@ TEST_F(AddDataTest, BoostStartPaysOrRefusesAndAnUnknownItemStartsNothing) {
     EXPECT_EQ(saved->remainTime, now + engine::TimeSpan::FromSeconds(row->ap_time));
     EXPECT_EQ(saved->coolTime, now + engine::TimeSpan::FromSeconds(row->cool_time));
   }
+}
+
+TEST_F(AddDataTest, ABoostStartedAgainPaysAgainAndRunsFromNowWithoutAddingOn) {
+  AddDataManager* add = Wake();
+  const Efficient_Data& row = *add->GetEfficientRow(1);
+  User().currentGem = row.price * 2;
+  ASSERT_TRUE(add->EfficientStart(1));
+  engine::Clock& clock = h.world->GetClock();
+  clock.JumpUtc(engine::TimeSpan::FromSeconds(100));
+  ASSERT_TRUE(add->EfficientStart(1));
+  EXPECT_EQ(data->GetCurrentGem(), 0);
+  std::shared_ptr<Efficient> saved = data->GetUserEfficientData(1);
+  EXPECT_EQ(saved->remainTime, clock.UtcNow() + engine::TimeSpan::FromSeconds(row.ap_time));
+  EXPECT_EQ(User().listEfficient->size(), 1u) << "one record an item";
+  EXPECT_FALSE(add->EfficientStart(1)) << "no gems left for a third start";
 }
 
 TEST_F(AddDataTest, PassClaimsFollowTheOpenStageOfTheirLocation) {
