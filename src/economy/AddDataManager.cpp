@@ -222,100 +222,102 @@ void AddDataManager::HelpAddStart(bool isAdd) {
   }
   help->count += 1;
   if (StageManager* stage = StageManager::CheckInstance()) stage->StartGodOfSales(false);
-  // Toys
+}
 
-  bool AddDataManager::ToyManagement(int toyIdx) {
-    const Toy* row = GetToyBase(toyIdx);
-    if (row == nullptr) throw std::runtime_error(fmt::format("ToyData_{}_IsNull", toyIdx));
-    const auto type = static_cast<Toy_Type>(toyIdx);
-    engine::Analytics& analytics = engine::Services::GetAnalytics();
-    if (std::shared_ptr<Toy_Data> owned = GetUserToy(type)) {
-      if (owned->level >= row->max_level) {
-        throw std::runtime_error(fmt::format("UserToyData_{}_LevelMax", toyIdx));
-      }
-      ++owned->level;
-      owned->value = row->ValueAt(owned->level);
-      Data().UpdateUserData<Toy_Data>(owned);
-      UpdateToy(type);
-      analytics.LogEvent("toy", fmt::format("{}_{}", toyIdx, owned->level));
-      return false;
+// Toys
+
+bool AddDataManager::ToyManagement(int toyIdx) {
+  const Toy* row = GetToyBase(toyIdx);
+  if (row == nullptr) throw std::runtime_error(fmt::format("ToyData_{}_IsNull", toyIdx));
+  const auto type = static_cast<Toy_Type>(toyIdx);
+  engine::Analytics& analytics = engine::Services::GetAnalytics();
+  if (std::shared_ptr<Toy_Data> owned = GetUserToy(type)) {
+    if (owned->level >= row->max_level) {
+      throw std::runtime_error(fmt::format("UserToyData_{}_LevelMax", toyIdx));
     }
-    auto bought = std::make_shared<Toy_Data>();
-    bought->type = type;
-    bought->level = 1;
-    bought->value = row->value;
-    Data().AddUserData<Toy_Data>(bought);
+    ++owned->level;
+    owned->value = row->ValueAt(owned->level);
+    Data().UpdateUserData<Toy_Data>(owned);
     UpdateToy(type);
-    analytics.LogEvent("toy", fmt::format("{}_1", toyIdx));
-    return true;
+    analytics.LogEvent("toy", fmt::format("{}_{}", toyIdx, owned->level));
+    return false;
   }
+  auto bought = std::make_shared<Toy_Data>();
+  bought->type = type;
+  bought->level = 1;
+  bought->value = row->value;
+  Data().AddUserData<Toy_Data>(bought);
+  UpdateToy(type);
+  analytics.LogEvent("toy", fmt::format("{}_1", toyIdx));
+  return true;
+}
 
-  void AddDataManager::UpdateToy(Toy_Type type) {
-    if (type == Toy_Type::Ad_Boost || type == Toy_Type::Ad_Boost_Time) {
-      Data().UpdateUserAdData<AdBoostData>();
-    }
+void AddDataManager::UpdateToy(Toy_Type type) {
+  if (type == Toy_Type::Ad_Boost || type == Toy_Type::Ad_Boost_Time) {
+    Data().UpdateUserAdData<AdBoostData>();
   }
+}
 
-  // Boost items
+// Boost items
 
-  bool AddDataManager::EfficientStart(int idx) {
-    const Efficient_Data* row = GetEfficientRow(idx);
-    if (row == nullptr) {
-      // Nothing was started, so nothing may be reported as started.
-      engine::Log::Error("No boost item {} in the table", idx);
-      engine::Services::GetAnalytics().LogEvent("efficient", fmt::format("{}", idx));
-      return false;
-    }
-    DataManager& data = Data();
-    const engine::DateTime now = GetWorld().GetClock().UtcNow();
-    auto item = std::make_shared<Efficient>();
-    item->idx = idx;
-    item->remainTime = now + engine::TimeSpan::FromSeconds(row->ap_time);
-    item->coolTime = now + engine::TimeSpan::FromSeconds(row->cool_time);
-    item->count = 1;
-    return data.SetUserEfficientData(item, row->price);
+bool AddDataManager::EfficientStart(int idx) {
+  const Efficient_Data* row = GetEfficientRow(idx);
+  if (row == nullptr) {
+    // Nothing was started, so nothing may be reported as started.
+    engine::Log::Error("No boost item {} in the table", idx);
+    engine::Services::GetAnalytics().LogEvent("efficient", fmt::format("{}", idx));
+    return false;
   }
+  DataManager& data = Data();
+  const engine::DateTime now = GetWorld().GetClock().UtcNow();
+  auto item = std::make_shared<Efficient>();
+  item->idx = idx;
+  item->remainTime = now + engine::TimeSpan::FromSeconds(row->ap_time);
+  item->coolTime = now + engine::TimeSpan::FromSeconds(row->cool_time);
+  item->count = 1;
+  return data.SetUserEfficientData(item, row->price);
+}
 
-  // Location passes
+// Location passes
 
-  std::vector<Pass_Data> AddDataManager::GetPassData(
-      const std::function<bool(const Pass_Data&)>& condition) const {
-    if (!condition) return listPassData;
-    std::vector<Pass_Data> rows;
-    for (const Pass_Data& row : listPassData) {
-      if (condition(row)) rows.push_back(row);
-    }
-    return rows;
+std::vector<Pass_Data> AddDataManager::GetPassData(
+    const std::function<bool(const Pass_Data&)>& condition) const {
+  if (!condition) return listPassData;
+  std::vector<Pass_Data> rows;
+  for (const Pass_Data& row : listPassData) {
+    if (condition(row)) rows.push_back(row);
   }
+  return rows;
+}
 
-  std::pair<int, int> AddDataManager::GetPassRewardAble(int locationNum) {
-    DataManager& data = Data();
-    std::shared_ptr<Pass> pass = data.GetUserPassData(locationNum);
-    const int openStage = data.PassOpenStage(locationNum);
-    std::pair<int, int> gems{0, 0};
-    for (const Pass_Data& row : listPassData) {
-      if (row.local_num != locationNum || row.target_stage > openStage) continue;
-      if (pass->rewardFreeStage < row.target_stage) gems.first += row.reward_quantity;
-      if (pass->rewardPremiumStage < row.target_stage) gems.second += row.pre_reward_quantity;
-    }
-    return gems;
+std::pair<int, int> AddDataManager::GetPassRewardAble(int locationNum) {
+  DataManager& data = Data();
+  std::shared_ptr<Pass> pass = data.GetUserPassData(locationNum);
+  const int openStage = data.PassOpenStage(locationNum);
+  std::pair<int, int> gems{0, 0};
+  for (const Pass_Data& row : listPassData) {
+    if (row.local_num != locationNum || row.target_stage > openStage) continue;
+    if (pass->rewardFreeStage < row.target_stage) gems.first += row.reward_quantity;
+    if (pass->rewardPremiumStage < row.target_stage) gems.second += row.pre_reward_quantity;
   }
+  return gems;
+}
 
-  int AddDataManager::GetPassReward(int location, int stage, bool isPremium) {
-    DataManager& data = Data();
-    const std::pair<int, int> able = GetPassRewardAble(location);
-    if (isPremium && !data.GetUserPassData(location)->isPremium) {
-      engine::Log::Warning("Premium pass of location {} is not owned; nothing claimed", location);
-      return 0;
-    }
-    const int gems = isPremium ? able.second : able.first;
-    // Paid before marked, so gems that cannot be paid stay claimable.
-    if (gems != 0 && !data.SetUserGemData(gems)) {
-      engine::Log::Error("Pass gems of location {} do not fit the gem count", location);
-      return 0;
-    }
-    data.SetUserPassData(location, stage, isPremium);
-    return gems;
+int AddDataManager::GetPassReward(int location, int stage, bool isPremium) {
+  DataManager& data = Data();
+  const std::pair<int, int> able = GetPassRewardAble(location);
+  if (isPremium && !data.GetUserPassData(location)->isPremium) {
+    engine::Log::Warning("Premium pass of location {} is not owned; nothing claimed", location);
+    return 0;
   }
+  const int gems = isPremium ? able.second : able.first;
+  // Paid before marked, so gems that cannot be paid stay claimable.
+  if (gems != 0 && !data.SetUserGemData(gems)) {
+    engine::Log::Error("Pass gems of location {} do not fit the gem count", location);
+    return 0;
+  }
+  data.SetUserPassData(location, stage, isPremium);
+  return gems;
+}
 
 }  // namespace game
