@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <memory>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "data/DataManager.h"
@@ -12,6 +13,7 @@
 #include "engine/GameObject.h"
 #include "engine/Log.h"
 #include "engine/PointerEventData.h"
+#include "engine/UIDriver.h"
 #include "stage/Cover_Button.h"
 #include "stage/Interect_Object.h"
 #include "stage/OrderManager.h"
@@ -163,6 +165,31 @@ void AutoPlayer::TapToUpgradeList(engine::World& world) {
   engine::UIDriver finger(world);
   finger.Tap(*button);
   finger.Advance(1.0);
+}
+
+namespace {
+
+void TapHudButton(engine::World& world, engine::Ref<UIMenuButton> UIMain::*field,
+                  const char* what) {
+  StageManager* stage = StageManager::CheckInstance();
+  UIMain* hud = stage != nullptr ? stage->GetMainUI() : nullptr;
+  UIMenuButton* button = hud != nullptr ? (hud->*field).Get() : nullptr;
+  if (button == nullptr || !button->GetGameObject().ActiveInHierarchy()) {
+    throw std::runtime_error(std::string("the HUD shows no ") + what + " button");
+  }
+  engine::UIDriver finger(world);
+  finger.Tap(button->GetGameObject());
+  finger.Advance(1.0);
+}
+
+}  // namespace
+
+void AutoPlayer::TapToToys(engine::World& world) {
+  TapHudButton(world, &UIMain::Toy, "toy");
+}
+
+void AutoPlayer::TapToBoostShop(engine::World& world) {
+  TapHudButton(world, &UIMain::efficient, "boost-shop");
 }
 
 std::vector<AutoPurchase> AutoPlayer::Offers() const {

@@ -92,6 +92,9 @@ class AutoPlayer {
   // what is missing or in the way.
   static void TapToStationPopup(engine::World& world);
   static void TapToUpgradeList(engine::World& world);
+  // The toy screen or the boost shop, opened by a tap on the HUD's button.
+  static void TapToToys(engine::World& world);
+  static void TapToBoostShop(engine::World& world);
 
   // What the open stage offers now; empty without one.
   std::vector<AutoPurchase> Offers() const;

@@ -62,6 +62,12 @@ int main(int argc, char** argv) {
   bool atUpgrades = false;
   app.add_flag("--upgrades", atUpgrades,
                "With --screenshot: the upgrade list, opened by a tap on the HUD after --minutes");
+  bool atToys = false;
+  app.add_flag("--toys", atToys,
+               "With --screenshot: the toy screen, opened by a tap on the HUD after --minutes");
+  bool atBoostShop = false;
+  app.add_flag("--boost-shop", atBoostShop,
+               "With --screenshot: the boost shop, opened by a tap on the HUD after --minutes");
   bool stageMap = false;
   app.add_flag("--stage-map", stageMap,
                "With --screenshot: the stage map shown over the stage after --minutes");
@@ -142,6 +148,8 @@ int main(int argc, char** argv) {
       }
       if (atStation) game::AutoPlayer::TapToStationPopup(world);
       if (atUpgrades) game::AutoPlayer::TapToUpgradeList(world);
+      if (atToys) game::AutoPlayer::TapToToys(world);
+      if (atBoostShop) game::AutoPlayer::TapToBoostShop(world);
       if (stageMap) {
         if (auto* map = world.FindObjectOfType<game::UIStage>(true)) {
           map->GetGameObject().SetActive(true);

@@ -142,6 +142,15 @@ std::string Extensions::ToTimeString(const engine::TimeSpan& time, char /*unused
   return text;
 }
 
+std::string Extensions::WithValue(std::string text, std::string_view value) {
+  constexpr std::string_view kMark = "{0}";
+  for (auto at = text.find(kMark); at != std::string::npos;
+       at = text.find(kMark, at + value.size())) {
+    text.replace(at, kMark.size(), value);
+  }
+  return text;
+}
+
 std::string Extensions::ValueString(int qty) {
   return "x" + std::to_string(qty);
 }

@@ -41,6 +41,10 @@ class Extensions {
   // The character is not read; the overload exists for the compact countdown form.
   static std::string ToTimeString(const engine::TimeSpan& time, char unused);
 
+  // The language texts hold their one value as "{0}": each "{0}" becomes `value`; a text
+  // without one stays as it is.
+  static std::string WithValue(std::string text, std::string_view value);
+
   // "x3" for 3.
   static std::string ValueString(int qty);
   // "+15%", "0%", "-5%", "+1,500%".

@@ -268,6 +268,9 @@ class DataManager : public Singleton<DataManager> {
   // Starts a boost item, paying with a stored use or price gems; false, with nothing
   // changed, when the gems are short.
   bool SetUserEfficientData(std::shared_ptr<Efficient> eData, int price);
+  // Every this many balloon starts is a special one: the etc entry "balloon", 6 when it is
+  // no positive number.
+  int BalloonPeriod() const;
 
   template <class T>
   std::shared_ptr<T> GetUserAdData(const Condition<T>& condition = {}) const {
@@ -300,6 +303,9 @@ class DataManager : public Singleton<DataManager> {
   // The location's pass, made when missing.
   std::shared_ptr<Pass> GetUserPassData(int locationIdx);
   std::shared_ptr<Pass> MakeUserPassData(int locationIdx, bool isPremium);
+  // The stage up to which the location's pass steps are open: the current stage on the
+  // current location, every stage of an earlier one, none of a later one.
+  int PassOpenStage(int locationIdx) const;
   // Marks one track claimed up to the open stage; throws "PassDataIsNull" without a pass.
   void SetUserPassData(int locationIdx, int stagedIdx, bool isPremium);
 
@@ -312,7 +318,7 @@ class DataManager : public Singleton<DataManager> {
   std::shared_ptr<ShoppingBag> GetFirstShopBag();
   std::shared_ptr<ShoppingBag> GetShopBagByType(int type);
 
-  // Saved toy values follow the toy table. Throws, changing nothing, for a toy without a row.
+  // Saved toy values follow the toy table; a toy without a row is logged and keeps its value.
   void SetToyData();
   // The ad-skip benefit, with the ad-boost-time toy at its highest level.
   void AdSkip();

@@ -39,7 +39,7 @@ constexpr int kSubscribeGems = 300;
 constexpr int kVersionGems = 10;
 constexpr int kAdBoostAddSeconds = 20;
 constexpr double kAdBoostCapSeconds = 30 * 60;
-// A location other than the current one counts as played through.
+// An earlier location counts as played through.
 constexpr int kLastStageOfLocation = 7;
 
 // Item-box reward kinds.
@@ -50,15 +50,6 @@ bool IsBoughtBoost(int idx) {
   return idx >= 1 && idx <= 3;
 }
 constexpr int kBalloonBoost = 4;
-
-float ToyValueAt(const Toy& row, int level) {
-  return row.value + row.upgrade_value * static_cast<float>(level - 1);
-}
-
-const Toy* FindToyRow(const std::vector<Toy>& rows, int idx) {
-  auto it = std::find_if(rows.begin(), rows.end(), [idx](const Toy& r) { return r.idx == idx; });
-  return it == rows.end() ? nullptr : &*it;
-}
 
 }  // namespace
 
@@ -366,6 +357,12 @@ void DataManager::AddUserEfficientData(std::shared_ptr<Efficient> eData) {
   list->push_back(std::move(eData));
 }
 
+int DataManager::BalloonPeriod() const {
+  const int period = xmlLoader->EtcValue<std::int32_t>(StringHandler::Balloon, 1,
+                                                       StringHandler::BalloonPeriodFallback);
+  return period > 0 ? period : StringHandler::BalloonPeriodFallback;
+}
+
 bool DataManager::SetUserEfficientData(std::shared_ptr<Efficient> eData, int price) {
   if (!eData) throw ArgumentError("SetUserEfficientData needs a boost item");
   auto& list = all_data.user->listEfficient;
@@ -383,9 +380,7 @@ bool DataManager::SetUserEfficientData(std::shared_ptr<Efficient> eData, int pri
       started->remainTime = eData->remainTime;
       ++started->count;
       started->coolTime = eData->coolTime;
-      int period = xmlLoader->EtcValue<std::int32_t>(StringHandler::Balloon, 1,
-                                                     StringHandler::BalloonPeriodFallback);
-      if (period <= 0) period = StringHandler::BalloonPeriodFallback;
+      const int period = BalloonPeriod();
       const int seconds = xmlLoader->EtcValue<std::int32_t>(StringHandler::Balloon, 2,
                                                             StringHandler::BalloonSecondsFallback);
       started->isSpecial = started->count % period == 0;
@@ -496,6 +491,12 @@ std::shared_ptr<Pass> DataManager::MakeUserPassData(int locationIdx, bool isPrem
   return pass;
 }
 
+int DataManager::PassOpenStage(int locationIdx) const {
+  if (locationIdx == location) return stage;
+  // A location not reached yet has no step open.
+  return locationIdx < location ? kLastStageOfLocation : 0;
+}
+
 void DataManager::SetUserPassData(int locationIdx, int /*stagedIdx*/, bool isPremium) {
   std::shared_ptr<Pass> pass;
   if (const auto& list = all_data.user->listPass) {
@@ -507,7 +508,7 @@ void DataManager::SetUserPassData(int locationIdx, int /*stagedIdx*/, bool isPre
     }
   }
   if (!pass) throw std::runtime_error("PassDataIsNull");
-  const int openStage = locationIdx == location ? stage : kLastStageOfLocation;
+  const int openStage = PassOpenStage(locationIdx);
   if (isPremium) {
     pass->rewardPremiumStage = openStage;
   } else {
@@ -576,41 +577,36 @@ std::shared_ptr<Toy_Data> DataManager::OwnedToy(Toy_Type type) {
 
 void DataManager::SetToyData() {
   const auto& list = all_data.user->listToyData;
-  if (!list || list->empty()) return;
-  const std::vector<Toy>& rows = AddDataManager::getInstance()->GetToyBaseList();
-  // Every row is found before any value changes, so a missing row leaves all toys as saved.
-  std::vector<const Toy*> rowOf;
-  rowOf.reserve(list->size());
+  if (!list) return;
+  const AddDataManager* toys = AddDataManager::getInstance();
   for (const auto& toy : *list) {
-    const Toy* row = toy ? FindToyRow(rows, static_cast<int>(toy->type)) : nullptr;
-    if (toy && row == nullptr) {
-      throw std::runtime_error("ToyData_" + std::to_string(static_cast<int>(toy->type)) +
-                               "_IsNull");
+    if (!toy) continue;
+    if (const Toy* row = toys->GetToyBase(static_cast<int>(toy->type))) {
+      toy->value = row->ValueAt(toy->level);
+    } else {
+      // A toy the table no longer has keeps its saved value; the others still follow.
+      engine::Log::Error("ToyData_{}_IsNull", static_cast<int>(toy->type));
     }
-    rowOf.push_back(row);
-  }
-  for (std::size_t i = 0; i < list->size(); ++i) {
-    if (rowOf[i] != nullptr) (*list)[i]->value = ToyValueAt(*rowOf[i], (*list)[i]->level);
   }
 }
 
 void DataManager::AdSkip() {
   all_data.user->adSkip = true;
-  const Toy* row = FindToyRow(AddDataManager::getInstance()->GetToyBaseList(),
-                              static_cast<int>(Toy_Type::Ad_Boost_Time));
+  const Toy* row =
+      AddDataManager::getInstance()->GetToyBase(static_cast<int>(Toy_Type::Ad_Boost_Time));
   if (row == nullptr) {
     engine::Log::Error("No toy row for the ad-boost time toy; the benefit comes without it");
   } else if (std::shared_ptr<Toy_Data> toy = OwnedToy(Toy_Type::Ad_Boost_Time)) {
     if (toy->level < row->max_level) {
       toy->level = row->max_level;
-      toy->value = ToyValueAt(*row, row->max_level);
+      toy->value = row->ValueAt(row->max_level);
       UpdateUserData<Toy_Data>(toy);
     }
   } else {
     auto granted = std::make_shared<Toy_Data>();
     granted->type = Toy_Type::Ad_Boost_Time;
     granted->level = row->max_level;
-    granted->value = ToyValueAt(*row, row->max_level);
+    granted->value = row->ValueAt(row->max_level);
     AddUserData<Toy_Data>(granted);
   }
   RefreshMainUI();

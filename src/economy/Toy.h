@@ -25,6 +25,11 @@ struct Toy {
   std::int32_t up_plus_price = 0;
   std::string image;
 
+  // The toy's effect at that level; the saved value of an owned toy always follows it.
+  float ValueAt(int atLevel) const {
+    return value + upgrade_value * static_cast<float>(atLevel - 1);
+  }
+
   static constexpr auto Fields() {
     return std::tuple{ORVESSA_FIELD(Toy, idx),
                       ORVESSA_FIELD(Toy, toy_explain),

@@ -34,6 +34,7 @@
 #include "ui/common/CommonPopupBase.h"
 #include "ui/common/UIMenuButton.h"
 #include "ui/package/UIGacha.h"
+#include "ui/package/UIPackageShop.h"
 #include "ui/special/RewardFlight.h"
 #include "ui/special/UISpecial.h"
 
@@ -896,6 +897,33 @@ void StageManager::OpenUpdateRewardPopup() {
                     }
                     CloseBox();
                   })
+      ->Show();
+}
+
+void StageManager::OpenDiaShopPopup(std::function<void()> closeAction,
+                                    std::vector<engine::Ref<engine::GameObject>> closeObject) {
+  const Stage_Data* at = dataMgr ? dataMgr->GetCurrentStageData() : nullptr;
+  if (at != nullptr && at->local_num == 1 && at->stage_num <= 3) return;
+  CommonPopupBase* box = CommonPopupBase::CheckInstance();
+  if (box == nullptr) return;
+  engine::Ref<UIMain> hud = mainUI;
+  box->Create()
+      ->TitleImg("UI/Dia", 1.5f)
+      ->Title(LanguageData::LoadStr("dont_enough_gem"))
+      ->MainText(LanguageData::LoadStr("not_enough_gem"))
+      ->CloseButton()
+      ->OneButton(
+          LanguageData::LoadStr("check"),
+          [hud, closeAction = std::move(closeAction), closeObject = std::move(closeObject)] {
+            for (const auto& object : closeObject) {
+              if (engine::GameObject* go = object.Get()) go->SetActive(false);
+            }
+            if (closeAction) closeAction();
+            CloseBox();
+            UIMain* main = hud.Get();
+            if (UIPackageShop* shop = main != nullptr ? main->PackageShopObj.Get() : nullptr)
+              shop->OpenGemFocus();
+          })
       ->Show();
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -237,6 +238,11 @@ class StageManager : public Singleton<StageManager> {
   void UpdatePackageUI();
   // Tells the player about the gems of a new app version.
   void OpenUpdateRewardPopup();
+  // The gem-shortage box of a gem price that cannot be paid: its button hides the objects,
+  // runs the action and opens the package shop on its gems. Nothing on location 1's first
+  // three stages.
+  void OpenDiaShopPopup(std::function<void()> closeAction,
+                        std::vector<engine::Ref<engine::GameObject>> closeObject);
   // Offline earnings at set-up and at a short resume.
   void CheckOfflineData();
   void CheckOfflinePrice();

@@ -49,6 +49,10 @@ TEST(Extensions, TimeTexts) {
 
 TEST(Extensions, QuantityRateAndPriceTexts) {
   EXPECT_EQ(Extensions::ValueString(3), "x3");
+  // A value that itself reads "{0}" is put in once, not again and again.
+  EXPECT_EQ(Extensions::WithValue("Tip chance {0}%", "5"), "Tip chance 5%");
+  EXPECT_EQ(Extensions::WithValue("{0} and {0}", "{0}"), "{0} and {0}");
+  EXPECT_EQ(Extensions::WithValue("no mark", "5"), "no mark");
   struct Rate {
     int num;
     const char* text;

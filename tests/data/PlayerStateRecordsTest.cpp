@@ -440,11 +440,13 @@ TEST_F(PlayerStateRecordsTest, SavedToyValuesFollowTheTable) {
   EXPECT_FLOAT_EQ(tip->value, 8.0f);
   EXPECT_FLOAT_EQ(boost->value, 2.0f);
 
-  // A toy without a row stops the refresh before any value changes.
+  // A toy without a row keeps its saved value and the others still follow the table.
   tip->value = 99;
-  data->AddUserData<Toy_Data>(Toy(static_cast<Toy_Type>(42), 1));
-  EXPECT_THROW(data->SetToyData(), std::runtime_error);
-  EXPECT_FLOAT_EQ(tip->value, 99.0f);
+  std::shared_ptr<Toy_Data> unknown = Toy(static_cast<Toy_Type>(42), 1, 3.5f);
+  data->AddUserData<Toy_Data>(unknown);
+  EXPECT_NO_THROW(data->SetToyData());
+  EXPECT_FLOAT_EQ(tip->value, 8.0f);
+  EXPECT_FLOAT_EQ(unknown->value, 3.5f);
 }
 
 TEST_F(PlayerStateRecordsTest, AdSkipRaisesTheBoostTimeToyToItsTopLevel) {

@@ -123,12 +123,16 @@ TEST_F(HudTest, TheMenuButtonsOpenTheirScreensByTaps) {
   Driver().Tap(hud->Toy.Get()->GetGameObject());
   EXPECT_TRUE(Shown(hud->ToyObj.Get()));
   EXPECT_TRUE(hud->CheckActiveUI());
-  // The back key leaves the quit question to a floor without a screen on it.
+  // The back key leaves the quit question to a floor without a screen on it: the toy screen
+  // takes it and closes.
   engine::UIDriver driver = Driver();
   driver.Input().Back();
   Advance(0.1);
   EXPECT_FALSE(CommonPopupBase::CheckInstance()->IsShown());
+  EXPECT_FALSE(Shown(hud->ToyObj.Get()));
   // The screen's close button puts it away again.
+  Driver().Tap(hud->Toy.Get()->GetGameObject());
+  EXPECT_TRUE(Shown(hud->ToyObj.Get()));
   Driver().Tap(
       hud->ToyObj.Get()->GetGameObject().GetTransform().Find("panel/buttonClose")->GetGameObject());
   EXPECT_FALSE(hud->CheckActiveUI());

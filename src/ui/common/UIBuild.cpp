@@ -149,6 +149,16 @@ engine::Image* Inset(engine::Transform& parent, std::string name, const Place& p
   return inset;
 }
 
+ScreenFrame FullScreen(engine::Transform& parent, std::string name, Vector2 panelSize,
+                       std::string_view title, std::string panelName) {
+  ScreenFrame frame;
+  frame.root = Node(parent, std::move(name));
+  Dim(*frame.root);
+  frame.panel = Panel(*frame.root, std::move(panelName), Place::Centre(panelSize));
+  frame.title = Header(frame.panel->GetTransform(), title);
+  return frame;
+}
+
 engine::Text* Header(engine::Transform& panel, std::string_view title, float height) {
   // Across the panel's top, inside its border.
   engine::RectTransform* rect = Node(panel, "header", Place::Top({0, height}, Palette::kBorder));
@@ -181,6 +191,40 @@ UIMenuButton* Button(engine::Transform& parent, std::string name, std::string_vi
                      const Place& place, Look look) {
   engine::RectTransform* rect = ButtonBody(parent, std::move(name), text, place, look);
   return rect->GetGameObject().AddComponent<UIMenuButton>();
+}
+
+UIMenuButton* PriceButton(engine::Transform& parent, std::string name, const Place& place,
+                          bool gems, Look look) {
+  engine::RectTransform* rect = ButtonBody(parent, std::move(name), "", place, look);
+  const float side = std::min(place.size.y * 0.5f, 60.0f);
+  const Place mark = Place::Left({side, side}, 14);
+  if (gems) {
+    GemIcon(*rect, mark);
+  } else {
+    MoneyIcon(*rect, mark);
+  }
+  // The price moves right of the mark.
+  if (auto* label = rect->GetGameObject().GetComponentInChildren<engine::Text>(true)) {
+    static_cast<engine::RectTransform&>(label->GetTransform())
+        .SetAnchoredPosition({side / 2 + 4, 0});
+  }
+  return rect->GetGameObject().AddComponent<UIMenuButton>();
+}
+
+engine::Text* CounterBox(engine::Transform& parent, std::string name, std::string labelName,
+                         const Place& place, bool gems) {
+  engine::Image* box = Inset(parent, std::move(name), place);
+  const Place icon = Place::Left({56, 56}, 12);
+  if (gems) {
+    GemIcon(box->GetTransform(), icon);
+  } else {
+    MoneyIcon(box->GetTransform(), icon);
+  }
+  engine::Text* label = Label(box->GetTransform(), std::move(labelName), "0",
+                              Place::Left({place.size.x - 100, place.size.y - 10}, 80),
+                              Palette::kBodySize, Palette::kText, /*bold=*/true);
+  label->SetAlignment(engine::Text::Alignment::Left);
+  return label;
 }
 
 UIMenuButton* IconButton(engine::Transform& parent, std::string name, std::string_view iconPath,

@@ -68,6 +68,15 @@ engine::RectTransform* Node(engine::Transform& parent, std::string name,
 // The layer under a pop-up or full screen: black at 60 % over the whole parent, taking the
 // touches that would reach what lies under it.
 engine::Image* Dim(engine::Transform& parent);
+// A full screen's frame: its root rectangle `name` with the dim layer, and the panel in its
+// middle with the header strip and its title.
+struct ScreenFrame {
+  engine::RectTransform* root = nullptr;
+  engine::Image* panel = nullptr;
+  engine::Text* title = nullptr;
+};
+ScreenFrame FullScreen(engine::Transform& parent, std::string name, engine::Vector2 panelSize,
+                       std::string_view title, std::string panelName = "panel");
 // A light panel with a darker border and round corners.
 engine::Image* Panel(engine::Transform& parent, std::string name, const Place& place);
 // A recessed area inside a panel (a text box, a list's background).
@@ -85,6 +94,14 @@ UIMenuButton* Button(engine::Transform& parent, std::string name, std::string_vi
 engine::RectTransform* ButtonFace(engine::Transform& parent, std::string name,
                                   std::string_view text, const Place& place,
                                   Look look = Look::Green);
+// A price button: a currency mark (its first child image) at its left and the price (its
+// label "text") beside it.
+UIMenuButton* PriceButton(engine::Transform& parent, std::string name, const Place& place,
+                          bool gems, Look look = Look::Green);
+// A counter of the screens: a recessed box with its currency icon and a bold left-aligned
+// label `labelName` beside it, which is returned.
+engine::Text* CounterBox(engine::Transform& parent, std::string name, std::string labelName,
+                         const Place& place, bool gems);
 // A button showing a picture (its first child image, "icon") and, when `text` is not empty,
 // a small caption "text" under it: the HUD's and the shops' icon buttons.
 UIMenuButton* IconButton(engine::Transform& parent, std::string name, std::string_view iconPath,

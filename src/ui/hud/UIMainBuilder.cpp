@@ -27,8 +27,10 @@
 #include "ui/package/UIGacha.h"
 #include "ui/package/UIPackageShop.h"
 #include "ui/shop/UIEfficient.h"
+#include "ui/shop/UIEfficientBuilder.h"
 #include "ui/shop/UIHelpShop.h"
 #include "ui/shop/UIManagement.h"
+#include "ui/shop/UIManagementBuilder.h"
 #include "ui/special/UISpecialReward.h"
 #include "ui/stage/UIStage.h"
 #include "ui/stage/UIUpgrade.h"
@@ -176,10 +178,10 @@ UIMenuButton* HudButton(Transform& parent, std::string name, const Place& place,
 // with its title, a close button, and word that it is on its way.
 template <class T>
 T* StandInScreen(Transform& screens, std::string name, std::string_view titleKey) {
-  engine::RectTransform* root = ui::Node(screens, name);
-  ui::Dim(*root);
-  engine::Image* panel = ui::Panel(*root, "panel", Place::Centre({900, 1100}));
-  ui::Header(panel->GetTransform(), LanguageData::LoadStr(titleKey));
+  const ui::ScreenFrame frame =
+      ui::FullScreen(screens, std::move(name), {900, 1100}, LanguageData::LoadStr(titleKey));
+  engine::RectTransform* root = frame.root;
+  engine::Image* panel = frame.panel;
   ui::Label(panel->GetTransform(), "ment", LanguageData::LoadStr("coming_soon"),
             Place::Centre({800, 200}));
   ui::CloseButton(panel->GetTransform())->SetCloseUI(&root->GetGameObject());
@@ -366,14 +368,14 @@ void BuildUpgradePanel(Transform& hud, UIMain& m) {
 }
 
 void BuildScreens(Transform& screens, UIMain& m) {
-  m.ToyObj = StandInScreen<UIManagement>(screens, "UIManagement", "toy");
+  m.ToyObj = BuildUIManagement(screens);
   m.CostumeObj = StandInScreen<UICostume>(screens, "UICostume", "costume");
   m.UpgradeObj = BuildUIUpgrade(screens);
   m.StageObj = BuildUIStage(screens);
   m.OptionObj = StandInScreen<UIOption>(screens, "UIOption", "option");
   m.ShoppingBagObj = StandInScreen<UIGacha>(screens, "UIGacha", "shopping_bag");
   m.HelpBossObj = StandInScreen<UIHelpShop>(screens, "UIHelpShop", "god_of_sales");
-  m.EfficientObj = StandInScreen<UIEfficient>(screens, "UIEfficient", "eff_op_title");
+  m.EfficientObj = BuildUIEfficient(screens);
   m.PackageShopObj = StandInScreen<UIPackageShop>(screens, "UIPackageShop", "package");
   BuildUISpecialReward(screens);
 }

@@ -30,14 +30,6 @@ void SetAlpha(engine::Image* image, float alpha) {
   image->SetColor(c);
 }
 
-// The language texts hold their number as "{0}".
-std::string WithNumber(std::string text, int number) {
-  if (const auto at = text.find("{0}"); at != std::string::npos) {
-    text.replace(at, 3, std::to_string(number));
-  }
-  return text;
-}
-
 void Show(engine::Component* part, bool shown) {
   if (part != nullptr) part->GetGameObject().SetActive(shown);
 }
@@ -72,7 +64,8 @@ void UIStageDP::GoalOpenText() {
       top = 0;
     }
   }
-  t->SetText(WithNumber(LanguageData::LoadStr("clear_condition_ment_1"), top));
+  t->SetText(
+      Extensions::WithValue(LanguageData::LoadStr("clear_condition_ment_1"), std::to_string(top)));
 }
 
 void UIStageDP::LockedLook() {

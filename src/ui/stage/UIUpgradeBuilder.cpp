@@ -60,13 +60,8 @@ UIUpgradeDP* FillRow(engine::Transform& row, bool gems) {
       ui::Label(row, "text", "", Place{{170, 24}, {430, 56}, {0, 0}, {0, 0}}, Palette::kSmallSize);
   text->SetAlignment(engine::Text::Alignment::Left);
   UIMenuButton* buy =
-      ui::Button(row, "button", "", Place{{-20, 0}, {260, 100}, {1, 0.5f}, {1, 0.5f}},
-                 gems ? Look::Blue : Look::Green);
-  if (gems) {
-    ui::GemIcon(buy->GetTransform(), Place::Left({50, 50}, 12));
-  } else {
-    ui::MoneyIcon(buy->GetTransform(), Place::Left({50, 50}, 12));
-  }
+      ui::PriceButton(row, "button", Place{{-20, 0}, {260, 100}, {1, 0.5f}, {1, 0.5f}}, gems,
+                      gems ? Look::Blue : Look::Green);
   dp->title = title;
   dp->text = text;
   dp->button = buy;
@@ -90,22 +85,16 @@ engine::GameObject* BuildCell(engine::World& /*world*/, engine::Transform* paren
 UIUpgrade* BuildUIUpgrade(engine::Transform& screens) {
   RegisterIcons();
   engine::Assets::RegisterTemplate<StageTemplates::Builder>(UIUpgrade::kCellTemplate, BuildCell);
-  engine::RectTransform* root = ui::Node(screens, "UIUpgrade");
-  ui::Dim(*root);
-  engine::Image* panel = ui::Panel(*root, "pn", Place::Centre(kPanelSize));
+  const ui::ScreenFrame frame =
+      ui::FullScreen(screens, "UIUpgrade", kPanelSize, LanguageData::LoadStr("upgrade"), "pn");
+  engine::RectTransform* root = frame.root;
+  engine::Image* panel = frame.panel;
   engine::Transform& at = panel->GetTransform();
-  engine::Text* title = ui::Header(at, LanguageData::LoadStr("upgrade"));
+  engine::Text* title = frame.title;
 
-  engine::Image* money = ui::Inset(at, "dollarPanel", Place::Top({400, 80}, 140, -220));
-  ui::MoneyIcon(money->GetTransform(), Place::Left({56, 56}, 12));
-  engine::Text* dollar = ui::Label(money->GetTransform(), "dollar", "0", Place::Left({300, 70}, 80),
-                                   Palette::kBodySize, Palette::kText, true);
-  dollar->SetAlignment(engine::Text::Alignment::Left);
-  engine::Image* gems = ui::Inset(at, "diaPanel", Place::Top({400, 80}, 140, 220));
-  ui::GemIcon(gems->GetTransform(), Place::Left({56, 56}, 12));
-  engine::Text* dia = ui::Label(gems->GetTransform(), "dia", "0", Place::Left({300, 70}, 80),
-                                Palette::kBodySize, Palette::kText, true);
-  dia->SetAlignment(engine::Text::Alignment::Left);
+  engine::Text* dollar =
+      ui::CounterBox(at, "dollarPanel", "dollar", Place::Top({400, 80}, 140, -220), false);
+  engine::Text* dia = ui::CounterBox(at, "diaPanel", "dia", Place::Top({400, 80}, 140, 220), true);
 
   engine::Image* fast = ui::Panel(at, "fastPanel", Place::Top(kRowSize, 240));
   UIUpgradeDP* quick = FillRow(fast->GetTransform(), true);
