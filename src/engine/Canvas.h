@@ -66,7 +66,21 @@ class Canvas : public Behaviour {
   void OnDisable() override;
 
  private:
+  // The fit worked out from the screen and the canvas's settings, for an overlay canvas
+  // without a camera: it is asked twice a frame and its inputs rarely change, and the same
+  // inputs give the very same fit.
+  struct Fit {
+    int width = -1;
+    int height = -1;
+    Vector2 reference;
+    float scaleBefore = 0;
+    float scaleAfter = 0;
+    Vector2 size;
+    Vector3 position;
+  };
+
   CreationOrder sequence_;
+  Fit fit_;
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera_;
   float planeDistance_ = 100;
