@@ -81,9 +81,24 @@ void Canvas::RefreshAll(World& world) {
   for (Canvas* c : live) c->Refresh();
 }
 
+bool Canvas::RootNow() {
+  if (!IsActiveAndEnabled()) return IsRootCanvas();
+  const uint64_t now = GetWorld().PopulationRevision();
+  if (!rootKnown_ || rootAt_ != now) {
+    root_ = IsRootCanvas();
+    rootAt_ = now;
+    rootKnown_ = true;
+  }
+  return root_;
+}
+
 void Canvas::Refresh() {
-  if (!IsRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
-  auto* rt = ComponentAs<RectTransform>(&GetTransform());
+  if (renderMode_ == RenderMode::WorldSpace || !RootNow()) return;
+  if (!rectKnown_) {
+    rect_ = ComponentAs<RectTransform>(&GetTransform());
+    rectKnown_ = true;
+  }
+  RectTransform* rt = rect_;
   if (!rt) return;
   const Screen::State& shown = GetWorld().Extension<Screen::State>();
   Camera* camera = renderMode_ == RenderMode::ScreenSpaceCamera ? WorldCamera() : nullptr;

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Camera;
+class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
@@ -79,8 +80,20 @@ class Canvas : public Behaviour {
     Vector3 position;
   };
 
+  // Whether it is a root, as found at that population revision of the world (for a live
+  // canvas, whose objects above are all active, only made, gone or moved objects and
+  // components change it).
+  bool RootNow();
+
   CreationOrder sequence_;
   Fit fit_;
+  // Its object's transform as a rectangle, or null; a transform keeps its kind for the life
+  // of its object, which the canvas does not outlive.
+  RectTransform* rect_ = nullptr;
+  bool rectKnown_ = false;
+  uint64_t rootAt_ = 0;
+  bool rootKnown_ = false;
+  bool root_ = false;
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera_;
   float planeDistance_ = 100;

@@ -272,6 +272,7 @@ void World::Reparent(Transform& t, Transform* parent) {
 
 void World::DestroyNow(GameObject& root) {
   if (root.dying_) return;
+  ++population_;
   std::vector<GameObject*> subtree;
   CollectSubtree(root, subtree);
   for (GameObject* g : subtree) g->dying_ = g->destroying_ = true;
@@ -310,6 +311,7 @@ void World::DestroyNow(GameObject& root) {
 
 void World::DestroyComponentNow(Component& c) {
   if (c.dying_) return;
+  ++population_;
   c.dying_ = c.destroying_ = true;
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     Deactivate(*b);

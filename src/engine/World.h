@@ -90,8 +90,9 @@ class World {
     }
     return out;
   }
-  // Goes up whenever an object or component is made or an object changes parent: a search
-  // over the objects that found no T, inactive ones included, finds none while it holds.
+  // Goes up whenever an object or component is made or goes, or an object changes parent:
+  // a search over the objects that found no T, inactive ones included, finds none while it
+  // holds, and what the tree of active objects holds above an object stays.
   uint64_t PopulationRevision() const { return population_; }
   // Root transforms in order, persistent ones included (what a renderer walks).
   const std::vector<Transform*>& Roots() const { return roots_; }

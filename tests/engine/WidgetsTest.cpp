@@ -83,6 +83,35 @@ TEST_F(WidgetsTest, TheRootCanvasFitsAgainWhenScreenReferenceOrScaleChange) {
   EXPECT_EQ(rt->Position(), (Vector3{540, 960, 0}));
 }
 
+// Whether a canvas is a root is kept between frames: each change of the tree above it that
+// makes or unmakes one must be seen.
+TEST_F(WidgetsTest, ACanvasIsFittedToTheScreenOnlyWhileNoCanvasIsAboveIt) {
+  auto* innerObject = world.CreateGameObjectWith<RectTransform>("inner", &canvas->GetTransform());
+  auto* inner = innerObject->AddComponent<Canvas>();
+  auto* rt = static_cast<RectTransform*>(&innerObject->GetTransform());
+  rt->SetSizeDelta({10, 10});
+  world.Tick();
+  EXPECT_FALSE(inner->IsRootCanvas());
+  EXPECT_EQ(rt->Size(), (Vector2{10, 10}));
+
+  world.Destroy(canvas);  // the component goes at the end of the frame, its object stays
+  world.Tick(2);
+  EXPECT_EQ(rt->Size(), (Vector2{1080, 1920}));
+
+  auto* outer = world.CreateGameObjectWith<RectTransform>("outer");
+  rt->SetParent(&outer->GetTransform());
+  world.Tick();
+  EXPECT_EQ(rt->Size(), (Vector2{1080, 1920}));
+  outer->AddComponent<Canvas>();
+  rt->SetSizeDelta({10, 10});
+  world.Tick();
+  EXPECT_EQ(rt->Size(), (Vector2{10, 10}));
+
+  rt->SetParent(nullptr);
+  world.Tick();
+  EXPECT_EQ(rt->Size(), (Vector2{1080, 1920}));
+}
+
 TEST_F(WidgetsTest, ButtonsRunTheirClickListenersInOrderWhileInteractable) {
   RectTransform* rt = Rect("button", canvas, {200, 100});
   rt->SetPosition({540, 960});
