@@ -1,8 +1,10 @@
-// A stage at work on the simulated clock, in simulated seconds per wall second: the sample
-// stage 1-2 with its menu, two servers and a chef, and a large made-up floor of 100 tables
-// and 30 staff on the same menu. Each iteration runs one simulated second in frames of
-// 1/60 s; the floor keeps working from one iteration to the next.
+// A stage at work on the simulated clock: the sample stage 1-2 with its menu, two servers
+// and a chef, and a large made-up floor of 100 tables and 30 staff on the same menu. Each
+// iteration runs one simulated second in frames of 1/60 s; the floor keeps working from one
+// iteration to the next. Figures are simulated seconds per wall second and per second of the
+// benchmark thread's CPU time: on a shared machine the wall figure also counts waiting.
 #include <benchmark/benchmark.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -189,6 +191,13 @@ class StageRun {
   StageManager* stage_ = nullptr;
 };
 
+// CPU seconds of the calling thread, as the benchmark library counts its CPU time.
+double ThreadCpuSeconds() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
 void RunStage(benchmark::State& state, bool large, int servers, int chefs) {
   StageRun run(large, servers, chefs);
   if (!run.Ready()) {
@@ -198,9 +207,12 @@ void RunStage(benchmark::State& state, bool large, int servers, int chefs) {
   // A minute of service first, so that the floor is full when measuring starts.
   for (int i = 0; i < 60; ++i) run.Second();
   const CustomNumeric before = *run.Data().GetUserDollarData();
+  const double cpuBefore = ThreadCpuSeconds();
   for (auto _ : state) run.Second();
-  state.counters["sim_s_per_wall_s"] =
-      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  const double cpu = ThreadCpuSeconds() - cpuBefore;
+  const auto simulated = static_cast<double>(state.iterations());
+  state.counters["sim_s_per_wall_s"] = benchmark::Counter(simulated, benchmark::Counter::kIsRate);
+  state.counters["sim_s_per_cpu_s"] = cpu > 0 ? simulated / cpu : 0.0;
   state.counters["guests"] = static_cast<double>(run.Stage().aCustomers.size());
   state.counters["chairs"] = static_cast<double>(run.Stage().Chairs.size());
   state.SetLabel("earned " + (*run.Data().GetUserDollarData() - before).ToString());

@@ -38,8 +38,19 @@ class Singleton : public engine::Behaviour {
     engine::World& world = engine::World::Current();
     engine::Ref<engine::Object>& slot = Slot(world);
     if (engine::Object* alive = slot.Get()) return static_cast<T*>(alive);
+    // A manager that the scene lacks may be asked for every frame: the search over every
+    // object runs again only once objects or components were made or moved since it found
+    // none.
+    static uint64_t missingWorld = 0;
+    static uint64_t missingAt = 0;
+    if (missingWorld == world.Id() && missingAt == world.PopulationRevision()) return nullptr;
     T* found = world.FindObjectOfType<T>(true);
-    if (found) slot = engine::Ref<engine::Object>(found);
+    if (found) {
+      slot = engine::Ref<engine::Object>(found);
+    } else {
+      missingWorld = world.Id();
+      missingAt = world.PopulationRevision();
+    }
     return found;
   }
 

@@ -81,19 +81,49 @@ void Canvas::RefreshAll(World& world) {
   for (Canvas* c : live) c->Refresh();
 }
 
+bool Canvas::RootNow() {
+  if (!IsActiveAndEnabled()) return IsRootCanvas();
+  const uint64_t now = GetWorld().PopulationRevision();
+  if (!rootKnown_ || rootAt_ != now) {
+    root_ = IsRootCanvas();
+    rootAt_ = now;
+    rootKnown_ = true;
+  }
+  return root_;
+}
+
 void Canvas::Refresh() {
-  if (!IsRootCanvas() || renderMode_ == RenderMode::WorldSpace) return;
-  auto* rt = ComponentAs<RectTransform>(&GetTransform());
+  if (renderMode_ == RenderMode::WorldSpace || !RootNow()) return;
+  if (!rectKnown_) {
+    rect_ = ComponentAs<RectTransform>(&GetTransform());
+    rectKnown_ = true;
+  }
+  RectTransform* rt = rect_;
   if (!rt) return;
   const Screen::State& shown = GetWorld().Extension<Screen::State>();
-  Vector2 screen{static_cast<float>(shown.width), static_cast<float>(shown.height)};
-  if (referenceResolution_.x > 0 && referenceResolution_.y > 0 && screen.x > 0 && screen.y > 0) {
-    SetScaleFactor(std::min(screen.x / referenceResolution_.x, screen.y / referenceResolution_.y));
-  }
-  Vector2 size = screen / scaleFactor_;
-  Vector3 position{screen.x / 2, screen.y / 2, 0};
-  float unit = scaleFactor_;
   Camera* camera = renderMode_ == RenderMode::ScreenSpaceCamera ? WorldCamera() : nullptr;
+  Vector2 size;
+  Vector3 position;
+  if (camera == nullptr && fit_.width == shown.width && fit_.height == shown.height &&
+      fit_.reference == referenceResolution_ && fit_.scaleBefore == scaleFactor_) {
+    scaleFactor_ = fit_.scaleAfter;
+    size = fit_.size;
+    position = fit_.position;
+  } else {
+    const float scaleBefore = scaleFactor_;
+    Vector2 screen{static_cast<float>(shown.width), static_cast<float>(shown.height)};
+    if (referenceResolution_.x > 0 && referenceResolution_.y > 0 && screen.x > 0 && screen.y > 0) {
+      SetScaleFactor(
+          std::min(screen.x / referenceResolution_.x, screen.y / referenceResolution_.y));
+    }
+    size = screen / scaleFactor_;
+    position = {screen.x / 2, screen.y / 2, 0};
+    if (camera == nullptr) {
+      fit_ = {shown.width, shown.height, referenceResolution_, scaleBefore, scaleFactor_,
+              size,        position};
+    }
+  }
+  float unit = scaleFactor_;
   if (camera) {
     Rect px = camera->PixelRect();
     position =

@@ -11,6 +11,7 @@
 namespace engine {
 
 class Camera;
+class RectTransform;
 
 enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 
@@ -66,7 +67,33 @@ class Canvas : public Behaviour {
   void OnDisable() override;
 
  private:
+  // The fit worked out from the screen and the canvas's settings, for an overlay canvas
+  // without a camera: it is asked twice a frame and its inputs rarely change, and the same
+  // inputs give the very same fit.
+  struct Fit {
+    int width = -1;
+    int height = -1;
+    Vector2 reference;
+    float scaleBefore = 0;
+    float scaleAfter = 0;
+    Vector2 size;
+    Vector3 position;
+  };
+
+  // Whether it is a root, as found at that population revision of the world (for a live
+  // canvas, whose objects above are all active, only made, gone or moved objects and
+  // components change it).
+  bool RootNow();
+
   CreationOrder sequence_;
+  Fit fit_;
+  // Its object's transform as a rectangle, or null; a transform keeps its kind for the life
+  // of its object, which the canvas does not outlive.
+  RectTransform* rect_ = nullptr;
+  bool rectKnown_ = false;
+  uint64_t rootAt_ = 0;
+  bool rootKnown_ = false;
+  bool root_ = false;
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   Ref<Camera> worldCamera_;
   float planeDistance_ = 100;

@@ -93,6 +93,7 @@ GameObject* World::CreateGameObject(std::string name, Transform* parent) {
 
 GameObject* World::Create(std::string name, Transform* parent,
                           std::unique_ptr<Transform> transform) {
+  ++population_;
   std::unique_ptr<GameObject> owned(new GameObject(*this, std::move(name)));
   GameObject* go = owned.get();
   Transform* t = transform.get();
@@ -115,6 +116,7 @@ GameObject* World::Create(std::string name, Transform* parent,
 }
 
 void World::AttachComponent(GameObject& go, std::unique_ptr<Component> component) {
+  ++population_;
   Component* c = component.get();
   c->gameObject_ = &go;
   go.components_.push_back(std::move(component));
@@ -253,6 +255,8 @@ void World::UpdateActiveInHierarchy(GameObject& root) {
 }
 
 void World::Reparent(Transform& t, Transform* parent) {
+  // Out from under an object being destroyed, it can be found again.
+  ++population_;
   auto& from = t.SiblingList();
   from.erase(std::find(from.begin(), from.end(), &t));
   t.parent_ = parent;
@@ -268,6 +272,7 @@ void World::Reparent(Transform& t, Transform* parent) {
 
 void World::DestroyNow(GameObject& root) {
   if (root.dying_) return;
+  ++population_;
   std::vector<GameObject*> subtree;
   CollectSubtree(root, subtree);
   for (GameObject* g : subtree) g->dying_ = g->destroying_ = true;
@@ -306,6 +311,7 @@ void World::DestroyNow(GameObject& root) {
 
 void World::DestroyComponentNow(Component& c) {
   if (c.dying_) return;
+  ++population_;
   c.dying_ = c.destroying_ = true;
   if (auto* b = dynamic_cast<Behaviour*>(&c)) {
     Deactivate(*b);

@@ -90,6 +90,10 @@ class World {
     }
     return out;
   }
+  // Goes up whenever an object or component is made or goes, or an object changes parent:
+  // a search over the objects that found no T, inactive ones included, finds none while it
+  // holds, and what the tree of active objects holds above an object stays.
+  uint64_t PopulationRevision() const { return population_; }
   // Root transforms in order, persistent ones included (what a renderer walks).
   const std::vector<Transform*>& Roots() const { return roots_; }
   size_t ObjectCount() const;
@@ -221,6 +225,7 @@ class World {
   std::vector<Transform*> roots_;
   std::vector<Behaviour*> behaviours_;  // creation order, null when gone
   uint64_t nextCreation_ = 1;
+  uint64_t population_ = 0;
   StepList steps_[kStepCount];
   std::vector<Behaviour*> startQueue_;
   std::vector<Ref<Object>> pendingDestroy_;

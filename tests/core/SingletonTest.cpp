@@ -29,6 +29,12 @@ class StageManager : public Singleton<StageManager> {
 // Uses the base wake step unchanged.
 class ServerManager : public Singleton<ServerManager> {};
 
+// Another scene-bound manager, for a look-up of its own.
+class TutorialManager : public Singleton<TutorialManager> {
+ protected:
+  void Awake() override {}
+};
+
 class SingletonTest : public ::testing::Test {
  protected:
   engine::World world;
@@ -53,6 +59,26 @@ TEST_F(SingletonTest, CheckInstanceWithNoneAnywhereCreatesNothing) {
   auto* go = world.CreateGameObject("Holder");
   auto* placed = go->AddComponent<StageManager>();
   EXPECT_EQ(StageManager::CheckInstance(), placed);
+}
+
+// A miss is remembered until the objects change; each way a manager can come into reach
+// after one must be seen.
+TEST_F(SingletonTest, AManagerMissedOnceIsFoundWhenItComesIntoReach) {
+  auto* holder = world.CreateGameObject("Holder");
+  EXPECT_EQ(StageManager::CheckInstance(), nullptr);
+  EXPECT_EQ(StageManager::CheckInstance(), nullptr);
+  auto* added = holder->AddComponent<StageManager>();
+  EXPECT_EQ(StageManager::CheckInstance(), added);
+
+  // Under an object being destroyed a manager is out of reach, until it is moved away.
+  auto* doomed = world.CreateGameObject("Doomed");
+  auto* child = world.CreateGameObject("Child", &doomed->GetTransform());
+  auto* moved = child->AddComponent<TutorialManager>();
+  world.Destroy(doomed);
+  EXPECT_EQ(TutorialManager::CheckInstance(), nullptr);
+  EXPECT_EQ(TutorialManager::CheckInstance(), nullptr);
+  child->GetTransform().SetParent(nullptr);
+  EXPECT_EQ(TutorialManager::CheckInstance(), moved);
 }
 
 TEST_F(SingletonTest, InactiveHolderIsFoundAndStaysWithItsScene) {

@@ -47,6 +47,71 @@ TEST_F(WidgetsTest, TheRootCanvasCoversTheScreenAndFollowsItsSize) {
   EXPECT_NEAR(topBar->GetWorldCorners()[2].y, 2340, 1e-3);
 }
 
+// The fit is kept while its inputs stay: each input that changes must bring a new fit, and a
+// rectangle changed by someone else is fitted again.
+TEST_F(WidgetsTest, TheRootCanvasFitsAgainWhenScreenReferenceOrScaleChange) {
+  auto* rt = static_cast<RectTransform*>(&canvas->GetTransform());
+  struct Step {
+    int width, height;
+    Vector2 reference;
+    float scale;  // set by hand before the frame; 0 leaves it
+    Vector2 size;
+    float scaleAfter;
+  };
+  const Step steps[] = {
+      {1080, 1920, {1080, 1920}, 0, {1080, 1920}, 1},
+      {540, 960, {1080, 1920}, 0, {1080, 1920}, 0.5f},
+      {540, 960, {540, 960}, 0, {540, 960}, 1},
+      {540, 960, {0, 0}, 2, {270, 480}, 2},
+      {1080, 1920, {0, 0}, 0, {540, 960}, 2},
+      {1080, 1920, {0, 0}, 4, {270, 480}, 4},
+  };
+  for (const Step& s : steps) {
+    Screen::SetResolution(s.width, s.height, true);
+    canvas->SetReferenceResolution(s.reference);
+    if (s.scale > 0) canvas->SetScaleFactor(s.scale);
+    world.Tick();
+    EXPECT_EQ(rt->Size(), s.size) << s.width << "x" << s.height;
+    EXPECT_EQ(canvas->ScaleFactor(), s.scaleAfter) << s.width << "x" << s.height;
+    EXPECT_EQ(rt->LocalScale(), (Vector3{s.scaleAfter, s.scaleAfter, s.scaleAfter}));
+    EXPECT_EQ(rt->Position(), (Vector3{s.width / 2.0f, s.height / 2.0f, 0}));
+  }
+  rt->SetSizeDelta({1, 1});
+  rt->SetLocalPosition({3, 3, 0});
+  world.Tick();
+  EXPECT_EQ(rt->Size(), (Vector2{270, 480}));
+  EXPECT_EQ(rt->Position(), (Vector3{540, 960, 0}));
+}
+
+// Whether a canvas is a root is kept between frames: each change of the tree above it that
+// makes or unmakes one must be seen.
+TEST_F(WidgetsTest, ACanvasIsFittedToTheScreenOnlyWhileNoCanvasIsAboveIt) {
+  auto* innerObject = world.CreateGameObjectWith<RectTransform>("inner", &canvas->GetTransform());
+  auto* inner = innerObject->AddComponent<Canvas>();
+  auto* rt = static_cast<RectTransform*>(&innerObject->GetTransform());
+  rt->SetSizeDelta({10, 10});
+  world.Tick();
+  EXPECT_FALSE(inner->IsRootCanvas());
+  EXPECT_EQ(rt->Size(), (Vector2{10, 10}));
+
+  world.Destroy(canvas);  // the component goes at the end of the frame, its object stays
+  world.Tick(2);
+  EXPECT_EQ(rt->Size(), (Vector2{1080, 1920}));
+
+  auto* outer = world.CreateGameObjectWith<RectTransform>("outer");
+  rt->SetParent(&outer->GetTransform());
+  world.Tick();
+  EXPECT_EQ(rt->Size(), (Vector2{1080, 1920}));
+  outer->AddComponent<Canvas>();
+  rt->SetSizeDelta({10, 10});
+  world.Tick();
+  EXPECT_EQ(rt->Size(), (Vector2{10, 10}));
+
+  rt->SetParent(nullptr);
+  world.Tick();
+  EXPECT_EQ(rt->Size(), (Vector2{1080, 1920}));
+}
+
 TEST_F(WidgetsTest, ButtonsRunTheirClickListenersInOrderWhileInteractable) {
   RectTransform* rt = Rect("button", canvas, {200, 100});
   rt->SetPosition({540, 960});

@@ -41,10 +41,8 @@ class Character : public engine::Behaviour {
     IAction* action = nullptr;
   };
 
-  std::deque<QueuedAction> actions;
   int charIdx = 0;
   DataManager* dataMgr = nullptr;
-  StageManager* stageMgr = nullptr;
   engine::Ref<engine::Transform> character;        // the body; its parent is mirrored for facing
   engine::Ref<engine::Transform> shadowTransform;  // the foot shadow: its y gives the depth
   engine::Ref<engine::SpriteRenderer> shadowRenderer;
@@ -52,13 +50,10 @@ class Character : public engine::Behaviour {
   engine::Ref<engine::SpriteRenderer> foodrdr;
   engine::Ref<engine::ParticleSystem> foodParticle;  // sparkle of a perfect dish
   engine::Ref<engine::GameObject> specialImg;
-  engine::Ref<engine::Animator> animator;
   bool isBalloonEquip = false;
   engine::Ref<engine::GameObject> balloon;
   engine::Ref<engine::GameObject> balloonBody;
   engine::Ref<engine::GameObject> balloonBodyBack;
-  Character_State state = Character_State::idle;
-  Character_Type type = Character_Type::None;
   engine::Ref<engine::GameObject> foodObj;
   int foodOrder = 0;
   std::shared_ptr<CharUpData> characterUpgradeData;
@@ -162,6 +157,16 @@ class Character : public engine::Behaviour {
   engine::Ref<engine::GameObject> foodGroupOf_;
   size_t foodGroupSeen_ = 0;
   std::vector<engine::RoutineHandle> runners_;
+
+ public:
+  // What every figure reads at every frame, last, so that it shares cache lines with the
+  // fields that the roles read at every frame (the roles' own come right after it): the
+  // floor's figures are far apart in memory and a frame mostly waits for them.
+  std::deque<QueuedAction> actions;
+  StageManager* stageMgr = nullptr;
+  engine::Ref<engine::Animator> animator;
+  Character_State state = Character_State::idle;
+  Character_Type type = Character_Type::None;
 };
 
 }  // namespace game
