@@ -11,10 +11,10 @@
 #include <fstream>
 #include <map>
 #include <memory>
-#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -120,16 +120,19 @@ class CloudProcess : public ::testing::Test {
     fs::create_directories(dir);
     return dir;
   }
-  static std::string SignedInAs(const GameRun& run) {
-    std::smatch m;
-    static const std::regex line("signed in as (\\S+) with (\\d+) gems");
-    return std::regex_search(run.output, m, line) ? m[1].str() : "";
+  // The id and gems of the run's line "signed in as ID with N gems"; "" and -1 without one.
+  static std::pair<std::string, int> SignInLine(const GameRun& run) {
+    const std::string head = "signed in as ";
+    const size_t at = run.output.find(head);
+    if (at == std::string::npos) return {"", -1};
+    std::istringstream line(run.output.substr(at + head.size()));
+    std::string id, with;
+    int gems = -1;
+    line >> id >> with >> gems;
+    return {id, gems};
   }
-  static int GemsAtSignIn(const GameRun& run) {
-    std::smatch m;
-    static const std::regex line("signed in as (\\S+) with (\\d+) gems");
-    return std::regex_search(run.output, m, line) ? std::stoi(m[2].str()) : -1;
-  }
+  static std::string SignedInAs(const GameRun& run) { return SignInLine(run).first; }
+  static int GemsAtSignIn(const GameRun& run) { return SignInLine(run).second; }
 
   harness::ScratchDir scratch_{"cloud-process"};
   static inline std::unique_ptr<harness::ServerProcess> auth_;
