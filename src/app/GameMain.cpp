@@ -11,8 +11,10 @@
 #include <string_view>
 
 #include "app/AutoPlayer.h"
+#include "app/CloudRun.h"
 #include "app/HeadlessRun.h"
 #include "app/StartSave.h"
+#include "connection/authgate/Firebase/Google/GoogleSignIn.h"
 #include "engine/Config.h"
 #include "engine/DateTime.h"
 #include "engine/Screen.h"
@@ -24,6 +26,7 @@
 #include "scenes/HeadlessPlayer.h"
 #include "stage/StageManager.h"
 #include "tutorial/TutorialOverlay.h"
+#include "ui/option/UIAccountPrompt.h"
 #include "ui/special/UISpecialReward.h"
 #include "ui/stage/UIStage.h"
 #ifdef ORVESSA_HAS_RENDER
@@ -78,6 +81,24 @@ int main(int argc, char** argv) {
   bool specialReward = false;
   app.add_flag("--special-reward", specialReward,
                "With --screenshot: the timed special reward shown over the stage after --minutes");
+  bool atOptions = false;
+  app.add_flag("--options", atOptions,
+               "With --screenshot: the options screen, opened by a tap on the HUD after --minutes");
+  bool accountPrompt = false;
+  app.add_flag("--account-prompt", accountPrompt,
+               "With --screenshot --options: the sign-in's account prompt over the options, a "
+               "name typed in");
+  bool signIn = false;
+  app.add_flag("--sign-in", signIn,
+               "Headless: sign in through the options screen after the boot, with the account "
+               "the signin.account setting names (ORVESSA_SIGNIN_ACCOUNT)");
+  bool cloudSave = false;
+  app.add_flag("--cloud-save", cloudSave,
+               "Headless: save to the game server through the options screen after --minutes");
+  bool cloudLoad = false;
+  app.add_flag("--cloud-load", cloudLoad,
+               "Headless: load the game server's save through the options screen after "
+               "--minutes");
   CLI::Option* minutesOption =
       app.add_option(
              "--minutes", minutes,
@@ -120,6 +141,21 @@ int main(int argc, char** argv) {
     engine::Services::Reset();
     return code;
   };
+  if (headless && (signIn || cloudSave || cloudLoad) && screenshot.empty()) {
+    int steps = 0;
+    const int code = runToEnd([&] {
+      game::HeadlessSession session(run);
+      game::CloudRun cloud(session.GetWorld(), printLine);
+      if (!session.Boot()) throw std::runtime_error("no stage opened");
+      bool ok = !signIn || cloud.SignIn();
+      if (ok && minutesOption->count() > 0) session.Play(minutes);
+      if (ok && cloudSave) ok = cloud.Save();
+      if (ok && cloudLoad) ok = cloud.Load();
+      steps = ok ? 0 : 2;
+      session.Quit();
+    });
+    return code != 0 ? code : steps;
+  }
   if (headless && minutesOption->count() > 0 && screenshot.empty()) {
     return runToEnd([&] { game::RunHeadlessMinutes(run); });
   }
@@ -150,6 +186,7 @@ int main(int argc, char** argv) {
       if (atUpgrades) game::AutoPlayer::TapToUpgradeList(world);
       if (atToys) game::AutoPlayer::TapToToys(world);
       if (atBoostShop) game::AutoPlayer::TapToBoostShop(world);
+      if (atOptions) game::CloudRun::TapToOptions(world, accountPrompt);
       if (stageMap) {
         if (auto* map = world.FindObjectOfType<game::UIStage>(true)) {
           map->GetGameObject().SetActive(true);
@@ -203,6 +240,10 @@ int main(int argc, char** argv) {
     }
     world.LoadScene(std::string(game::kFirstScene));
     if (!headless) {
+      // A sign-in at the window asks for the account on screen; a headless one reads the
+      // signin.account setting.
+      AuthGate::Firebase::Google::GoogleSignIn::DefaultInstance()->SetPicker(
+          std::make_shared<game::WindowAccountPicker>());
 #ifdef ORVESSA_HAS_RENDER
       try {
         render::WindowStats shown =

@@ -43,6 +43,8 @@ constexpr std::array kEntries = {
     ConfigEntry{ConfigKeys::kPrivacyKoUrl, "https://orvessa.example/ko/privacy",
                 "ORVESSA_PERSONAL_INFO_KO_URL", false},
     ConfigEntry{ConfigKeys::kSupportMail, "support@orvessa.example", "ORVESSA_SUPPORT_MAIL", false},
+    ConfigEntry{ConfigKeys::kOffline, "false", "ORVESSA_OFFLINE", false},
+    ConfigEntry{ConfigKeys::kStoreLatestVersion, "", "ORVESSA_STORE_LATEST_VERSION", false},
     ConfigEntry{ConfigKeys::kVideoChannelUrl, "https://orvessa.example/channel",
                 "ORVESSA_VIDEO_CHANNEL_URL", false},
 };

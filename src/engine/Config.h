@@ -35,6 +35,11 @@ inline constexpr std::string_view kPrivacyUrl = "link.personal_info";  // ORVESS
 inline constexpr std::string_view kPrivacyKoUrl = "link.personal_info_ko";
 inline constexpr std::string_view kSupportMail = "link.support_mail";  // ORVESSA_SUPPORT_MAIL
 inline constexpr std::string_view kVideoChannelUrl = "link.video_channel";
+// The desktop reports no network, as a device in flight mode does.
+inline constexpr std::string_view kOffline = "network.offline";  // ORVESSA_OFFLINE
+// The version the desktop's store offers; an update shows when it is newer than the game's.
+inline constexpr std::string_view kStoreLatestVersion =
+    "store.latest_version";  // ORVESSA_STORE_LATEST_VERSION
 }  // namespace ConfigKeys
 
 // One built-in setting: compiled-in default, its environment variable and whether it is a

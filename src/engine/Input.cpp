@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "engine/EventSystem.h"
 #include "engine/World.h"
@@ -33,6 +34,7 @@ void Input::State::Step() {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {};
   }
+  text = std::exchange(textReported, {});
   auto reportsNow = std::move(reports);
   reports.clear();
   for (const Report& r : reportsNow) {
@@ -90,6 +92,14 @@ void Input::ReportTouchCancel(int fingerId) {
 }
 void Input::ReportKeyDown(KeyCode key) {
   S().keysReported.push_back(key);
+}
+
+const std::string& Input::InputString() {
+  return S().text;
+}
+
+void Input::ReportText(std::string_view text) {
+  S().textReported += text;
 }
 
 }  // namespace engine

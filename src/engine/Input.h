@@ -1,6 +1,8 @@
 #pragma once
 
 #include <map>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Touch.h"
@@ -23,6 +25,8 @@ class Input {
   static const std::vector<Touch>& Touches();
   // The back key of a phone is Escape.
   static bool GetKeyDown(KeyCode key);
+  // The text typed this frame (UTF-8); a backspace reads as '\b' and Enter as '\n'.
+  static const std::string& InputString();
 
   // Reports for the next frame.
   static void ReportTouchDown(int fingerId, Vector2 position);
@@ -30,6 +34,7 @@ class Input {
   static void ReportTouchUp(int fingerId, Vector2 position);
   static void ReportTouchCancel(int fingerId);
   static void ReportKeyDown(KeyCode key);
+  static void ReportText(std::string_view text);
 
   struct State {
     explicit State(World& world);
@@ -44,6 +49,8 @@ class Input {
     std::vector<Touch> touches;
     std::vector<KeyCode> keysReported;
     std::vector<KeyCode> keysDown;
+    std::string textReported;
+    std::string text;
   };
 };
 

@@ -22,7 +22,9 @@ class LocalDevice : public Device {
   DevicePlatform Platform() const override { return DevicePlatform::LinuxDesktop; }
   std::string AppVersion() const override;
   ScreenResolution Screen() const override;
-  NetworkReachability Reachability() const override { return NetworkReachability::ViaLocalNetwork; }
+  NetworkReachability Reachability() const override {
+    return offline_ ? NetworkReachability::NotReachable : NetworkReachability::ViaLocalNetwork;
+  }
   void OpenURL(std::string_view url) override;
   std::string Clipboard() const override;
   void SetClipboard(std::string_view text) override;
@@ -31,6 +33,8 @@ class LocalDevice : public Device {
 
   // The window's size, set by the renderer when there is one.
   void SetScreen(ScreenResolution screen);
+  // Reports no network (the "network.offline" setting).
+  void SetOffline(bool offline) { offline_ = offline; }
   // What Quit runs; without one, Quit asks the current world to quit.
   void SetQuitHandler(std::function<void()> handler);
 
@@ -41,6 +45,7 @@ class LocalDevice : public Device {
   ScreenResolution screen_{720, 1280, 60};
   std::string clipboard_;
   std::function<void()> quit_;
+  bool offline_ = false;
 };
 
 }  // namespace engine

@@ -6,22 +6,31 @@
 
 namespace engine {
 
-// A desktop build is never behind its store: every check answers "no update" at once.
+// The desktop's store answers every check at once: an update when it offers a version
+// (the "store.latest_version" setting) newer than the running one, else none.
 class LocalStore : public Store {
  public:
-  explicit LocalStore(std::string storePageUrl) : url_(std::move(storePageUrl)) {}
+  explicit LocalStore(std::string storePageUrl, std::string latestVersion = {},
+                      std::string runningVersion = {})
+      : url_(std::move(storePageUrl)),
+        latest_(std::move(latestVersion)),
+        running_(std::move(runningVersion)) {}
 
   std::shared_ptr<const AppUpdateCheck> CheckForUpdate() override {
     auto check = std::make_shared<AppUpdateCheck>();
     check->done = true;
     check->succeeded = true;
-    check->availability = UpdateAvailability::UpdateNotAvailable;
+    check->availability = IsNewerVersion(latest_, running_)
+                              ? UpdateAvailability::UpdateAvailable
+                              : UpdateAvailability::UpdateNotAvailable;
     return check;
   }
   std::string StorePageUrl() const override { return url_; }
 
  private:
   std::string url_;
+  std::string latest_;
+  std::string running_;
 };
 
 }  // namespace engine

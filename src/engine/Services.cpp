@@ -99,7 +99,11 @@ Settings& Services::GetSettings() {
 }
 
 Device& Services::GetDevice() {
-  return Get(R().device, [] { return std::make_shared<LocalDevice>(); });
+  return Get(R().device, [] {
+    auto device = std::make_shared<LocalDevice>();
+    device->SetOffline(ConfigLocked(R()).GetBool(ConfigKeys::kOffline));
+    return device;
+  });
 }
 
 Analytics& Services::GetAnalytics() {
@@ -118,7 +122,10 @@ Notifications& Services::GetNotifications() {
 
 Store& Services::GetStore() {
   return Get(R().store, [] {
-    return std::make_shared<LocalStore>(ConfigLocked(R()).GetString(ConfigKeys::kStorePageUrl));
+    const Config& config = ConfigLocked(R());
+    return std::make_shared<LocalStore>(config.GetString(ConfigKeys::kStorePageUrl),
+                                        config.GetString(ConfigKeys::kStoreLatestVersion),
+                                        ORVESSA_VERSION);
   });
 }
 

@@ -24,6 +24,9 @@ enum class InstallStatus {
   Canceled
 };
 std::string_view InstallStatusName(InstallStatus status);
+// Dotted versions compared part by part as numbers ("1.10" is newer than "1.9"); an empty or
+// unreadable `candidate` is never newer.
+bool IsNewerVersion(std::string_view candidate, std::string_view current);
 
 // One in-app update check. Starts pending; the store finishes it, at once or later, and a
 // routine waits for IsDone.

@@ -72,8 +72,20 @@ bool InputBridge::Handle(const SDL_Event& event) {
       engine::Input::ReportTouchUp(id, finger(event.tfinger.x, event.tfinger.y));
       return true;
     }
+    case SDL_TEXTINPUT:
+      engine::Input::ReportText(event.text.text);
+      return true;
     case SDL_KEYDOWN:
+      // Held, a backspace goes on deleting.
+      if (event.key.keysym.sym == SDLK_BACKSPACE) {
+        engine::Input::ReportText("\b");
+        return true;
+      }
       if (event.key.repeat) return false;
+      if (event.key.keysym.sym == SDLK_RETURN || event.key.keysym.sym == SDLK_KP_ENTER) {
+        engine::Input::ReportText("\n");
+        return true;
+      }
       if (event.key.keysym.sym == SDLK_ESCAPE || event.key.keysym.sym == SDLK_AC_BACK) {
         engine::Input::ReportKeyDown(engine::KeyCode::Escape);
         return true;

@@ -33,6 +33,7 @@
 #include "ui/UIMain.h"
 #include "ui/common/CommonPopupBase.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/option/UIOption.h"
 #include "ui/package/UIGacha.h"
 #include "ui/package/UIPackageShop.h"
 #include "ui/special/RewardFlight.h"
@@ -946,6 +947,10 @@ void StageManager::InternetConnectAlert() {
       ->CloseButton()
       ->OneButton(LanguageData::LoadStr("check"), CloseBox)
       ->Show();
+}
+
+void StageManager::UpdateOptionUI() {
+  if (UIOption* option = optionUI.Get()) option->UpdateData();
 }
 
 void StageManager::ConnectErrorAlert() {

@@ -46,6 +46,7 @@ class Tip;
 class TutorialManager;
 class UIGacha;
 class UIMain;
+class UIOption;
 struct ShoppingBag;
 class UISpecial;
 class UIOpenClear;
@@ -105,6 +106,8 @@ class StageManager : public Singleton<StageManager> {
   SaveList<Food_Data> foodList;
   // The HUD writes itself in when it wakes.
   engine::Ref<UIMain> mainUI;
+  // The options screen, which the HUD's builder makes.
+  engine::Ref<UIOption> optionUI;
   // The special pop-up host of the scene, found when the manager wakes; empty without one.
   engine::Ref<UISpecial> specialUI;
   bool isFirst_Order = true;
@@ -232,6 +235,8 @@ class StageManager : public Singleton<StageManager> {
   void SaveNoticePopup();
   // The alert shown when the device has no internet.
   void InternetConnectAlert();
+  // Refreshes the options screen, shown or not (after a sign-out and after sync replies).
+  void UpdateOptionUI();
   // The alert shown when an ad could not be loaded for another reason.
   void ConnectErrorAlert();
   // Redraws the package shop while it is shown.

@@ -39,6 +39,8 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   int Port() const { return port_; }
+  // The --data-dir it was given.
+  std::filesystem::path DataDir() const { return dir_.Path() / "data"; }
   // Everything the server wrote.
   std::string Output() const {
     std::ifstream in(LogPath());

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 namespace AppSync {
 
@@ -34,5 +35,8 @@ enum class ErrorType : int32_t {
   NOT_EXIST_ASSET_OPTION = 10000,
   NETWORK_CONNECT_FAIL = 10001,
 };
+
+// The member's name; a code this client does not know is written as its number.
+std::string ErrorTypeName(ErrorType type);
 
 }  // namespace AppSync

@@ -372,7 +372,7 @@ void BuildScreens(Transform& screens, UIMain& m) {
   m.CostumeObj = StandInScreen<UICostume>(screens, "UICostume", "costume");
   m.UpgradeObj = BuildUIUpgrade(screens);
   m.StageObj = BuildUIStage(screens);
-  m.OptionObj = StandInScreen<UIOption>(screens, "UIOption", "option");
+  m.OptionObj = BuildUIOption(screens);
   m.ShoppingBagObj = StandInScreen<UIGacha>(screens, "UIGacha", "shopping_bag");
   m.HelpBossObj = StandInScreen<UIHelpShop>(screens, "UIHelpShop", "god_of_sales");
   m.EfficientObj = BuildUIEfficient(screens);
@@ -399,7 +399,10 @@ UIMain* BuildUIMain(engine::World& world) {
   BuildAdReward(*hudRect, *hud);
   hud->effects = &ui::Node(*hudRect, "effects")->GetTransform();
   BuildScreens(*ui::Node(*safe, "Screens"), *hud);
-  if (StageManager* stage = StageManager::CheckInstance()) stage->gachaUI = hud->ShoppingBagObj;
+  if (StageManager* stage = StageManager::CheckInstance()) {
+    stage->gachaUI = hud->ShoppingBagObj;
+    stage->optionUI = hud->OptionObj;
+  }
   UIBase::ApplySafeArea(canvas->GetTransform());
   return hud;
 }
