@@ -20,7 +20,10 @@
 #include "stage/StageManager.h"
 #include "stage/Tip.h"
 #include "stage/WorkBenchButton.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/UIMain.h"
+#include "ui/common/PopupButton.h"
+#include "ui/common/PopupTutorialText.h"
 #include "ui/common/UIMenuButton.h"
 #include "ui/special/UISpecialReward.h"
 #include "ui/stage/PopupMenu.h"
@@ -70,6 +73,7 @@ AutoPlayer::~AutoPlayer() {
 
 void AutoPlayer::Step() {
   tapper_.Step();
+  if (!Busy() && PlayTutorial()) return;
   if (Busy()) {
     RunPlan();
     return;
@@ -78,6 +82,11 @@ void AutoPlayer::Step() {
   if (now < nextAct_) return;
   nextAct_ = now + kActSeconds;
   Act();
+}
+
+bool AutoPlayer::TutorialHolds() {
+  const TutorialManager* tutorial = TutorialManager::CheckInstance();
+  return tutorial != nullptr && tutorial->IsRunningTutorial();
 }
 
 std::optional<std::size_t> AutoPlayer::ChooseCheapest(const std::vector<AutoPurchase>& offers,
@@ -241,6 +250,8 @@ void AutoPlayer::Act() {
     stage->OpenStage();
     Print("opened the stage");
   }
+  // While a step holds the player, only the stage's own cards are played.
+  if (TutorialHolds() || !shops) return;
   CollectTips(*stage);
   if (OpenCovers(*stage)) return;
   const std::vector<AutoPurchase> offers = Offers();
@@ -405,6 +416,45 @@ void AutoPlayer::CollectTips(StageManager& stage) {
     ++tally_.tips;
     tally_.tipMoney = tally_.tipMoney + amount;
   }
+}
+
+bool AutoPlayer::PlayTutorial() {
+  TutorialManager* tutorial = TutorialManager::CheckInstance();
+  // While nothing waits for a tap the round goes on to Act, which plays only the stage's
+  // cards while a step holds the player.
+  if (tutorial == nullptr || tapper_.Busy()) return false;
+  const double now = world_.GetClock().RealTime();
+  if (now < nextTutorialTap_) return false;
+  if (tutorial->BubbleWaiting()) {
+    PopupTutorialText* bubble = tutorial->popupTutorialText.Get();
+    PopupButton* panel = bubble != nullptr ? bubble->touchPanel.Get() : nullptr;
+    if (panel != nullptr && tapper_.Tap(panel->GetGameObject())) {
+      ++tally_.taps;
+      ++tally_.bubbleTaps;
+      nextTutorialTap_ = now + kTutorialTapSeconds;
+      Print("tapped the tutorial's bubble");
+    }
+    return true;
+  }
+  engine::Transform* lit = tutorial->LitTarget();
+  if (lit == nullptr) return false;
+  const bool again = lit == litTapped_.Get() && tutorial->spotCount == litSpot_;
+  if (again && now < litTappedAt_ + kRetapSeconds) return false;
+  std::string why;
+  const std::string what = "the lit " + lit->GetGameObject().Name();
+  if (!tapper_.Tap(lit->GetGameObject(), &why)) {
+    Print(fmt::format("could not tap {}: {}", what, why));
+    nextTutorialTap_ = now + kRetapSeconds;
+    return false;
+  }
+  litTapped_ = lit;
+  litSpot_ = tutorial->spotCount;
+  litTappedAt_ = now;
+  nextTutorialTap_ = now + kTutorialTapSeconds;
+  ++tally_.taps;
+  ++tally_.litTaps;
+  Print("tapped " + what);
+  return true;
 }
 
 bool AutoPlayer::PlayScreens(StageManager& stage) {

@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
   bool specialReward = false;
   app.add_flag("--special-reward", specialReward,
                "With --screenshot: the timed special reward shown over the stage after --minutes");
+  bool startSave = false;
+  app.add_flag("--start-save", startSave,
+               "An empty --data-dir starts from the start save, past the tutorial, instead of as "
+               "a new player");
   CLI::Option* minutesOption =
       app.add_option(
              "--minutes", minutes,
@@ -107,6 +111,7 @@ int main(int argc, char** argv) {
   game::HeadlessRunOptions run;
   run.minutes = minutes;
   run.print = printLine;
+  run.useStartSave = startSave;
   // A run that ends the program: its error is printed, and the stored settings are written
   // either way.
   auto runToEnd = [](const auto& body) {
@@ -191,9 +196,7 @@ int main(int argc, char** argv) {
     if (headless) player.emplace(world, printLine);
     // The size a scene is built for.
     engine::Screen::SetResolution(540, 960, false);
-    if (!headless) {
-      // Until the tutorial and the stations' screens exist, a new player in a window starts
-      // past the tutorial, in a restaurant that already works.
+    if (!headless && startSave) {
       try {
         game::StartSave::WriteIfNoSave(world.GetClock().UtcNow());
       } catch (const std::exception& e) {

@@ -22,8 +22,9 @@ struct HeadlessRunOptions {
   using Printer = std::function<void(std::string_view line)>;
   // Simulated minutes of play on the stage, after the boot.
   double minutes = 5.0;
-  // An empty data directory starts from the start save rather than as a new player.
-  bool useStartSave = true;
+  // An empty data directory starts from the start save (past the tutorial) rather than as a
+  // new player, whom the tutorial takes in hand.
+  bool useStartSave = false;
   // The boot's taps and the auto-player's moves; without them nothing touches the screens.
   bool autoPlay = true;
   // The world's random seed and the clock's start; the real time when not given.
@@ -66,6 +67,8 @@ class HeadlessSession {
 
   engine::World& GetWorld() { return *world_; }
   bool StartSaveWritten() const { return startSaveWritten_; }
+  // The auto-player, when the run has one.
+  AutoPlayer* GetAutoPlayer() { return player_ ? &*player_ : nullptr; }
 
   // Steps frames until a stage is open; false when none opened within kBootSeconds.
   bool Boot();

@@ -49,6 +49,7 @@
 #include "stage/characters/Server.h"
 #include "stage/characters/TargetMove.h"
 #include "tutorial/TutorialOverlay.h"
+#include "tutorial/TutorialSlots.h"
 #include "ui/common/CommonPopupBase.h"
 #include "ui/common/PopupTutorialText.h"
 #include "ui/common/UIBuild.h"
@@ -629,7 +630,9 @@ void BuildStageScene(World& world, int location, int stage) {
   // Above the HUD's screens, below the message box.
   engine::Canvas* tutorial = ui::ScreenCanvas(world, "TutorialCanvas", kTutorialCanvasOrder);
   PopupTutorialText* bubble = BuildPopupTutorialText(tutorial->GetTransform());
-  BuildTutorialOverlay(world, tutorial->GetTransform(), bubble);
+  TutorialManager* tutorialMgr = BuildTutorialOverlay(world, tutorial->GetTransform(), bubble,
+                                                     TutorialSlots::SceneStep(location, stage));
+  TutorialSlots::Fill(*tutorialMgr, world, location, stage);
 }
 
 }  // namespace game

@@ -8,6 +8,7 @@
 #include "data/LanguageData.h"
 #include "data/ShoppingBag.h"
 #include "data/Toy_Data.h"
+#include "data/Upgrade_Data.h"
 #include "economy/AddDataManager.h"
 #include "engine/Analytics.h"
 #include "engine/Assets.h"
@@ -61,6 +62,7 @@ void TutorialManager::Start() {
   if (stage != nullptr && stage->local_num == 1 && stage->stage_num == 1) {
     const int saved = data->GetTutorialStep();
     if (saved == 0) {
+      HireFirstStaff();
       PlayStep(tStep);
     } else if (saved == 2) {
       const OrderManager* orders = OrderManager::CheckInstance();
@@ -69,6 +71,27 @@ void TutorialManager::Start() {
     }
   }
   StartGuideNotice();
+}
+
+void TutorialManager::HireFirstStaff() {
+  DataManager* data = DataManager::CheckInstance();
+  OrderManager* orders = OrderManager::CheckInstance();
+  StageManager* stage = Stage();
+  if (data == nullptr || orders == nullptr || stage == nullptr || !orders->listUpgradeData) return;
+  const CustomNumeric money = *data->GetUserDollarData();
+  int hired = 0;
+  for (Upgrade_Type type : {Upgrade_Type::chefCount, Upgrade_Type::servCount}) {
+    for (const std::shared_ptr<Upgrade_Data>& up : *orders->listUpgradeData) {
+      if (up->upgradeType != type) continue;
+      if (!up->isActive) {
+        data->SetUserDollarData(OrderManager::GetUpgradePrice(*up));
+        if (orders->UpgradeProcess(up, true)) ++hired;
+      }
+      break;
+    }
+  }
+  data->SetUserDollarData(money);
+  if (hired > 0) stage->OpenAllCovers();
 }
 
 void TutorialManager::CheckStepOverride() {
@@ -348,6 +371,7 @@ void TutorialManager::SpotStart(engine::Transform* target, float endSize, bool i
   // A slot the scene left empty lights nothing: the step's waits still decide.
   if (mask == nullptr || target == nullptr) return;
   spotTarget = target;
+  ++spotCount;
   mask->FitToTargetStart(target, endSize, 0, isTouch);
 }
 

@@ -114,6 +114,9 @@ class TutorialManager : public Singleton<TutorialManager> {
   engine::Ref<engine::GameObject> guide;
   std::map<std::string, bool> tutorials;
   engine::Ref<PopupTutorialText> popupTutorialText;
+  // Scene objects the scripts show: a note beside the ad boost and two banners.
+  engine::Ref<engine::GameObject> note;
+  std::array<engine::Ref<engine::GameObject>, 2> banners;
   DataManager* dataMgr = nullptr;
   AddDataManager* addDataMgr = nullptr;
   StageManager* stageMgr = nullptr;
@@ -122,6 +125,8 @@ class TutorialManager : public Singleton<TutorialManager> {
   std::vector<int> playedSteps;
   // What the spotlight was last fitted to; cleared by an unmask.
   engine::Ref<engine::Transform> spotTarget;
+  // Spotlights started so far: tells one lighting of a target from the next.
+  int spotCount = 0;
 
   static constexpr float kGuideIconSize = 100;
 
@@ -132,6 +137,10 @@ class TutorialManager : public Singleton<TutorialManager> {
 
  private:
   void GrantSkipped(int step);
+  // The main character does not work the floor yet, so nobody would take the first order:
+  // a new player's first stage starts with its first chef and server hired, as the start
+  // save has them.
+  void HireFirstStaff();
   // Script helpers.
   StageManager* Stage() const;
   void ShowSlot(std::size_t slot, bool on);

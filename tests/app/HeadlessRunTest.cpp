@@ -43,6 +43,7 @@ class HeadlessRun : public ::testing::Test {
   HeadlessRunOptions Options(double minutes, engine::TimeSpan later = engine::TimeSpan::Zero) {
     HeadlessRunOptions o;
     o.minutes = minutes;
+    o.useStartSave = true;
     o.seed = 7;
     o.utcNow = DataManagerHarness::Morning() + later;
     o.print = [this](std::string_view line) { lines.emplace_back(line); };

@@ -69,7 +69,7 @@ TEST_F(TutorialManagerTest, APlayerWhoSkippedStepsIsCaughtUpWithWhatTheyHandOut)
   EXPECT_EQ(static_cast<int>(User().listToyData->size()), toys);
 }
 
-TEST_F(TutorialManagerTest, AStepRunsUntilItsScriptSavesTheNextAndAStepAskedMeanwhileIsDropped) {
+TEST_F(TutorialManagerTest, AStepRunsUntilItsScriptEndsAndAStepAskedMeanwhileIsDropped) {
   struct Case {
     std::string group;
     int step;
@@ -89,9 +89,9 @@ TEST_F(TutorialManagerTest, AStepRunsUntilItsScriptSavesTheNextAndAStepAskedMean
     if (!c.runs) continue;
     tutorial->PlayStep(c.step + 1);
     EXPECT_EQ(tutorial->playedSteps, std::vector<int>{c.step});
-    data->SetTutorialStep(c.step + 1);
-    h.world->Tick();
-    EXPECT_FALSE(tutorial->IsRunningTutorial());
+    // The step waits for what the scene never brings: it keeps the player.
+    h.world->Advance(2);
+    EXPECT_TRUE(tutorial->IsRunningTutorial());
   }
 }
 
