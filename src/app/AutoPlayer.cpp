@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -23,9 +24,18 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/UIMain.h"
 #include "ui/common/PopupButton.h"
+#include "ui/option/UIOption.h"
+#include "ui/shop/UIManagement.h"
+#include "ui/shop/UIHelpShop.h"
+#include "ui/shop/UIEfficient.h"
+#include "ui/package/UIPackageShop.h"
+#include "ui/package/UIGacha.h"
+#include "ui/costume/UICostume.h"
 #include "ui/common/PopupTutorialText.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/special/UISpecial.h"
 #include "ui/special/UISpecialReward.h"
+#include "ui/special/UISubscribe.h"
 #include "ui/stage/PopupMenu.h"
 #include "ui/stage/UIOpenClear.h"
 #include "ui/stage/UIStage.h"
@@ -35,6 +45,8 @@
 
 namespace game {
 namespace {
+
+constexpr const char* kCloseButton = "buttonClose";
 
 bool IsZero(const CustomNumeric& amount) {
   return amount.NumericPart().IsZero();
@@ -485,10 +497,34 @@ bool AutoPlayer::PlayScreens(StageManager& stage) {
     }
     return true;
   }
+  if (UISpecial* host = stage.specialUI.Get()) {
+    // The video-channel invitation the tutorial opens: no, thanks.
+    UISubscribe* invite = host->youTubeSub.Get();
+    if (invite != nullptr && invite->GetGameObject().ActiveInHierarchy()) {
+      if (UIMenuButton* close = invite->buttonClose.Get()) {
+        TapButton(close->GetGameObject(), "the invitation's close button");
+      }
+      return true;
+    }
+  }
   if (stage.IsCleared()) return true;
   if (!stage.Enabled() || !stage.IsGoalReached()) return false;
   UIStage* map = world_.FindObjectOfType<UIStage>(true);
   if (map == nullptr) return false;
+  if (UIMain* hud = stage.GetMainUI(); hud != nullptr && !map->GetGameObject().ActiveInHierarchy()) {
+    // A screen left open over the HUD is closed first.
+    for (const UIBase* screen : std::initializer_list<const UIBase*>{
+             hud->ToyObj.Get(), hud->CostumeObj.Get(), hud->UpgradeObj.Get(), hud->OptionObj.Get(),
+             hud->ShoppingBagObj.Get(), hud->HelpBossObj.Get(), hud->EfficientObj.Get(),
+             hud->PackageShopObj.Get()}) {
+      if (screen == nullptr || !screen->GetGameObject().ActiveInHierarchy()) continue;
+      for (UIMenuButton* button : screen->GetGameObject().GetComponentsInChildren<UIMenuButton>()) {
+        if (button->GetGameObject().Name() != kCloseButton) continue;
+        TapButton(button->GetGameObject(), "the close button of " + screen->GetGameObject().Name());
+        return true;
+      }
+    }
+  }
   if (!map->GetGameObject().ActiveInHierarchy()) {
     // The HUD's map button.
     map->GetGameObject().SetActive(true);
@@ -499,6 +535,12 @@ bool AutoPlayer::PlayScreens(StageManager& stage) {
     UIStageDP* dp = held.Get();
     if (dp == nullptr || dp->GetStanding() != UIStageDP::Standing::Current) continue;
     if (UIMenuButton* clear = dp->button.Get()) {
+      if (!clear->isTouchEnabled) {
+        // The map was opened before the goal was reached: shown again, it reads it anew.
+        map->GetGameObject().SetActive(false);
+        Print("closed the stage map");
+        return true;
+      }
       clearing_ = fmt::format("{}-{}", dp->sData.local_num, dp->sData.stage_num);
       TapButton(clear->GetGameObject(), "the clear button");
     }

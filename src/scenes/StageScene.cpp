@@ -487,6 +487,8 @@ engine::Ref<GameObject> TipAsset(World& world) {
   auto* animator = collect->AddComponent<engine::Animator>();
   animator->SetController(PlayOnce("Tip_Collect", 0.6f));
   collect->SetActive(false);
+  // A finger collects it (the tutorial's tip step lights it for one).
+  root->AddComponent<engine::BoxCollider2D>()->SetSize({0.6f, 0.4f});
   Tip* tip = root->AddComponent<Tip>();
   tip->tipText = label->AddComponent<engine::Text>();
   tip->animator = animator;

@@ -62,7 +62,6 @@ void TutorialManager::Start() {
   if (stage != nullptr && stage->local_num == 1 && stage->stage_num == 1) {
     const int saved = data->GetTutorialStep();
     if (saved == 0) {
-      HireFirstStaff();
       PlayStep(tStep);
     } else if (saved == 2) {
       const OrderManager* orders = OrderManager::CheckInstance();

@@ -137,9 +137,9 @@ class TutorialManager : public Singleton<TutorialManager> {
 
  private:
   void GrantSkipped(int step);
-  // The main character does not work the floor yet, so nobody would take the first order:
-  // a new player's first stage starts with its first chef and server hired, as the start
-  // save has them.
+  // The main character does not work the floor yet, so on a stage without staff nobody
+  // would take the order a step waits for, and the step holds every button: the stage's
+  // first chef and server are hired for it (the start save has them on the first stage).
   void HireFirstStaff();
   // Script helpers.
   StageManager* Stage() const;

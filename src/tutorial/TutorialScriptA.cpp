@@ -39,6 +39,7 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
 
   if (step == 0) {
     ShowSlot(3, false);
+    HireFirstStaff();
     co_await engine::WaitUntil([this] { return Stage() && Stage()->Check_Order_Remain(); });
     SpotStart(targets[0].Get(), 1.5f, false);
     Bubble(kRight, {"tutorial_100_1", "tutorial_100_2", "tutorial_100_3"});
@@ -161,6 +162,7 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
   }
 
   if (step == 4) {
+    HireFirstStaff();
     co_await engine::WaitUntil([this] { return Stage() && Stage()->Check_Order_Remain(); });
     SpotStart(targets[12].Get(), 1.5f, false);
     Bubble(kRight, {"tutorial_104_1"});

@@ -42,6 +42,7 @@ engine::Routine TutorialManager::StartTutorial(int step) {
 
   if (step == 0) {
     ShowSlot(3, false);
+    HireFirstStaff();
     co_await engine::WaitUntil([this] { return Stage() && Stage()->Check_Order_Remain(); });
     co_await Spot(0, 1.5f, true);
     Finger();
