@@ -85,6 +85,7 @@ AutoPlayer::~AutoPlayer() {
 
 void AutoPlayer::Step() {
   tapper_.Step();
+  if (paused) return;
   if (!Busy() && PlayTutorial()) return;
   if (Busy()) {
     RunPlan();

@@ -121,6 +121,8 @@ class AutoPlayer {
   // Off: it only plays the tutorial and the stage's cards, and leaves the purchases, the
   // tips and the covers to someone else.
   bool shops = true;
+  // On: it does nothing at all, and the screen is someone else's.
+  bool paused = false;
 
  private:
   struct TapStep {
