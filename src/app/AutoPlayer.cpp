@@ -24,15 +24,15 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/UIMain.h"
 #include "ui/common/PopupButton.h"
-#include "ui/option/UIOption.h"
-#include "ui/shop/UIManagement.h"
-#include "ui/shop/UIHelpShop.h"
-#include "ui/shop/UIEfficient.h"
-#include "ui/package/UIPackageShop.h"
-#include "ui/package/UIGacha.h"
-#include "ui/costume/UICostume.h"
 #include "ui/common/PopupTutorialText.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/costume/UICostume.h"
+#include "ui/option/UIOption.h"
+#include "ui/package/UIGacha.h"
+#include "ui/package/UIPackageShop.h"
+#include "ui/shop/UIEfficient.h"
+#include "ui/shop/UIHelpShop.h"
+#include "ui/shop/UIManagement.h"
 #include "ui/special/UISpecial.h"
 #include "ui/special/UISpecialReward.h"
 #include "ui/special/UISubscribe.h"
@@ -512,7 +512,8 @@ bool AutoPlayer::PlayScreens(StageManager& stage) {
   if (!stage.Enabled() || !stage.IsGoalReached()) return false;
   UIStage* map = world_.FindObjectOfType<UIStage>(true);
   if (map == nullptr) return false;
-  if (UIMain* hud = stage.GetMainUI(); hud != nullptr && !map->GetGameObject().ActiveInHierarchy()) {
+  if (UIMain* hud = stage.GetMainUI();
+      hud != nullptr && !map->GetGameObject().ActiveInHierarchy()) {
     // A screen left open over the HUD is closed first.
     for (const UIBase* screen : std::initializer_list<const UIBase*>{
              hud->ToyObj.Get(), hud->CostumeObj.Get(), hud->UpgradeObj.Get(), hud->OptionObj.Get(),

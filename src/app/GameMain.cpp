@@ -78,6 +78,10 @@ int main(int argc, char** argv) {
   bool specialReward = false;
   app.add_flag("--special-reward", specialReward,
                "With --screenshot: the timed special reward shown over the stage after --minutes");
+  bool tutorialStep = false;
+  app.add_flag("--tutorial", tutorialStep,
+               "With --screenshot: a new player's first tutorial step, its spotlight and its words "
+               "(use an empty --data-dir)");
   bool startSave = false;
   app.add_flag("--start-save", startSave,
                "An empty --data-dir starts from the start save, past the tutorial, instead of as "
@@ -144,6 +148,9 @@ int main(int argc, char** argv) {
       game::HeadlessSession session(run);
       engine::World& world = session.GetWorld();
       world.Advance(atTitle ? seconds : minutes * 60);
+      if (tutorialStep && !session.HoldAtTutorialStep()) {
+        throw std::runtime_error("no tutorial step lit its target");
+      }
       if (spotlight) {
         // The hole is fitted in screen pixels once, so the screen has the picture's size first.
         engine::Screen::SetResolution(540, 960, false);

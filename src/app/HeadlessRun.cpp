@@ -8,10 +8,12 @@
 #include "app/StartSave.h"
 #include "data/DataManager.h"
 #include "engine/FramePhase.h"
+#include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "scenes/GameScenes.h"
 #include "stage/KitchenFood.h"
 #include "stage/StageManager.h"
+#include "tutorial/TutorialManager.h"
 
 namespace game {
 
@@ -96,6 +98,19 @@ void HeadlessSession::Play(double minutes) {
                       report_.guests - guests, report_.dishes - dishes, Money().ToString()));
   }
   if (const double rest = minutes - whole; rest > 0) world_->Advance(rest * 60.0);
+}
+
+bool HeadlessSession::HoldAtTutorialStep(double seconds) {
+  if (player_) player_->paused = true;
+  auto speaks = [] {
+    const TutorialManager* t = TutorialManager::CheckInstance();
+    if (t == nullptr || !t->MaskDone() || t->spotTarget.Get() == nullptr) return false;
+    const engine::GameObject* box = t->popup.Get();
+    return t->BubbleWaiting() || (box != nullptr && box->ActiveInHierarchy());
+  };
+  const double end = world_->GetClock().RealTime() + seconds;
+  while (!speaks() && world_->GetClock().RealTime() < end) world_->Tick();
+  return speaks();
 }
 
 HeadlessReport HeadlessSession::Report() const {

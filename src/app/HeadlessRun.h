@@ -72,6 +72,10 @@ class HeadlessSession {
 
   // Steps frames until a stage is open; false when none opened within kBootSeconds.
   bool Boot();
+  // Plays on with the auto-player's finger held back until a tutorial step has lit its first
+  // target and speaks (the bubble, or script B's text box); false when none did within
+  // `seconds`.
+  bool HoldAtTutorialStep(double seconds = 120);
   // Plays that many simulated minutes, a report line at the end of each.
   void Play(double minutes);
   HeadlessReport Report() const;

@@ -633,7 +633,7 @@ void BuildStageScene(World& world, int location, int stage) {
   engine::Canvas* tutorial = ui::ScreenCanvas(world, "TutorialCanvas", kTutorialCanvasOrder);
   PopupTutorialText* bubble = BuildPopupTutorialText(tutorial->GetTransform());
   TutorialManager* tutorialMgr = BuildTutorialOverlay(world, tutorial->GetTransform(), bubble,
-                                                     TutorialSlots::SceneStep(location, stage));
+                                                      TutorialSlots::SceneStep(location, stage));
   TutorialSlots::Fill(*tutorialMgr, world, location, stage);
 }
 

@@ -11,8 +11,8 @@
 #include "data/Upgrade_Data.h"
 #include "economy/AddDataManager.h"
 #include "engine/Analytics.h"
-#include "engine/Assets.h"
 #include "engine/Animator.h"
+#include "engine/Assets.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/ScrollRect.h"
@@ -22,9 +22,9 @@
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
 #include "tutorial/CustomUnmask.h"
+#include "ui/UIMain.h"
 #include "ui/common/PopupButton.h"
 #include "ui/common/PopupTutorialText.h"
-#include "ui/UIMain.h"
 #include "ui/shop/UIManagement.h"
 #include "ui/stage/UIUpgrade.h"
 
@@ -76,6 +76,9 @@ void TutorialManager::HireFirstStaff() {
   DataManager* data = DataManager::CheckInstance();
   OrderManager* orders = OrderManager::CheckInstance();
   StageManager* stage = Stage();
+  // A manager without its spotlight (a scene built without the tutorial's overlay) teaches
+  // nothing, and hires nobody.
+  if (customUnmask.Get() == nullptr) return;
   if (data == nullptr || orders == nullptr || stage == nullptr || !orders->listUpgradeData) return;
   const CustomNumeric money = *data->GetUserDollarData();
   int hired = 0;
@@ -481,8 +484,8 @@ bool TutorialManager::GrandparentShown(std::size_t slot) const {
 bool TutorialManager::AnimationDone(std::size_t slot, bool own, bool past) const {
   const engine::GameObject* go = SlotObject(slot);
   if (go == nullptr) return true;
-  const engine::Animator* animator = own ? go->GetComponent<engine::Animator>()
-                                         : go->GetComponentInParent<engine::Animator>(true);
+  const engine::Animator* animator =
+      own ? go->GetComponent<engine::Animator>() : go->GetComponentInParent<engine::Animator>(true);
   if (animator == nullptr) return true;
   const float t = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
   return past ? t > 1 : t >= 1;

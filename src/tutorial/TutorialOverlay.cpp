@@ -92,8 +92,8 @@ TutorialManager* BuildTutorialOverlay(engine::World& world, engine::Transform& t
   text->GetGameObject().SetActive(false);
 
   // Beside the HUD's ad-boost button, which stands on the right.
-  engine::Image* note =
-      ui::Panel(tutorialCanvas, "tutorialNote", Place{{-200, 420}, {420, 110}, {1, 0.5f}, {1, 0.5f}});
+  engine::Image* note = ui::Panel(tutorialCanvas, "tutorialNote",
+                                  Place{{-200, 420}, {420, 110}, {1, 0.5f}, {1, 0.5f}});
   note->SetRaycastTarget(false);
   ui::Label(note->GetTransform(), "text", "", Place::Fill(12));
   note->GetGameObject().SetActive(false);

@@ -124,8 +124,8 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
     ShowSlot(13, true);
     co_await CameraTo(kCameraHeight);
     engine::GameObject* cover = SlotObject(9);
-    engine::Image* picture = cover != nullptr ? cover->GetComponentInChildren<engine::Image>(true)
-                                              : nullptr;
+    engine::Image* picture =
+        cover != nullptr ? cover->GetComponentInChildren<engine::Image>(true) : nullptr;
     if (picture != nullptr) {
       SpotStart(&picture->GetTransform(), kSize, false);
       Bubble(kRight, {"tutorial_102_3", "tutorial_102_4"});
@@ -277,9 +277,9 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
       co_await engine::WaitUntil([this] { return ScreenAboveHidden<UIUpgrade>(1); });
       UnMasked();
     }
-    const bool ownsAdGem =
-        data->GetUserData<Toy_Data>([](const Toy_Data& t) { return t.type == Toy_Type::Ad_Gem; }) !=
-        nullptr;
+    const bool ownsAdGem = data->GetUserData<Toy_Data>([](const Toy_Data& t) {
+      return t.type == Toy_Type::Ad_Gem;
+    }) != nullptr;
     if (ownsAdGem) {
       co_await engine::NextFrame{};
     } else {

@@ -116,8 +116,8 @@ engine::Routine TutorialManager::StartTutorial(int step) {
     co_await CameraTo(kCameraHeight);
     // The new server's cover: its first picture.
     engine::GameObject* cover = SlotObject(9);
-    engine::Image* picture = cover != nullptr ? cover->GetComponentInChildren<engine::Image>(true)
-                                              : nullptr;
+    engine::Image* picture =
+        cover != nullptr ? cover->GetComponentInChildren<engine::Image>(true) : nullptr;
     if (picture != nullptr) {
       SpotStart(&picture->GetTransform(), kSize, true);
       co_await engine::WaitForSeconds(0.8);

@@ -24,6 +24,8 @@ namespace game {
 
 namespace {
 
+constexpr const char* kCloseButton = "buttonClose";
+
 engine::Transform* Of(const engine::Component* c) {
   return c != nullptr ? &c->GetTransform() : nullptr;
 }
@@ -38,12 +40,15 @@ engine::Transform* Of(const engine::Ref<engine::GameObject>& ref) {
   return go != nullptr ? &go->GetTransform() : nullptr;
 }
 
-// The close button of a HUD screen: the first menu button inside it.
+// The close button of a HUD screen: the one the screen builders name so.
 template <class T>
 engine::Transform* CloseOf(const engine::Ref<T>& screen) {
   const T* s = screen.Get();
   if (s == nullptr) return nullptr;
-  return Of(s->GetGameObject().template GetComponentInChildren<UIMenuButton>(true));
+  for (UIMenuButton* b : s->GetGameObject().template GetComponentsInChildren<UIMenuButton>(true)) {
+    if (b->GetGameObject().Name() == kCloseButton) return &b->GetTransform();
+  }
+  return nullptr;
 }
 
 // The panel a screen shows its content on: its child named "panel".
@@ -83,8 +88,7 @@ int TutorialSlots::SceneStep(int location, int stage) {
   return stage >= 1 && stage <= 7 ? kSteps[stage] : 0;
 }
 
-void TutorialSlots::Fill(TutorialManager& tutorial, engine::World& world, int location,
-                         int stage) {
+void TutorialSlots::Fill(TutorialManager& tutorial, engine::World& world, int location, int stage) {
   if (location != 1) return;
   auto& slots = tutorial.targets;
   auto set = [&slots](std::size_t k, engine::Transform* t) {
@@ -96,7 +100,8 @@ void TutorialSlots::Fill(TutorialManager& tutorial, engine::World& world, int lo
       info != nullptr && !info->stations.empty() ? &info->stations.front() : nullptr;
   engine::Transform* furniture =
       first != nullptr && !first->furniture.empty() ? first->furniture.front().Get() : nullptr;
-  engine::Transform* note = tutorial.note.Get() != nullptr ? &tutorial.note->GetTransform() : nullptr;
+  engine::Transform* note =
+      tutorial.note.Get() != nullptr ? &tutorial.note->GetTransform() : nullptr;
   if (hud == nullptr) return;
   const UIUpgrade* list = hud->UpgradeObj.Get();
   engine::Transform* listClose = list != nullptr ? Of(list->closeButton) : nullptr;

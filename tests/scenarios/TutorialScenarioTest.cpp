@@ -6,29 +6,31 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <set>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/AutoPlayer.h"
 #include "app/HeadlessRun.h"
+#include "core/Decimal.h"
 #include "data/AdBoostData.h"
 #include "data/DataManager.h"
 #include "data/DataManagerHarness.h"
+#include "data/Efficient.h"
 #include "data/LanguageData.h"
 #include "data/Toy_Data.h"
-#include "core/Decimal.h"
-#include "stage/Interect_Object.h"
-#include "ui/stage/UIUpgrade.h"
 #include "engine/GameObject.h"
-#include "engine/Text.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
 #include "engine/Services.h"
 #include "engine/Settings.h"
+#include "engine/Text.h"
 #include "engine/UIDriver.h"
 #include "engine/UIFinder.h"
+#include "stage/Interect_Object.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
 #include "tutorial/TutorialManager.h"
@@ -39,9 +41,7 @@
 #include "ui/shop/UIEfficient.h"
 #include "ui/shop/UIManagement.h"
 #include "ui/stage/UIStage.h"
-#include "data/Efficient.h"
-#include "engine/Image.h"
-#include "engine/RectTransform.h"
+#include "ui/stage/UIUpgrade.h"
 
 namespace game {
 namespace {
@@ -136,17 +136,19 @@ class MissingRows {
     engine::RectTransform* pass = ui::Node(screens, "LocationPass");
     ui::Dim(*pass);
     engine::Image* body = ui::Panel(*pass, "panel", ui::Place::Centre({900, 1100}));
-    UIMenuButton* row = ui::Button(body->GetTransform(), "passRow_0", "claim",
-                                   ui::Place::Centre({600, 120}));
-    engine::Image* reward = ui::Panel(body->GetTransform(), "reward", ui::Place::Centre({600, 400}));
-    UIMenuButton* take = ui::Button(reward->GetTransform(), "ok", "ok", ui::Place::Bottom({300, 96}, 20));
+    UIMenuButton* row =
+        ui::Button(body->GetTransform(), "passRow_0", "claim", ui::Place::Centre({600, 120}));
+    engine::Image* reward =
+        ui::Panel(body->GetTransform(), "reward", ui::Place::Centre({600, 400}));
+    UIMenuButton* take =
+        ui::Button(reward->GetTransform(), "ok", "ok", ui::Place::Bottom({300, 96}, 20));
     engine::RectTransform* done = ui::Node(body->GetTransform(), "claimed");
     reward->GetGameObject().SetActive(false);
     done->GetGameObject().SetActive(false);
     pass->GetGameObject().SetActive(false);
     pass_ = &pass->GetGameObject();
-    UIMenuButton* open = ui::Button(*panel, "passButton", "pass",
-                                    ui::Place::Bottom({300, 96}, 120));
+    UIMenuButton* open =
+        ui::Button(*panel, "passButton", "pass", ui::Place::Bottom({300, 96}, 120));
     engine::Ref<TutorialManager> tut(&t);
     open->SetAction([tut, pass, row] {
       pass->GetGameObject().SetActive(true);
@@ -371,8 +373,9 @@ class TutorialScenario : public ::testing::Test {
   static void ExpectHudOfStep(const UIMain& hud, int s) {
     SCOPED_TRACE(fmt::format("HUD between steps at step {}", s));
     const engine::Text* money = hud.dollar.Get();
-    EXPECT_EQ(money != nullptr && money->GetTransform().Parent()->GetGameObject().ActiveInHierarchy(),
-              s > 0);
+    EXPECT_EQ(
+        money != nullptr && money->GetTransform().Parent()->GetGameObject().ActiveInHierarchy(),
+        s > 0);
     EXPECT_EQ(Shown(hud.Upgrade.Get()), s > 2);
     EXPECT_EQ(Shown(hud.StageInfo.Get()), s > 2);
     EXPECT_EQ(Shown(hud.Option.Get()), s > 2);
@@ -426,8 +429,9 @@ TEST_F(TutorialScenario, ANewPlayerIsTakenFromStepZeroToNineteenByTappingOnlyWha
   ASSERT_TRUE(PlayUntil([&] { return Step() == 3; }));
   OrderManager* orders = OrderManager::CheckInstance();
   const int freeRows = static_cast<int>(std::count_if(
-      orders->listUpgradeData->begin(), orders->listUpgradeData->end(),
-      [](const auto& up) { return up->isActive && up->price && up->price->NumericPart().IsZero(); }));
+      orders->listUpgradeData->begin(), orders->listUpgradeData->end(), [](const auto& up) {
+        return up->isActive && up->price && up->price->NumericPart().IsZero();
+      }));
   EXPECT_EQ(freeRows, 1);
 
   // Step 4 starts the ad boost without an ad; step 5 buys the tip toy; step 6 the tip.
@@ -480,9 +484,10 @@ TEST_F(TutorialScenario, DuringAStepATapOutsideTheSpotlightChangesNothingAndTheL
   StageManager* stage = StageManager::CheckInstance();
   Interect_Object* station =
       stage->InterObject->GetGameObject().GetComponentInChildren<Interect_Object>();
-  const std::vector<Elsewhere> taps{{"the costume button", &hud->Costume->GetGameObject()},
-                                    {"the station's furniture", &station->Furnitures[0]->GetGameObject()},
-                                    {"the money counter", &hud->dollar->GetGameObject()}};
+  const std::vector<Elsewhere> taps{
+      {"the costume button", &hud->Costume->GetGameObject()},
+      {"the station's furniture", &station->Furnitures[0]->GetGameObject()},
+      {"the money counter", &hud->dollar->GetGameObject()}};
   for (const Elsewhere& tap : taps) {
     SCOPED_TRACE(tap.what);
     std::optional<engine::Vector2> at = engine::UIFinder::ScreenPoint(*tap.at);
