@@ -474,6 +474,43 @@ engine::Routine TutorialManager::WaitMask() {
   co_await engine::WaitUntil([this] { return MaskDone(); });
 }
 
+engine::Routine TutorialManager::CloseTheOpenScreen() {
+  if (!SlotShown(2)) co_return;
+  co_await engine::WaitUntil([this] { return SlotShown(1); });
+  co_await engine::WaitUntil([this] { return AnimationDone(1, false, true); });
+  co_await Spot(1, kSpotSize, true);
+  Finger();
+  co_await engine::WaitUntil([this] { return SlotHidden(2); });
+  UnMasked();
+}
+
+engine::Routine TutorialManager::CloseTheUpgradeList() {
+  if (ScreenAboveHidden<UIUpgrade>(1)) co_return;
+  co_await engine::WaitUntil([this] { return UpgradeAnimationDone(1); });
+  co_await Spot(1, kSpotSize, true);
+  Finger();
+  co_await engine::WaitUntil([this] { return ScreenAboveHidden<UIUpgrade>(1); });
+  UnMasked();
+}
+
+engine::Routine TutorialManager::PlaceTheTip() {
+  if (StageManager* stage = Stage()) stage->SetTipTutorial();
+  ShowSlot(8, false);
+  ShowSlot(9, false);
+  co_await engine::WaitUntil([this] { return SlotSet(7); });
+}
+
+engine::Routine TutorialManager::TakeTheRoamingReward() {
+  RestartAdReward();
+  UnMasked();
+  co_await engine::WaitUntil([this] { return SlotSet(6); });
+  co_await Spot(6, kSpotSize, true);
+  Finger();
+  co_await engine::WaitUntil([this] { return !SlotSet(6); });
+  UnMasked();
+  Save(9);
+}
+
 bool TutorialManager::GrandparentShown(std::size_t slot) const {
   const engine::GameObject* go = SlotObject(slot);
   const engine::Transform* parent = go != nullptr ? go->GetTransform().Parent() : nullptr;

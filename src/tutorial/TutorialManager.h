@@ -129,6 +129,10 @@ class TutorialManager : public Singleton<TutorialManager> {
   int spotCount = 0;
 
   static constexpr float kGuideIconSize = 100;
+  // The spotlight's end size where a step names none.
+  static constexpr float kSpotSize = 1.1f;
+  // Where steps 1 and 2 bring the camera.
+  static constexpr float kCameraHeight = -4.8f;
 
  protected:
   // Scene-local: the base step is left out on purpose.
@@ -160,6 +164,14 @@ class TutorialManager : public Singleton<TutorialManager> {
   // Waits for the bubble's end and then for the spotlight's.
   engine::Routine BubbleThenMask();
   engine::Routine WaitMask();
+  // Segments both scripts share. Step 5 closes the screen it was started over (slot 2) by
+  // its close button (slot 1); step 8 the upgrade list above slot 1.
+  engine::Routine CloseTheOpenScreen();
+  engine::Routine CloseTheUpgradeList();
+  // Step 6: the tutorial tip placed and stored in slot 7.
+  engine::Routine PlaceTheTip();
+  // Step 8: the HUD's roaming reward restarted, lit once it comes and taken; step 9 saved.
+  engine::Routine TakeTheRoamingReward();
   bool BubbleDone() const;
   bool SlotHidden(std::size_t slot) const { return !SlotShown(slot); }
   bool GrandparentShown(std::size_t slot) const;

@@ -13,8 +13,6 @@ namespace game {
 
 namespace {
 
-constexpr float kCameraHeight = -4.8f;
-constexpr float kSize = 1.1f;
 constexpr bool kRight = true;
 constexpr bool kLeft = false;
 constexpr const char* kUpgradeIcon = "UI/menu_upgrade";
@@ -49,7 +47,7 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
     isTouchEnabled = false;
     UnMaskedAB();
     co_await engine::WaitForSeconds(0.5);
-    SpotStart(targets[1].Get(), kSize, false);
+    SpotStart(targets[1].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_100_4"});
     co_await BubbleThenMask();
     FingerPlus();
@@ -78,7 +76,7 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
     UnMaskedAB();
     isTouchEnabled = false;
     co_await engine::WaitUntil([this] { return AnimationDone(4, false); });
-    SpotStart(targets[4].Get(), kSize, false);
+    SpotStart(targets[4].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_101_2", "tutorial_101_3"});
     co_await BubbleThenMask();
     FingerPlus();
@@ -96,7 +94,7 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
 
   if (step == 2) {
     ShowSlot(6, true);
-    SpotStart(targets[6].Get(), kSize, true);
+    SpotStart(targets[6].Get(), kSpotSize, true);
     Bubble(kLeft, {"tutorial_share_101"});
     co_await BubbleThenMask();
     co_await engine::WaitUntil([this] { return SlotSet(7); });
@@ -107,10 +105,10 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
     // The whole list first, then its first row.
     engine::GameObject* row = SlotObject(7);
     engine::Transform* parent = row != nullptr ? row->GetTransform().Parent() : nullptr;
-    SpotStart(parent != nullptr ? parent->Parent() : nullptr, kSize, false);
+    SpotStart(parent != nullptr ? parent->Parent() : nullptr, kSpotSize, false);
     Bubble(kRight, {"tutorial_102_1", "tutorial_102_1"});
     co_await BubbleThenMask();
-    SpotStart(targets[7].Get(), kSize, false);
+    SpotStart(targets[7].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_102_2", "tutorial_102_2"});
     co_await BubbleThenMask();
     FingerPlus();
@@ -127,7 +125,7 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
     engine::Image* picture =
         cover != nullptr ? cover->GetComponentInChildren<engine::Image>(true) : nullptr;
     if (picture != nullptr) {
-      SpotStart(&picture->GetTransform(), kSize, false);
+      SpotStart(&picture->GetTransform(), kSpotSize, false);
       Bubble(kRight, {"tutorial_102_3", "tutorial_102_4"});
       co_await BubbleThenMask();
       FingerPlus();
@@ -146,7 +144,7 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
   }
 
   if (step == 3) {
-    SpotStart(targets[11].Get(), kSize, false);
+    SpotStart(targets[11].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_103_1"});
     co_await BubbleThenMask();
     FingerPlus();
@@ -172,7 +170,7 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
     isTouchEnabled = false;
     UnMaskedAB();
     co_await engine::WaitForSeconds(0.5);
-    co_await Spot(13, kSize, true);
+    co_await Spot(13, kSpotSize, true);
     FingerPlus();
     // The bench cover that comes up stores itself in slot 14.
     co_await engine::WaitUntil([this] { return SlotSet(14); });
@@ -184,7 +182,7 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
     co_await engine::WaitUntil([this] { return !SlotSet(14); });
     UnMaskedAB();
     ShowSlot(0, true);
-    SpotStart(targets[0].Get(), kSize, true);
+    SpotStart(targets[0].Get(), kSpotSize, true);
     Bubble(kLeft, {"tutorial_104_2"});
     co_await engine::WaitUntil([this] { return AdBoostRuns(); });
     UnMaskedAB();
@@ -195,16 +193,9 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
   }
 
   if (step == 5) {
-    if (SlotShown(2)) {
-      co_await engine::WaitUntil([this] { return SlotShown(1); });
-      co_await engine::WaitUntil([this] { return AnimationDone(1, false, true); });
-      co_await Spot(1, kSize, true);
-      Finger();
-      co_await engine::WaitUntil([this] { return SlotHidden(2); });
-      UnMasked();
-    }
+    co_await CloseTheOpenScreen();
     ShowSlot(3, true);
-    SpotStart(targets[3].Get(), kSize, false);
+    SpotStart(targets[3].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_share_101"});
     co_await BubbleThenMask();
     FingerPlus();
@@ -213,11 +204,11 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
     isTouchEnabled = false;
     Scrolling(4, false, false);
     co_await engine::WaitUntil([this] { return AnimationDone(4, false); });
-    co_await Spot(15, kSize, true);
+    co_await Spot(15, kSpotSize, true);
     co_await engine::WaitUntil([this] { return AnimationDone(15, false); });
     Bubble(kLeft, {"tutorial_105_1", "tutorial_105_2", "tutorial_105_3", "tutorial_105_3"});
     co_await BubbleThenMask();
-    SpotStart(targets[4].Get(), kSize, false);
+    SpotStart(targets[4].Get(), kSpotSize, false);
     Bubble(kLeft, {"tutorial_105_4"});
     co_await BubbleThenMask();
     FingerPlus();
@@ -225,12 +216,12 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
     Save(6);
     UnMaskedAB();
     co_await engine::WaitUntil([this] { return SlotSet(16); });
-    SpotStart(targets[16].Get(), kSize, true);
+    SpotStart(targets[16].Get(), kSpotSize, true);
     Bubble(kLeft, {"tutorial_105_5", "tutorial_105_6"});
     co_await BubbleThenMask();
     isTouchEnabled = false;
     CameraDrag(true);
-    co_await Spot(5, kSize, true);
+    co_await Spot(5, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotHidden(6); });
     UnMaskedAB();
@@ -241,13 +232,10 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
   }
 
   if (step == 6) {
-    if (StageManager* stage = Stage()) stage->SetTipTutorial();
-    ShowSlot(8, false);
-    ShowSlot(9, false);
-    co_await engine::WaitUntil([this] { return SlotSet(7); });
+    co_await PlaceTheTip();
     Save(7);
     CameraDrag(false);
-    SpotStart(targets[7].Get(), kSize, false);
+    SpotStart(targets[7].Get(), kSpotSize, false);
     Bubble(kLeft, {"tutorial_106_1", "tutorial_106_2"});
     co_await BubbleThenMask();
     FingerPlus();
@@ -270,20 +258,14 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
   }
 
   if (step == 8) {
-    if (!ScreenAboveHidden<UIUpgrade>(1)) {
-      co_await engine::WaitUntil([this] { return UpgradeAnimationDone(1); });
-      co_await Spot(1, kSize, true);
-      Finger();
-      co_await engine::WaitUntil([this] { return ScreenAboveHidden<UIUpgrade>(1); });
-      UnMasked();
-    }
+    co_await CloseTheUpgradeList();
     const bool ownsAdGem = data->GetUserData<Toy_Data>([](const Toy_Data& t) {
       return t.type == Toy_Type::Ad_Gem;
     }) != nullptr;
     if (ownsAdGem) {
       co_await engine::NextFrame{};
     } else {
-      SpotStart(targets[2].Get(), kSize, false);
+      SpotStart(targets[2].Get(), kSpotSize, false);
       Bubble(kLeft, {"tutorial_share_102"});
       co_await BubbleThenMask();
       FingerPlus();
@@ -292,30 +274,23 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
       isTouchEnabled = false;
       Scrolling(3, false, false);
       co_await engine::WaitUntil([this] { return AnimationDone(3, false); });
-      SpotStart(targets[3].Get(), kSize, false);
+      SpotStart(targets[3].Get(), kSpotSize, false);
       Bubble(kLeft, {"tutorial_108_1", "tutorial_108_2"});
       co_await BubbleThenMask();
       FingerPlus();
       co_await engine::WaitUntil([this] { return !SlotSet(3); });
       UnMaskedAB();
       co_await engine::WaitUntil([this] { return SlotSet(7); });
-      SpotStart(targets[7].Get(), kSize, true);
+      SpotStart(targets[7].Get(), kSpotSize, true);
       Bubble(kLeft, {"tutorial_108_3", "tutorial_108_4", "tutorial_108_4"});
       co_await BubbleThenMask();
       UnMaskedAB();
-      co_await Spot(4, kSize, true);
+      co_await Spot(4, kSpotSize, true);
       Finger();
       co_await engine::WaitUntil([this] { return ScreenAboveHidden<UIManagement>(4); });
       co_await engine::NextFrame{};
     }
-    RestartAdReward();
-    UnMasked();
-    co_await engine::WaitUntil([this] { return SlotSet(6); });
-    co_await Spot(6, kSize, true);
-    Finger();
-    co_await engine::WaitUntil([this] { return !SlotSet(6); });
-    UnMasked();
-    Save(9);
+    co_await TakeTheRoamingReward();
     SetTutorialGuide("tutorial_guide_109", kUpgradeAllIcon, true);
     CameraDrag(true);
     runningTutorial = {};
@@ -326,7 +301,7 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
   if (step == 9) {
     ShowSlot(3, false);
     co_await engine::WaitUntil([this] { return SlotSet(0); });
-    SpotStart(targets[0].Get(), kSize, false);
+    SpotStart(targets[0].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_109_1"});
     co_await BubbleThenMask();
     FingerPlus();
@@ -340,11 +315,11 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
     co_await BubbleThenMask();
     co_await engine::WaitUntil([this] { return SlotShown(2); });
     UnMaskedAB();
-    co_await Spot(2, kSize, false);
+    co_await Spot(2, kSpotSize, false);
     FingerPlus();
     co_await engine::WaitUntil([this] { return SlotHidden(1); });
     UnMaskedAB();
-    SpotStart(targets[3].Get(), kSize, false);
+    SpotStart(targets[3].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_110_2"});
     co_await BubbleThenMask();
     FingerPlus();
@@ -359,17 +334,17 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
     co_await engine::WaitUntil([this] { return SlotShown(4); });
     co_await engine::WaitUntil([this] { return SlotSet(5); });
     Scrolling(4, false, true);
-    SpotStart(targets[5].Get(), kSize, false);
+    SpotStart(targets[5].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_110_3"});
     co_await BubbleThenMask();
     FingerPlus();
     co_await engine::WaitUntil([this] { return SlotShown(6); });
     UnMaskedAB();
     UnMaskedCharacter(true, true);
-    SpotStart(targets[13].Get(), kSize, false);
+    SpotStart(targets[13].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_110_4", "tutorial_110_5", "tutorial_110_5"});
     co_await BubbleThenMask();
-    SpotStart(targets[7].Get(), kSize, false);
+    SpotStart(targets[7].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_110_6", "tutorial_110_7"});
     co_await BubbleThenMask();
     FingerPlus();
@@ -395,12 +370,12 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
 
   if (step == 12) {
     co_await engine::WaitUntil([this] { return AnimationDone(8, false); });
-    co_await Spot(8, kSize, true);
+    co_await Spot(8, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotHidden(9); });
     UnMasked();
     ShowSlot(10, true);
-    SpotStart(targets[10].Get(), kSize, false);
+    SpotStart(targets[10].Get(), kSpotSize, false);
     UnMaskedCharacter(false, true);
     Bubble(kLeft, {"tutorial_share_101"});
     co_await BubbleThenMask();
@@ -410,10 +385,10 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
     isTouchEnabled = false;
     co_await engine::WaitUntil([this] { return AnimationDone(11, true); });
     UnMaskedCharacter(true, true);
-    SpotStart(targets[14].Get(), kSize, false);
+    SpotStart(targets[14].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_112_1", "tutorial_112_2"});
     co_await BubbleThenMask();
-    co_await Spot(12, kSize, false);
+    co_await Spot(12, kSpotSize, false);
     FingerPlus();
     co_await engine::WaitUntil([this] { return SlotHidden(11); });
     UnMaskedAB();
@@ -428,11 +403,11 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
   if (step == 16) {
     ShowSlot(4, true);
     co_await engine::WaitUntil([this] { return AnimationDone(0, false); });
-    co_await Spot(0, kSize, true);
+    co_await Spot(0, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotHidden(1); });
     UnMasked();
-    SpotStart(targets[2].Get(), kSize, true);
+    SpotStart(targets[2].Get(), kSpotSize, true);
     Bubble(kRight, {"tutorial_share_101"});
     co_await BubbleThenMask();
     co_await engine::WaitUntil([this] { return SlotSet(3); });
@@ -440,10 +415,10 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
     isTouchEnabled = false;
     co_await engine::WaitUntil([this] { return AnimationDone(3, false); });
     UnMaskedCharacter(true, true);
-    SpotStart(targets[5].Get(), kSize, false);
+    SpotStart(targets[5].Get(), kSpotSize, false);
     Bubble(kLeft, {"tutorial_115_1", "tutorial_115_2", "tutorial_115_3", "tutorial_115_3"});
     co_await BubbleThenMask();
-    SpotStart(targets[3].Get(), kSize, false);
+    SpotStart(targets[3].Get(), kSpotSize, false);
     Bubble(kLeft, {"tutorial_115_4", "tutorial_115_5"});
     co_await BubbleThenMask();
     FingerPlus();
@@ -458,13 +433,13 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
   }
 
   if (step == 17) {
-    SpotStart(targets[0].Get(), kSize, false);
+    SpotStart(targets[0].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_117_1", "tutorial_117_2"});
     co_await BubbleThenMask();
     FingerPlus();
     co_await engine::WaitUntil([this] { return SlotShown(1); });
     UnMaskedAB();
-    SpotStart(targets[2].Get(), kSize, false);
+    SpotStart(targets[2].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_117_3"});
     co_await BubbleThenMask();
     FingerPlus();
@@ -472,13 +447,13 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
     UnMaskedAB();
     isTouchEnabled = false;
     co_await engine::WaitUntil([this] { return AnimationDone(3, false); });
-    SpotStart(targets[3].Get(), kSize, false);
+    SpotStart(targets[3].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_117_4"});
     co_await BubbleThenMask();
     FingerPlus();
     co_await engine::WaitUntil([this] { return SlotShown(4); });
     UnMaskedAB();
-    SpotStart(targets[5].Get(), kSize, false);
+    SpotStart(targets[5].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_117_5", "tutorial_117_6"});
     co_await BubbleThenMask();
     FingerPlus();
@@ -494,21 +469,21 @@ engine::Routine TutorialManager::StartABTutorial(int step) {
   if (step == 18) {
     Save(19);
     co_await engine::WaitForSeconds(0.1);
-    co_await Spot(7, kSize, true);
+    co_await Spot(7, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotHidden(8); });
     UnMasked();
-    SpotStart(targets[9].Get(), kSize, true);
+    SpotStart(targets[9].Get(), kSpotSize, true);
     Bubble(kRight, {"tutorial_share_102"});
     co_await BubbleThenMask();
     co_await engine::WaitUntil([this] { return SlotShown(10); });
     isTouchEnabled = false;
     co_await engine::WaitUntil([this] { return AnimationDone(10, true); });
     UnMaskedAB();
-    SpotStart(targets[12].Get(), kSize, false);
+    SpotStart(targets[12].Get(), kSpotSize, false);
     Bubble(kRight, {"tutorial_118_1", "tutorial_118_2", "tutorial_118_3", "tutorial_118_4"});
     co_await BubbleThenMask();
-    co_await Spot(11, kSize, true);
+    co_await Spot(11, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotHidden(10); });
     UnMaskedAB();

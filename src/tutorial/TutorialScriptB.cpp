@@ -21,9 +21,6 @@ namespace game {
 
 namespace {
 
-constexpr float kCameraHeight = -4.8f;
-constexpr float kSize = 1.1f;
-
 bool OwnsToy(DataManager& data, Toy_Type type) {
   return data.GetUserData<Toy_Data>([type](const Toy_Data& t) { return t.type == type; }) !=
          nullptr;
@@ -51,7 +48,7 @@ engine::Routine TutorialManager::StartTutorial(int step) {
     isTouchEnabled = false;
     UnMasked();
     co_await engine::WaitForSeconds(0.5);
-    co_await Spot(1, kSize, true);
+    co_await Spot(1, kSpotSize, true);
     Finger();
     Text("tutorial_6", false);
     co_await engine::WaitUntil([this] { return SlotSet(2); });
@@ -77,7 +74,7 @@ engine::Routine TutorialManager::StartTutorial(int step) {
     UnMasked();
     isTouchEnabled = false;
     co_await engine::WaitUntil([this] { return AnimationDone(4, false); });
-    co_await Spot(4, kSize, true);
+    co_await Spot(4, kSpotSize, true);
     Text("tutorial_1", false);
     Save(2);
     Finger();
@@ -94,7 +91,7 @@ engine::Routine TutorialManager::StartTutorial(int step) {
 
   if (step == 2) {
     ShowSlot(6, true);
-    co_await Spot(6, kSize, true);
+    co_await Spot(6, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotSet(7); });
     UnMasked();
@@ -102,7 +99,7 @@ engine::Routine TutorialManager::StartTutorial(int step) {
     Scrolling(7, false, false);
     co_await engine::WaitUntil([this] { return AnimationDone(7, false); });
     ShowMask(true);
-    co_await Spot(7, kSize, true);
+    co_await Spot(7, kSpotSize, true);
     Finger();
     Text("tutorial_8", false);
     co_await engine::WaitUntil([this] { return !SlotSet(7); });
@@ -119,7 +116,7 @@ engine::Routine TutorialManager::StartTutorial(int step) {
     engine::Image* picture =
         cover != nullptr ? cover->GetComponentInChildren<engine::Image>(true) : nullptr;
     if (picture != nullptr) {
-      SpotStart(&picture->GetTransform(), kSize, true);
+      SpotStart(&picture->GetTransform(), kSpotSize, true);
       co_await engine::WaitForSeconds(0.8);
       co_await WaitMask();
       Finger();
@@ -138,7 +135,7 @@ engine::Routine TutorialManager::StartTutorial(int step) {
   }
 
   if (step == 3) {
-    co_await Spot(11, kSize, true);
+    co_await Spot(11, kSpotSize, true);
     Finger();
     Text("tutorial_11", false);
     co_await engine::WaitUntil([this] { return SlotShown(12); });
@@ -156,7 +153,7 @@ engine::Routine TutorialManager::StartTutorial(int step) {
     Save(5);
     ShowSlot(0, true);
     // The boost may start while the hole still closes in: the script does not wait for it.
-    SpotStart(targets[0].Get(), kSize, true);
+    SpotStart(targets[0].Get(), kSpotSize, true);
     ShowSlot(10, true);
     if (engine::GameObject* note = SlotObject(10)) {
       if (auto* label = note->GetComponentInChildren<engine::Text>(true)) {
@@ -171,16 +168,9 @@ engine::Routine TutorialManager::StartTutorial(int step) {
   }
 
   if (step == 5) {
-    if (SlotShown(2)) {
-      co_await engine::WaitUntil([this] { return SlotShown(1); });
-      co_await engine::WaitUntil([this] { return AnimationDone(1, false, true); });
-      co_await Spot(1, kSize, true);
-      Finger();
-      co_await engine::WaitUntil([this] { return SlotHidden(2); });
-      UnMasked();
-    }
+    co_await CloseTheOpenScreen();
     ShowSlot(3, true);
-    co_await Spot(3, kSize, true);
+    co_await Spot(3, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotSet(4); });
     UnMasked();
@@ -188,7 +178,7 @@ engine::Routine TutorialManager::StartTutorial(int step) {
     Scrolling(4, false, false);
     co_await engine::WaitUntil([this] { return AnimationDone(4, false); });
     ShowMask(true);
-    co_await Spot(4, kSize, true);
+    co_await Spot(4, kSpotSize, true);
     Finger();
     Text("tutorial_12", false);
     co_await engine::WaitUntil([this] { return !SlotSet(4); });
@@ -196,7 +186,7 @@ engine::Routine TutorialManager::StartTutorial(int step) {
     UnMasked();
     isTouchEnabled = false;
     CameraDrag(true);
-    co_await Spot(5, kSize, true);
+    co_await Spot(5, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotHidden(6); });
     UnMasked();
@@ -207,13 +197,10 @@ engine::Routine TutorialManager::StartTutorial(int step) {
   }
 
   if (step == 6) {
-    if (StageManager* stage = Stage()) stage->SetTipTutorial();
-    ShowSlot(8, false);
-    ShowSlot(9, false);
-    co_await engine::WaitUntil([this] { return SlotSet(7); });
+    co_await PlaceTheTip();
     Save(7);
     CameraDrag(false);
-    co_await Spot(7, kSize, true);
+    co_await Spot(7, kSpotSize, true);
     Finger();
     Text("tutorial_4", false);
     co_await engine::WaitUntil([this] { return !SlotSet(7); });
@@ -230,40 +217,27 @@ engine::Routine TutorialManager::StartTutorial(int step) {
   }
 
   if (step == 8) {
-    if (!ScreenAboveHidden<UIUpgrade>(1)) {
-      co_await engine::WaitUntil([this] { return UpgradeAnimationDone(1); });
-      co_await Spot(1, kSize, true);
-      Finger();
-      co_await engine::WaitUntil([this] { return ScreenAboveHidden<UIUpgrade>(1); });
-      UnMasked();
-    }
+    co_await CloseTheUpgradeList();
     if (OwnsToy(*data, Toy_Type::Ad_Gem)) {
       co_await engine::NextFrame{};
     } else {
-      co_await Spot(2, kSize, true);
+      co_await Spot(2, kSpotSize, true);
       Finger();
       co_await engine::WaitUntil([this] { return SlotSet(3); });
       UnMasked();
       isTouchEnabled = false;
       Scrolling(3, false, false);
       co_await engine::WaitUntil([this] { return AnimationDone(3, false); });
-      co_await Spot(3, kSize, true);
+      co_await Spot(3, kSpotSize, true);
       Finger();
       co_await engine::WaitUntil([this] { return !SlotSet(3); });
       UnMasked();
-      co_await Spot(4, kSize, true);
+      co_await Spot(4, kSpotSize, true);
       Finger();
       co_await engine::WaitUntil([this] { return ScreenAboveHidden<UIManagement>(4); });
       co_await engine::NextFrame{};
     }
-    RestartAdReward();
-    UnMasked();
-    co_await engine::WaitUntil([this] { return SlotSet(6); });
-    co_await Spot(6, kSize, true);
-    Finger();
-    co_await engine::WaitUntil([this] { return !SlotSet(6); });
-    UnMasked();
-    Save(9);
+    co_await TakeTheRoamingReward();
     CameraDrag(true);
     runningTutorial = {};
     if (StageManager* stage = Stage()) stage->OpenYoutubePopup(false);
@@ -273,7 +247,7 @@ engine::Routine TutorialManager::StartTutorial(int step) {
   if (step == 9) {
     ShowSlot(3, false);
     co_await engine::WaitUntil([this] { return SlotSet(0); });
-    co_await Spot(0, kSize, true);
+    co_await Spot(0, kSpotSize, true);
     Finger();
     Text("tutorial_13", false);
     co_await engine::WaitUntil([this] { return SlotShown(1); });
@@ -281,12 +255,12 @@ engine::Routine TutorialManager::StartTutorial(int step) {
     ShowSlot(3, true);
     Save(10);
     co_await engine::WaitUntil([this] { return SlotShown(2); });
-    co_await Spot(2, kSize, true);
+    co_await Spot(2, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotHidden(1); });
     UnMasked();
     // The spotlight stays on the costume button: its tap starts the next step.
-    co_await Spot(3, kSize, true);
+    co_await Spot(3, kSpotSize, true);
     Finger();
     CameraDrag(true);
     runningTutorial = {};
@@ -299,11 +273,11 @@ engine::Routine TutorialManager::StartTutorial(int step) {
     co_await engine::WaitUntil([this] { return SlotShown(4); });
     co_await engine::WaitUntil([this] { return SlotSet(5); });
     Scrolling(4, false, true);
-    co_await Spot(5, kSize, true);
+    co_await Spot(5, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotShown(6); });
     UnMasked();
-    co_await Spot(7, kSize, true);
+    co_await Spot(7, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotHidden(6); });
     Scrolling(4, true, true);
@@ -322,18 +296,18 @@ engine::Routine TutorialManager::StartTutorial(int step) {
 
   if (step == 12) {
     co_await engine::WaitUntil([this] { return AnimationDone(8, false); });
-    co_await Spot(8, kSize, true);
+    co_await Spot(8, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotHidden(9); });
     UnMasked();
     ShowSlot(10, true);
-    co_await Spot(10, kSize, true);
+    co_await Spot(10, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotShown(11); });
     UnMasked();
     isTouchEnabled = false;
     co_await engine::WaitUntil([this] { return AnimationDone(11, true); });
-    co_await Spot(12, kSize, true);
+    co_await Spot(12, kSpotSize, true);
     Finger();
     Text("tutorial_14", true);
     co_await engine::WaitUntil([this] { return SlotHidden(11); });
@@ -359,11 +333,11 @@ engine::Routine TutorialManager::StartTutorial(int step) {
   if (step == 16) {
     ShowSlot(4, true);
     co_await engine::WaitUntil([this] { return AnimationDone(0, false); });
-    co_await Spot(0, kSize, true);
+    co_await Spot(0, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotHidden(1); });
     UnMasked();
-    co_await Spot(2, kSize, true);
+    co_await Spot(2, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotSet(3); });
     UnMasked();
@@ -374,7 +348,7 @@ engine::Routine TutorialManager::StartTutorial(int step) {
       }
       box->SetActive(true);
     }
-    co_await Spot(3, kSize, true);
+    co_await Spot(3, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return !SlotSet(3); });
     UnMasked();
@@ -385,21 +359,21 @@ engine::Routine TutorialManager::StartTutorial(int step) {
   }
 
   if (step == 17) {
-    co_await Spot(0, kSize, true);
+    co_await Spot(0, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotShown(1); });
     UnMasked();
-    co_await Spot(2, kSize, true);
+    co_await Spot(2, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotSet(3); });
     UnMasked();
     isTouchEnabled = false;
     co_await engine::WaitUntil([this] { return AnimationDone(3, false); });
-    co_await Spot(3, kSize, true);
+    co_await Spot(3, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotShown(4); });
     UnMasked();
-    co_await Spot(5, kSize, true);
+    co_await Spot(5, kSpotSize, true);
     Finger();
     Text("tutorial_15", false);
     co_await engine::WaitUntil([this] { return SlotShown(6); });
@@ -413,16 +387,16 @@ engine::Routine TutorialManager::StartTutorial(int step) {
   if (step == 18) {
     Save(19);
     co_await engine::WaitForSeconds(0.1);
-    co_await Spot(7, kSize, true);
+    co_await Spot(7, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotHidden(8); });
     UnMasked();
-    co_await Spot(9, kSize, true);
+    co_await Spot(9, kSpotSize, true);
     Finger();
     co_await engine::WaitUntil([this] { return SlotShown(10); });
     isTouchEnabled = false;
     co_await engine::WaitUntil([this] { return AnimationDone(10, true); });
-    co_await Spot(11, kSize, true);
+    co_await Spot(11, kSpotSize, true);
     Finger();
     Text("tutorial_16", false);
     co_await engine::WaitUntil([this] { return SlotHidden(10); });
