@@ -78,10 +78,11 @@ int main(int argc, char** argv) {
   bool specialReward = false;
   app.add_flag("--special-reward", specialReward,
                "With --screenshot: the timed special reward shown over the stage after --minutes");
-  bool tutorialStep = false;
-  app.add_flag("--tutorial", tutorialStep,
-               "With --screenshot: a new player's first tutorial step, its spotlight and its words "
-               "(use an empty --data-dir)");
+  int tutorialStep = -1;
+  app.add_option("--tutorial", tutorialStep,
+                 "With --screenshot: a new player played on to tutorial step STEP, its spotlight "
+                 "and its words (use an empty --data-dir)")
+      ->check(CLI::Range(0, 18));
   bool startSave = false;
   app.add_flag("--start-save", startSave,
                "An empty --data-dir starts from the start save, past the tutorial, instead of as "
@@ -148,8 +149,12 @@ int main(int argc, char** argv) {
       game::HeadlessSession session(run);
       engine::World& world = session.GetWorld();
       world.Advance(atTitle ? seconds : minutes * 60);
-      if (tutorialStep && !session.HoldAtTutorialStep()) {
-        throw std::runtime_error("no tutorial step lit its target");
+      if (tutorialStep >= 0) {
+        if (!session.HoldAtTutorialStep(tutorialStep)) {
+          throw std::runtime_error("no tutorial step lit its target");
+        }
+        engine::Screen::SetResolution(540, 960, false);
+        session.RefitTutorialSpotlight();
       }
       if (spotlight) {
         // The hole is fitted in screen pixels once, so the screen has the picture's size first.

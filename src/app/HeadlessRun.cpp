@@ -13,6 +13,7 @@
 #include "scenes/GameScenes.h"
 #include "stage/KitchenFood.h"
 #include "stage/StageManager.h"
+#include "tutorial/CustomUnmask.h"
 #include "tutorial/TutorialManager.h"
 
 namespace game {
@@ -100,17 +101,37 @@ void HeadlessSession::Play(double minutes) {
   if (const double rest = minutes - whole; rest > 0) world_->Advance(rest * 60.0);
 }
 
-bool HeadlessSession::HoldAtTutorialStep(double seconds) {
-  if (player_) player_->paused = true;
+bool HeadlessSession::HoldAtTutorialStep(int step, double seconds) {
+  auto runs = [step] {
+    const TutorialManager* t = TutorialManager::CheckInstance();
+    return t != nullptr && t->IsRunningTutorial() && !t->playedSteps.empty() &&
+           t->playedSteps.back() == step;
+  };
+  // The step's first spotlight and words come without a tap: the finger waits for them.
   auto speaks = [] {
     const TutorialManager* t = TutorialManager::CheckInstance();
-    if (t == nullptr || !t->MaskDone() || t->spotTarget.Get() == nullptr) return false;
+    const CustomUnmask* mask = t != nullptr ? t->customUnmask.Get() : nullptr;
+    if (mask == nullptr || !mask->GetGameObject().ActiveInHierarchy() || !mask->isMoveEnd) {
+      return false;
+    }
     const engine::GameObject* box = t->popup.Get();
     return t->BubbleWaiting() || (box != nullptr && box->ActiveInHierarchy());
   };
   const double end = world_->GetClock().RealTime() + seconds;
-  while (!speaks() && world_->GetClock().RealTime() < end) world_->Tick();
-  return speaks();
+  while (!runs() && world_->GetClock().RealTime() < end) world_->Tick();
+  if (player_) player_->paused = true;
+  const double settle = world_->GetClock().RealTime() + kWordsSeconds;
+  while (runs() && !speaks() && world_->GetClock().RealTime() < settle) world_->Tick();
+  return runs() && speaks();
+}
+
+void HeadlessSession::RefitTutorialSpotlight() {
+  world_->Tick();
+  TutorialManager* t = TutorialManager::CheckInstance();
+  CustomUnmask* mask = t != nullptr ? t->customUnmask.Get() : nullptr;
+  if (mask != nullptr && mask->GetGameObject().ActiveInHierarchy()) {
+    mask->FitToTarget(t->spotTarget.Get());
+  }
 }
 
 HeadlessReport HeadlessSession::Report() const {

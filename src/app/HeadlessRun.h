@@ -57,6 +57,8 @@ class HeadlessSession {
  public:
   // Time the boot may take before the run gives up on reaching a stage.
   static constexpr double kBootSeconds = 60.0;
+  // Time a tutorial step may take to light its first target and speak.
+  static constexpr double kWordsSeconds = 10.0;
 
   // Builds the world, writes the start save when asked and there is no save, and starts
   // the first scene. Throws what StartSave throws.
@@ -72,10 +74,13 @@ class HeadlessSession {
 
   // Steps frames until a stage is open; false when none opened within kBootSeconds.
   bool Boot();
-  // Plays on with the auto-player's finger held back until a tutorial step has lit its first
-  // target and speaks (the bubble, or script B's text box); false when none did within
-  // `seconds`.
-  bool HoldAtTutorialStep(double seconds = 120);
+  // Plays on until the tutorial's step `step` runs, has lit a target and speaks (the
+  // bubble, or script B's text box), and then holds the auto-player's finger back; false
+  // when that did not come within `seconds`.
+  bool HoldAtTutorialStep(int step = 0, double seconds = 900);
+  // The spotlight's hole is fitted in screen pixels: fitted again for the screen as it is
+  // now, for a picture taken at another size than the stage set.
+  void RefitTutorialSpotlight();
   // Plays that many simulated minutes, a report line at the end of each.
   void Play(double minutes);
   HeadlessReport Report() const;
