@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <initializer_list>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -20,9 +21,21 @@
 #include "stage/StageManager.h"
 #include "stage/Tip.h"
 #include "stage/WorkBenchButton.h"
+#include "tutorial/TutorialManager.h"
 #include "ui/UIMain.h"
+#include "ui/common/PopupButton.h"
+#include "ui/common/PopupTutorialText.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/costume/UICostume.h"
+#include "ui/option/UIOption.h"
+#include "ui/package/UIGacha.h"
+#include "ui/package/UIPackageShop.h"
+#include "ui/shop/UIEfficient.h"
+#include "ui/shop/UIHelpShop.h"
+#include "ui/shop/UIManagement.h"
+#include "ui/special/UISpecial.h"
 #include "ui/special/UISpecialReward.h"
+#include "ui/special/UISubscribe.h"
 #include "ui/stage/PopupMenu.h"
 #include "ui/stage/UIOpenClear.h"
 #include "ui/stage/UIStage.h"
@@ -32,6 +45,8 @@
 
 namespace game {
 namespace {
+
+constexpr const char* kCloseButton = "buttonClose";
 
 bool IsZero(const CustomNumeric& amount) {
   return amount.NumericPart().IsZero();
@@ -70,6 +85,8 @@ AutoPlayer::~AutoPlayer() {
 
 void AutoPlayer::Step() {
   tapper_.Step();
+  if (paused) return;
+  if (!Busy() && PlayTutorial()) return;
   if (Busy()) {
     RunPlan();
     return;
@@ -78,6 +95,11 @@ void AutoPlayer::Step() {
   if (now < nextAct_) return;
   nextAct_ = now + kActSeconds;
   Act();
+}
+
+bool AutoPlayer::TutorialHolds() {
+  const TutorialManager* tutorial = TutorialManager::CheckInstance();
+  return tutorial != nullptr && tutorial->IsRunningTutorial();
 }
 
 std::optional<std::size_t> AutoPlayer::ChooseCheapest(const std::vector<AutoPurchase>& offers,
@@ -241,6 +263,8 @@ void AutoPlayer::Act() {
     stage->OpenStage();
     Print("opened the stage");
   }
+  // While a step holds the player, only the stage's own cards are played.
+  if (TutorialHolds() || !shops) return;
   CollectTips(*stage);
   if (OpenCovers(*stage)) return;
   const std::vector<AutoPurchase> offers = Offers();
@@ -407,6 +431,45 @@ void AutoPlayer::CollectTips(StageManager& stage) {
   }
 }
 
+bool AutoPlayer::PlayTutorial() {
+  TutorialManager* tutorial = TutorialManager::CheckInstance();
+  // While nothing waits for a tap the round goes on to Act, which plays only the stage's
+  // cards while a step holds the player.
+  if (tutorial == nullptr || tapper_.Busy()) return false;
+  const double now = world_.GetClock().RealTime();
+  if (now < nextTutorialTap_) return false;
+  if (tutorial->BubbleWaiting()) {
+    PopupTutorialText* bubble = tutorial->popupTutorialText.Get();
+    PopupButton* panel = bubble != nullptr ? bubble->touchPanel.Get() : nullptr;
+    if (panel != nullptr && tapper_.Tap(panel->GetGameObject())) {
+      ++tally_.taps;
+      ++tally_.bubbleTaps;
+      nextTutorialTap_ = now + kTutorialTapSeconds;
+      Print("tapped the tutorial's bubble");
+    }
+    return true;
+  }
+  engine::Transform* lit = tutorial->LitTarget();
+  if (lit == nullptr) return false;
+  const bool again = lit == litTapped_.Get() && tutorial->spotCount == litSpot_;
+  if (again && now < litTappedAt_ + kRetapSeconds) return false;
+  std::string why;
+  const std::string what = "the lit " + lit->GetGameObject().Name();
+  if (!tapper_.Tap(lit->GetGameObject(), &why)) {
+    Print(fmt::format("could not tap {}: {}", what, why));
+    nextTutorialTap_ = now + kRetapSeconds;
+    return false;
+  }
+  litTapped_ = lit;
+  litSpot_ = tutorial->spotCount;
+  litTappedAt_ = now;
+  nextTutorialTap_ = now + kTutorialTapSeconds;
+  ++tally_.taps;
+  ++tally_.litTaps;
+  Print("tapped " + what);
+  return true;
+}
+
 bool AutoPlayer::PlayScreens(StageManager& stage) {
   if (stage.IsCleared() && clearedBy_.Get() != &stage) {
     clearedBy_ = &stage;
@@ -435,10 +498,35 @@ bool AutoPlayer::PlayScreens(StageManager& stage) {
     }
     return true;
   }
+  if (UISpecial* host = stage.specialUI.Get()) {
+    // The video-channel invitation the tutorial opens: no, thanks.
+    UISubscribe* invite = host->youTubeSub.Get();
+    if (invite != nullptr && invite->GetGameObject().ActiveInHierarchy()) {
+      if (UIMenuButton* close = invite->buttonClose.Get()) {
+        TapButton(close->GetGameObject(), "the invitation's close button");
+      }
+      return true;
+    }
+  }
   if (stage.IsCleared()) return true;
   if (!stage.Enabled() || !stage.IsGoalReached()) return false;
   UIStage* map = world_.FindObjectOfType<UIStage>(true);
   if (map == nullptr) return false;
+  if (UIMain* hud = stage.GetMainUI();
+      hud != nullptr && !map->GetGameObject().ActiveInHierarchy()) {
+    // A screen left open over the HUD is closed first.
+    for (const UIBase* screen : std::initializer_list<const UIBase*>{
+             hud->ToyObj.Get(), hud->CostumeObj.Get(), hud->UpgradeObj.Get(), hud->OptionObj.Get(),
+             hud->ShoppingBagObj.Get(), hud->HelpBossObj.Get(), hud->EfficientObj.Get(),
+             hud->PackageShopObj.Get()}) {
+      if (screen == nullptr || !screen->GetGameObject().ActiveInHierarchy()) continue;
+      for (UIMenuButton* button : screen->GetGameObject().GetComponentsInChildren<UIMenuButton>()) {
+        if (button->GetGameObject().Name() != kCloseButton) continue;
+        TapButton(button->GetGameObject(), "the close button of " + screen->GetGameObject().Name());
+        return true;
+      }
+    }
+  }
   if (!map->GetGameObject().ActiveInHierarchy()) {
     // The HUD's map button.
     map->GetGameObject().SetActive(true);
@@ -449,6 +537,12 @@ bool AutoPlayer::PlayScreens(StageManager& stage) {
     UIStageDP* dp = held.Get();
     if (dp == nullptr || dp->GetStanding() != UIStageDP::Standing::Current) continue;
     if (UIMenuButton* clear = dp->button.Get()) {
+      if (!clear->isTouchEnabled) {
+        // The map was opened before the goal was reached: shown again, it reads it anew.
+        map->GetGameObject().SetActive(false);
+        Print("closed the stage map");
+        return true;
+      }
       clearing_ = fmt::format("{}-{}", dp->sData.local_num, dp->sData.stage_num);
       TapButton(clear->GetGameObject(), "the clear button");
     }

@@ -45,10 +45,17 @@ struct AutoPurchase {
 // upgrade). It buys as a finger does: it taps the station's furniture and then its pop-up's
 // button, or the HUD's upgrade button, the list's buy button and the list's close button, one
 // tap a frame through the event system, and says "tapped ..." for each.
+// While the tutorial teaches it is a pupil instead: it taps through the speech bubble and
+// then what the spotlight lights, and nothing else, until the step lets go.
 class AutoPlayer {
  public:
   using Printer = std::function<void(std::string_view line)>;
   static constexpr double kActSeconds = 1.0;
+  // A reader's pause between two taps on the tutorial.
+  static constexpr double kTutorialTapSeconds = 0.3;
+  // A lit target still lit this long after its tap is tapped again (the first tap may have
+  // come before the step took taps).
+  static constexpr double kRetapSeconds = 3.0;
 
   // What the player's moves came to since the auto-player was made.
   struct Tally {
@@ -62,6 +69,9 @@ class AutoPlayer {
     // Taps that reached the game.
     int taps = 0;
     int clears = 0;
+    // Taps on the tutorial's bubble and on its lit targets.
+    int bubbleTaps = 0;
+    int litTaps = 0;
   };
 
   // print may be empty; it is told of every tap and purchase.
@@ -108,6 +118,12 @@ class AutoPlayer {
 
   const Tally& GetTally() const { return tally_; }
 
+  // Off: it only plays the tutorial and the stage's cards, and leaves the purchases, the
+  // tips and the covers to someone else.
+  bool shops = true;
+  // On: it does nothing at all, and the screen is someone else's.
+  bool paused = false;
+
  private:
   struct TapStep {
     std::string what;
@@ -133,6 +149,10 @@ class AutoPlayer {
   void Print(const std::string& what) const;
   // Taps what the stage's cards and map offer; true when the round went to them.
   bool PlayScreens(StageManager& stage);
+  // The tutorial's turn: true while a step holds the player, tapping its bubble or its lit
+  // target when one waits.
+  bool PlayTutorial();
+  static bool TutorialHolds();
 
   engine::World& world_;
   Printer print_;
@@ -147,6 +167,11 @@ class AutoPlayer {
   engine::Ref<StageManager> clearedBy_;
   // The timed special reward shown to this player: its receive button was tapped once.
   engine::Ref<UISpecialReward> offerTried_;
+  // The tutorial's last lit target tapped, the spotlight it was lit by and when.
+  engine::Ref<engine::Transform> litTapped_;
+  int litSpot_ = -1;
+  double litTappedAt_ = 0;
+  double nextTutorialTap_ = 0;
   Tally tally_;
 };
 

@@ -99,6 +99,15 @@ int main(int argc, char** argv) {
   app.add_flag("--cloud-load", cloudLoad,
                "Headless: load the game server's save through the options screen after "
                "--minutes");
+  int tutorialStep = -1;
+  app.add_option("--tutorial", tutorialStep,
+                 "With --screenshot: a new player played on to tutorial step STEP, its spotlight "
+                 "and its words (use an empty --data-dir)")
+      ->check(CLI::Range(0, 18));
+  bool startSave = false;
+  app.add_flag("--start-save", startSave,
+               "An empty --data-dir starts from the start save, past the tutorial, instead of as "
+               "a new player");
   CLI::Option* minutesOption =
       app.add_option(
              "--minutes", minutes,
@@ -128,6 +137,7 @@ int main(int argc, char** argv) {
   game::HeadlessRunOptions run;
   run.minutes = minutes;
   run.print = printLine;
+  run.useStartSave = startSave;
   // A run that ends the program: its error is printed, and the stored settings are written
   // either way.
   auto runToEnd = [](const auto& body) {
@@ -175,6 +185,13 @@ int main(int argc, char** argv) {
       game::HeadlessSession session(run);
       engine::World& world = session.GetWorld();
       world.Advance(atTitle ? seconds : minutes * 60);
+      if (tutorialStep >= 0) {
+        if (!session.HoldAtTutorialStep(tutorialStep)) {
+          throw std::runtime_error("no tutorial step lit its target");
+        }
+        engine::Screen::SetResolution(540, 960, false);
+        session.RefitTutorialSpotlight();
+      }
       if (spotlight) {
         // The hole is fitted in screen pixels once, so the screen has the picture's size first.
         engine::Screen::SetResolution(540, 960, false);
@@ -228,9 +245,7 @@ int main(int argc, char** argv) {
     if (headless) player.emplace(world, printLine);
     // The size a scene is built for.
     engine::Screen::SetResolution(540, 960, false);
-    if (!headless) {
-      // Until the tutorial and the stations' screens exist, a new player in a window starts
-      // past the tutorial, in a restaurant that already works.
+    if (!headless && startSave) {
       try {
         game::StartSave::WriteIfNoSave(world.GetClock().UtcNow());
       } catch (const std::exception& e) {

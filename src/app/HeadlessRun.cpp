@@ -8,10 +8,13 @@
 #include "app/StartSave.h"
 #include "data/DataManager.h"
 #include "engine/FramePhase.h"
+#include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "scenes/GameScenes.h"
 #include "stage/KitchenFood.h"
 #include "stage/StageManager.h"
+#include "tutorial/CustomUnmask.h"
+#include "tutorial/TutorialManager.h"
 
 namespace game {
 
@@ -96,6 +99,39 @@ void HeadlessSession::Play(double minutes) {
                       report_.guests - guests, report_.dishes - dishes, Money().ToString()));
   }
   if (const double rest = minutes - whole; rest > 0) world_->Advance(rest * 60.0);
+}
+
+bool HeadlessSession::HoldAtTutorialStep(int step, double seconds) {
+  auto runs = [step] {
+    const TutorialManager* t = TutorialManager::CheckInstance();
+    return t != nullptr && t->IsRunningTutorial() && !t->playedSteps.empty() &&
+           t->playedSteps.back() == step;
+  };
+  // The step's first spotlight and words come without a tap: the finger waits for them.
+  auto speaks = [] {
+    const TutorialManager* t = TutorialManager::CheckInstance();
+    const CustomUnmask* mask = t != nullptr ? t->customUnmask.Get() : nullptr;
+    if (mask == nullptr || !mask->GetGameObject().ActiveInHierarchy() || !mask->isMoveEnd) {
+      return false;
+    }
+    const engine::GameObject* box = t->popup.Get();
+    return t->BubbleWaiting() || (box != nullptr && box->ActiveInHierarchy());
+  };
+  const double end = world_->GetClock().RealTime() + seconds;
+  while (!runs() && world_->GetClock().RealTime() < end) world_->Tick();
+  if (player_) player_->paused = true;
+  const double settle = world_->GetClock().RealTime() + kWordsSeconds;
+  while (runs() && !speaks() && world_->GetClock().RealTime() < settle) world_->Tick();
+  return runs() && speaks();
+}
+
+void HeadlessSession::RefitTutorialSpotlight() {
+  world_->Tick();
+  TutorialManager* t = TutorialManager::CheckInstance();
+  CustomUnmask* mask = t != nullptr ? t->customUnmask.Get() : nullptr;
+  if (mask != nullptr && mask->GetGameObject().ActiveInHierarchy()) {
+    mask->FitToTarget(t->spotTarget.Get());
+  }
 }
 
 HeadlessReport HeadlessSession::Report() const {

@@ -22,8 +22,9 @@ struct HeadlessRunOptions {
   using Printer = std::function<void(std::string_view line)>;
   // Simulated minutes of play on the stage, after the boot.
   double minutes = 5.0;
-  // An empty data directory starts from the start save rather than as a new player.
-  bool useStartSave = true;
+  // An empty data directory starts from the start save (past the tutorial) rather than as a
+  // new player, whom the tutorial takes in hand.
+  bool useStartSave = false;
   // The boot's taps and the auto-player's moves; without them nothing touches the screens.
   bool autoPlay = true;
   // The world's random seed and the clock's start; the real time when not given.
@@ -56,6 +57,8 @@ class HeadlessSession {
  public:
   // Time the boot may take before the run gives up on reaching a stage.
   static constexpr double kBootSeconds = 60.0;
+  // Time a tutorial step may take to light its first target and speak.
+  static constexpr double kWordsSeconds = 10.0;
 
   // Builds the world, writes the start save when asked and there is no save, and starts
   // the first scene. Throws what StartSave throws.
@@ -66,9 +69,18 @@ class HeadlessSession {
 
   engine::World& GetWorld() { return *world_; }
   bool StartSaveWritten() const { return startSaveWritten_; }
+  // The auto-player, when the run has one.
+  AutoPlayer* GetAutoPlayer() { return player_ ? &*player_ : nullptr; }
 
   // Steps frames until a stage is open; false when none opened within kBootSeconds.
   bool Boot();
+  // Plays on until the tutorial's step `step` runs, has lit a target and speaks (the
+  // bubble, or script B's text box), and then holds the auto-player's finger back; false
+  // when that did not come within `seconds`.
+  bool HoldAtTutorialStep(int step = 0, double seconds = 900);
+  // The spotlight's hole is fitted in screen pixels: fitted again for the screen as it is
+  // now, for a picture taken at another size than the stage set.
+  void RefitTutorialSpotlight();
   // Plays that many simulated minutes, a report line at the end of each.
   void Play(double minutes);
   HeadlessReport Report() const;

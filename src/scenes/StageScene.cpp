@@ -49,6 +49,7 @@
 #include "stage/characters/Server.h"
 #include "stage/characters/TargetMove.h"
 #include "tutorial/TutorialOverlay.h"
+#include "tutorial/TutorialSlots.h"
 #include "ui/common/CommonPopupBase.h"
 #include "ui/common/PopupTutorialText.h"
 #include "ui/common/UIBuild.h"
@@ -486,6 +487,8 @@ engine::Ref<GameObject> TipAsset(World& world) {
   auto* animator = collect->AddComponent<engine::Animator>();
   animator->SetController(PlayOnce("Tip_Collect", 0.6f));
   collect->SetActive(false);
+  // A finger collects it (the tutorial's tip step lights it for one).
+  root->AddComponent<engine::BoxCollider2D>()->SetSize({0.6f, 0.4f});
   Tip* tip = root->AddComponent<Tip>();
   tip->tipText = label->AddComponent<engine::Text>();
   tip->animator = animator;
@@ -629,7 +632,9 @@ void BuildStageScene(World& world, int location, int stage) {
   // Above the HUD's screens, below the message box.
   engine::Canvas* tutorial = ui::ScreenCanvas(world, "TutorialCanvas", kTutorialCanvasOrder);
   PopupTutorialText* bubble = BuildPopupTutorialText(tutorial->GetTransform());
-  BuildTutorialOverlay(world, tutorial->GetTransform(), bubble);
+  TutorialManager* tutorialMgr = BuildTutorialOverlay(world, tutorial->GetTransform(), bubble,
+                                                      TutorialSlots::SceneStep(location, stage));
+  TutorialSlots::Fill(*tutorialMgr, world, location, stage);
 }
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "engine/BoxCollider2D.h"
 #include "engine/Camera.h"
 #include "engine/Canvas.h"
 #include "engine/Graphic.h"
@@ -161,10 +162,22 @@ void CustomUnmask::FitToTarget(engine::Transform* target) {
     return;
   }
   isWorld = true;
-  if (rect == nullptr) return;
   const engine::Camera* cam = engine::Camera::Main();
   if (cam == nullptr) return;
-  const std::array<engine::Vector3, 4> corners = rect->GetWorldCorners();
+  std::array<engine::Vector3, 4> corners{};
+  if (rect != nullptr) {
+    corners = rect->GetWorldCorners();
+  } else if (const auto* box = target->GetGameObject().GetComponent<engine::BoxCollider2D>()) {
+    // A floor object with no rectangle (a station's furniture) is lit where a tap takes it.
+    const engine::Vector3 lossy = target->LossyScale();
+    const engine::Vector3 at = target->Position() + engine::Vector3{box->Offset().x * lossy.x,
+                                                                    box->Offset().y * lossy.y, 0};
+    const engine::Vector2 half{box->Size().x * 0.5f * lossy.x, box->Size().y * 0.5f * lossy.y};
+    corners[0] = {at.x - half.x, at.y - half.y, at.z};
+    corners[2] = {at.x + half.x, at.y + half.y, at.z};
+  } else {
+    return;
+  }
   const engine::Vector3 a = cam->WorldToScreenPoint(corners[0]);
   const engine::Vector3 b = cam->WorldToScreenPoint(corners[2]);
   r->SetAnchors({0, 0}, {0, 0});

@@ -8,18 +8,25 @@
 #include "data/LanguageData.h"
 #include "data/ShoppingBag.h"
 #include "data/Toy_Data.h"
+#include "data/Upgrade_Data.h"
 #include "economy/AddDataManager.h"
 #include "engine/Analytics.h"
+#include "engine/Animator.h"
 #include "engine/Assets.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/ScrollRect.h"
 #include "engine/Services.h"
 #include "engine/Text.h"
 #include "stage/MainCamera.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
 #include "tutorial/CustomUnmask.h"
+#include "ui/UIMain.h"
+#include "ui/common/PopupButton.h"
 #include "ui/common/PopupTutorialText.h"
+#include "ui/shop/UIManagement.h"
+#include "ui/stage/UIUpgrade.h"
 
 namespace game {
 
@@ -63,6 +70,30 @@ void TutorialManager::Start() {
     }
   }
   StartGuideNotice();
+}
+
+void TutorialManager::HireFirstStaff() {
+  DataManager* data = DataManager::CheckInstance();
+  OrderManager* orders = OrderManager::CheckInstance();
+  StageManager* stage = Stage();
+  // A manager without its spotlight (a scene built without the tutorial's overlay) teaches
+  // nothing, and hires nobody.
+  if (customUnmask.Get() == nullptr) return;
+  if (data == nullptr || orders == nullptr || stage == nullptr || !orders->listUpgradeData) return;
+  const CustomNumeric money = *data->GetUserDollarData();
+  int hired = 0;
+  for (Upgrade_Type type : {Upgrade_Type::chefCount, Upgrade_Type::servCount}) {
+    for (const std::shared_ptr<Upgrade_Data>& up : *orders->listUpgradeData) {
+      if (up->upgradeType != type) continue;
+      if (!up->isActive) {
+        data->SetUserDollarData(OrderManager::GetUpgradePrice(*up));
+        if (orders->UpgradeProcess(up, true)) ++hired;
+      }
+      break;
+    }
+  }
+  data->SetUserDollarData(money);
+  if (hired > 0) stage->OpenAllCovers();
 }
 
 void TutorialManager::CheckStepOverride() {
@@ -146,13 +177,13 @@ bool TutorialManager::SlotShown(std::size_t slot) const {
 }
 
 void TutorialManager::UnMasked() {
-  if (CustomUnmask* mask = customUnmask.Get()) mask->GetGameObject().SetActive(false);
+  ShowMask(false);
   SetGuideTarget(nullptr, false);
   Show(popup.Get(), false);
 }
 
 void TutorialManager::UnMaskedAB() {
-  if (CustomUnmask* mask = customUnmask.Get()) mask->GetGameObject().SetActive(false);
+  ShowMask(false);
   SetGuideTarget(nullptr, false);
   if (PopupTutorialText* bubble = popupTutorialText.Get()) bubble->GetGameObject().SetActive(false);
 }
@@ -333,12 +364,37 @@ void TutorialManager::StartAbGroupTest(int testNum) {
 }
 
 engine::Routine TutorialManager::Spot(std::size_t slot, float endSize, bool isTouch) {
+  SpotStart(slot < targets.size() ? targets[slot].Get() : nullptr, endSize, isTouch);
+  co_await engine::WaitUntil([this] { return MaskDone(); });
+}
+
+void TutorialManager::SpotStart(engine::Transform* target, float endSize, bool isTouch) {
   CustomUnmask* mask = customUnmask.Get();
-  if (mask == nullptr) co_return;
-  mask->FitToTargetStart(slot < targets.size() ? targets[slot].Get() : nullptr, endSize, 0,
-                         isTouch);
-  engine::Ref<CustomUnmask> held(mask);
-  co_await engine::WaitUntil([held] { return held.Get() == nullptr || held->isMoveEnd; });
+  // A slot the scene left empty lights nothing: the step's waits still decide.
+  if (mask == nullptr || target == nullptr) return;
+  spotTarget = target;
+  ++spotCount;
+  mask->FitToTargetStart(target, endSize, 0, isTouch);
+}
+
+bool TutorialManager::MaskDone() const {
+  const CustomUnmask* mask = customUnmask.Get();
+  return mask == nullptr || mask->isMoveEnd || !mask->GetGameObject().ActiveInHierarchy();
+}
+
+engine::Transform* TutorialManager::LitTarget() const {
+  const CustomUnmask* mask = customUnmask.Get();
+  engine::Transform* target = spotTarget.Get();
+  if (mask == nullptr || target == nullptr || !isTouchEnabled) return nullptr;
+  if (!mask->GetGameObject().ActiveInHierarchy() || !mask->isMoveEnd) return nullptr;
+  return target->GetGameObject().ActiveInHierarchy() ? target : nullptr;
+}
+
+bool TutorialManager::BubbleWaiting() const {
+  const PopupTutorialText* bubble = popupTutorialText.Get();
+  if (bubble == nullptr || !bubble->GetGameObject().ActiveInHierarchy()) return false;
+  const PopupButton* panel = bubble->touchPanel.Get();
+  return panel != nullptr && panel->GetGameObject().ActiveInHierarchy();
 }
 
 engine::Routine TutorialManager::CameraTo(float height) {
@@ -351,11 +407,171 @@ engine::Routine TutorialManager::CameraTo(float height) {
   }
 }
 
-engine::Routine TutorialManager::StandInScript(int step) {
-  DataManager* data = DataManager::CheckInstance();
-  if (data == nullptr) co_return;
-  co_await engine::WaitUntil([data, step] { return data->GetTutorialStep() != step; });
+StageManager* TutorialManager::Stage() const {
+  return stageMgr != nullptr ? stageMgr : StageManager::CheckInstance();
+}
+
+void TutorialManager::ShowSlot(std::size_t slot, bool on) {
+  Show(SlotObject(slot), on);
+}
+
+void TutorialManager::ShowMask(bool on) {
+  if (CustomUnmask* mask = customUnmask.Get()) mask->GetGameObject().SetActive(on);
+  if (!on) spotTarget = {};
+}
+
+void TutorialManager::CameraDrag(bool on) {
+  if (MainCamera* cam = Camera()) cam->isTouchEnabled = on;
+}
+
+void TutorialManager::Save(int n) {
+  tStep = n;
+  if (DataManager* data = DataManager::CheckInstance()) data->SetTutorialStep(n);
+}
+
+void TutorialManager::Finish() {
+  CameraDrag(true);
   runningTutorial = {};
+  isTouchEnabled = true;
+}
+
+engine::Transform* TutorialManager::MaskTransform() const {
+  CustomUnmask* mask = customUnmask.Get();
+  return mask != nullptr ? &mask->GetTransform() : nullptr;
+}
+
+void TutorialManager::Finger() {
+  SetGuideTarget(MaskTransform(), true);
+}
+
+void TutorialManager::FingerPlus() {
+  SetGuideFinger(MaskTransform());
+}
+
+void TutorialManager::Text(const char* key, bool isTop) {
+  SetPopupText(LanguageData::LoadStr(key), true, isTop);
+}
+
+void TutorialManager::Bubble(bool isRight, std::initializer_list<const char*> keys) {
+  PopupTutorialText* bubble = popupTutorialText.Get();
+  if (bubble == nullptr) return;
+  // An unmask hides the whole bubble; its lines run on its own object.
+  bubble->GetGameObject().SetActive(true);
+  bubble->SetString(isRight, std::vector<std::string>(keys.begin(), keys.end()));
+}
+
+bool TutorialManager::BubbleDone() const {
+  const PopupTutorialText* bubble = popupTutorialText.Get();
+  return bubble == nullptr || bubble->IsEndString;
+}
+
+engine::Routine TutorialManager::BubbleThenMask() {
+  co_await engine::WaitUntil([this] { return BubbleDone(); });
+  if (!MaskDone()) co_await engine::WaitUntil([this] { return MaskDone(); });
+}
+
+engine::Routine TutorialManager::WaitMask() {
+  co_await engine::WaitUntil([this] { return MaskDone(); });
+}
+
+engine::Routine TutorialManager::CloseTheOpenScreen() {
+  if (!SlotShown(2)) co_return;
+  co_await engine::WaitUntil([this] { return SlotShown(1); });
+  co_await engine::WaitUntil([this] { return AnimationDone(1, false, true); });
+  co_await Spot(1, kSpotSize, true);
+  Finger();
+  co_await engine::WaitUntil([this] { return SlotHidden(2); });
+  UnMasked();
+}
+
+engine::Routine TutorialManager::CloseTheUpgradeList() {
+  if (ScreenAboveHidden<UIUpgrade>(1)) co_return;
+  co_await engine::WaitUntil([this] { return UpgradeAnimationDone(1); });
+  co_await Spot(1, kSpotSize, true);
+  Finger();
+  co_await engine::WaitUntil([this] { return ScreenAboveHidden<UIUpgrade>(1); });
+  UnMasked();
+}
+
+engine::Routine TutorialManager::PlaceTheTip() {
+  if (StageManager* stage = Stage()) stage->SetTipTutorial();
+  ShowSlot(8, false);
+  ShowSlot(9, false);
+  co_await engine::WaitUntil([this] { return SlotSet(7); });
+}
+
+engine::Routine TutorialManager::TakeTheRoamingReward() {
+  RestartAdReward();
+  UnMasked();
+  co_await engine::WaitUntil([this] { return SlotSet(6); });
+  co_await Spot(6, kSpotSize, true);
+  Finger();
+  co_await engine::WaitUntil([this] { return !SlotSet(6); });
+  UnMasked();
+  Save(9);
+}
+
+bool TutorialManager::GrandparentShown(std::size_t slot) const {
+  const engine::GameObject* go = SlotObject(slot);
+  const engine::Transform* parent = go != nullptr ? go->GetTransform().Parent() : nullptr;
+  const engine::Transform* grand = parent != nullptr ? parent->Parent() : nullptr;
+  return grand != nullptr && grand->GetGameObject().ActiveSelf();
+}
+
+bool TutorialManager::AnimationDone(std::size_t slot, bool own, bool past) const {
+  const engine::GameObject* go = SlotObject(slot);
+  if (go == nullptr) return true;
+  const engine::Animator* animator =
+      own ? go->GetComponent<engine::Animator>() : go->GetComponentInParent<engine::Animator>(true);
+  if (animator == nullptr) return true;
+  const float t = animator->GetCurrentAnimatorStateInfo(0).normalizedTime;
+  return past ? t > 1 : t >= 1;
+}
+
+void TutorialManager::Scrolling(std::size_t slot, bool on, bool under) {
+  const engine::GameObject* go = SlotObject(slot);
+  if (go == nullptr) return;
+  engine::ScrollRect* scroll = under ? go->GetComponentInChildren<engine::ScrollRect>(true)
+                                     : go->GetComponentInParent<engine::ScrollRect>(true);
+  if (scroll != nullptr) scroll->SetVertical(on);
+}
+
+template <class T>
+bool TutorialManager::ScreenAboveHidden(std::size_t slot) const {
+  const engine::GameObject* go = SlotObject(slot);
+  const T* screen = go != nullptr ? go->GetComponentInParent<T>(true) : nullptr;
+  return screen == nullptr || !screen->GetGameObject().ActiveSelf();
+}
+
+template bool TutorialManager::ScreenAboveHidden<UIUpgrade>(std::size_t) const;
+template bool TutorialManager::ScreenAboveHidden<UIManagement>(std::size_t) const;
+
+bool TutorialManager::UpgradeAnimationDone(std::size_t slot) const {
+  const engine::GameObject* go = SlotObject(slot);
+  const UIUpgrade* screen = go != nullptr ? go->GetComponentInParent<UIUpgrade>(true) : nullptr;
+  const engine::Animator* animator =
+      screen != nullptr ? screen->GetGameObject().GetComponent<engine::Animator>() : nullptr;
+  return animator == nullptr || animator->GetCurrentAnimatorStateInfo(0).normalizedTime >= 1;
+}
+
+void TutorialManager::RestartAdReward() {
+  engine::GameObject* go = SlotObject(5);
+  UIMain* hud = go != nullptr ? go->GetComponent<UIMain>() : nullptr;
+  if (hud == nullptr && Stage() != nullptr) hud = Stage()->GetMainUI();
+  if (hud != nullptr) hud->AdRewardReset(false);
+}
+
+bool TutorialManager::AdBoostRuns() const {
+  const DataManager* data = DataManager::CheckInstance();
+  if (data == nullptr) return false;
+  std::shared_ptr<AdBoostData> boost = data->GetUserAdData<AdBoostData>();
+  return boost != nullptr && boost->endTime > GetWorld().GetClock().UtcNow();
+}
+
+bool TutorialManager::DishAboveLevel(int foodNum, int level) const {
+  const OrderManager* orders = OrderManager::CheckInstance();
+  std::shared_ptr<Food_Data> dish = orders ? orders->GetCurrentFoodData(foodNum) : nullptr;
+  return dish && dish->foodLevel > level;
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstddef>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <string_view>
@@ -71,6 +72,16 @@ class TutorialManager : public Singleton<TutorialManager> {
   // Step building blocks of the scripts.
   // The spotlight on a slot; waits until its animation has ended.
   engine::Routine Spot(std::size_t slot, float endSize, bool isTouch);
+  // Starts the spotlight on a target without waiting; the target is what a finger is
+  // asked to tap (or to look at) until the next unmask.
+  void SpotStart(engine::Transform* target, float endSize, bool isTouch);
+  // No spotlight animation runs (or there is no mask).
+  bool MaskDone() const;
+  // What the shown spotlight lights, once its animation has ended and the gate is open:
+  // the thing a player is asked to tap. Null while nothing is lit or the hole still moves.
+  engine::Transform* LitTarget() const;
+  // Script A's bubble is waiting for taps (shown, lines left).
+  bool BubbleWaiting() const;
   // Scrolls the camera to a height a step a frame. It also ends when the camera stops
   // short of it (a fixed camera, or a height outside the scroll range), which would
   // otherwise hold the step forever.
@@ -103,14 +114,25 @@ class TutorialManager : public Singleton<TutorialManager> {
   engine::Ref<engine::GameObject> guide;
   std::map<std::string, bool> tutorials;
   engine::Ref<PopupTutorialText> popupTutorialText;
+  // Scene objects the scripts show: a note beside the ad boost and two banners.
+  engine::Ref<engine::GameObject> note;
+  std::array<engine::Ref<engine::GameObject>, 2> banners;
   DataManager* dataMgr = nullptr;
   AddDataManager* addDataMgr = nullptr;
   StageManager* stageMgr = nullptr;
 
   // The steps whose scripts were started, in order (for the run's log and tests).
   std::vector<int> playedSteps;
+  // What the spotlight was last fitted to; cleared by an unmask.
+  engine::Ref<engine::Transform> spotTarget;
+  // Spotlights started so far: tells one lighting of a target from the next.
+  int spotCount = 0;
 
   static constexpr float kGuideIconSize = 100;
+  // The spotlight's end size where a step names none.
+  static constexpr float kSpotSize = 1.1f;
+  // Where steps 1 and 2 bring the camera.
+  static constexpr float kCameraHeight = -4.8f;
 
  protected:
   // Scene-local: the base step is left out on purpose.
@@ -118,10 +140,56 @@ class TutorialManager : public Singleton<TutorialManager> {
   void Start() override;
 
  private:
-  // Until a step's script is written, a started step holds the running flag until the
-  // saved step moves on from it, as a script's end moves it.
-  engine::Routine StandInScript(int step);
   void GrantSkipped(int step);
+  // The main character does not work the floor yet, so on a stage without staff nobody
+  // would take the order a step waits for, and the step holds every button: the stage's
+  // first chef and server are hired for it (the start save has them on the first stage).
+  void HireFirstStaff();
+  // Script helpers.
+  StageManager* Stage() const;
+  void ShowSlot(std::size_t slot, bool on);
+  void ShowMask(bool on);
+  void CameraDrag(bool on);
+  // Save n: the current step and the saved step.
+  void Save(int n);
+  // Camera drag and gate open, the running flag cleared.
+  void Finish();
+  // The finger at the hole (script B) and, with the gate opened, the same (script A).
+  void Finger();
+  void FingerPlus();
+  // Script B's text box under (or over) the hole, with a localised key.
+  void Text(const char* key, bool isTop);
+  // Script A's bubble on a side with its keys; the bubble waits for the player's taps.
+  void Bubble(bool isRight, std::initializer_list<const char*> keys);
+  // Waits for the bubble's end and then for the spotlight's.
+  engine::Routine BubbleThenMask();
+  engine::Routine WaitMask();
+  // Segments both scripts share. Step 5 closes the screen it was started over (slot 2) by
+  // its close button (slot 1); step 8 the upgrade list above slot 1.
+  engine::Routine CloseTheOpenScreen();
+  engine::Routine CloseTheUpgradeList();
+  // Step 6: the tutorial tip placed and stored in slot 7.
+  engine::Routine PlaceTheTip();
+  // Step 8: the HUD's roaming reward restarted, lit once it comes and taken; step 9 saved.
+  engine::Routine TakeTheRoamingReward();
+  bool BubbleDone() const;
+  bool SlotHidden(std::size_t slot) const { return !SlotShown(slot); }
+  bool GrandparentShown(std::size_t slot) const;
+  // The first animator on the slot's object or above it (own: the object's own), at or
+  // past its end (strictly past it with `past`). No animator reads as done.
+  bool AnimationDone(std::size_t slot, bool own, bool past = false) const;
+  // The first scroll view above the slot's object (under: on it or below it).
+  void Scrolling(std::size_t slot, bool on, bool under);
+  // The screen of type T on the slot's object or above it is hidden (or missing).
+  template <class T>
+  bool ScreenAboveHidden(std::size_t slot) const;
+  // The own animation of the upgrade screen above the slot has played.
+  bool UpgradeAnimationDone(std::size_t slot) const;
+  // The HUD on slot 5's object restarts its roaming reward for the tutorial.
+  void RestartAdReward();
+  bool AdBoostRuns() const;
+  bool DishAboveLevel(int foodNum, int level) const;
+  engine::Transform* MaskTransform() const;
   MainCamera* Camera() const;
 };
 

@@ -1,5 +1,8 @@
 #include "tutorial/TutorialOverlay.h"
 
+#include <array>
+#include <string>
+
 #include "engine/Canvas.h"
 #include "engine/Image.h"
 #include "engine/Mask.h"
@@ -88,6 +91,22 @@ TutorialManager* BuildTutorialOverlay(engine::World& world, engine::Transform& t
   icon->GetGameObject().SetActive(false);
   text->GetGameObject().SetActive(false);
 
+  // Beside the HUD's ad-boost button, which stands on the right.
+  engine::Image* note = ui::Panel(tutorialCanvas, "tutorialNote",
+                                  Place{{-200, 420}, {420, 110}, {1, 0.5f}, {1, 0.5f}});
+  note->SetRaycastTarget(false);
+  ui::Label(note->GetTransform(), "text", "", Place::Fill(12));
+  note->GetGameObject().SetActive(false);
+  std::array<engine::GameObject*, 2> banners{};
+  for (std::size_t i = 0; i < banners.size(); ++i) {
+    engine::Image* banner = ui::Panel(tutorialCanvas, "tutorialBanner_" + std::to_string(i),
+                                      Place::Top({860, 100}, 520 + 120 * static_cast<float>(i)));
+    banner->SetRaycastTarget(false);
+    ui::Label(banner->GetTransform(), "text", "", Place::Fill(12));
+    banner->GetGameObject().SetActive(false);
+    banners[i] = &banner->GetGameObject();
+  }
+
   engine::GameObject* go = world.CreateGameObject("TutorialManager");
   go->SetActive(false);
   auto* tutorial = go->AddComponent<TutorialManager>();
@@ -98,6 +117,8 @@ TutorialManager* BuildTutorialOverlay(engine::World& world, engine::Transform& t
   tutorial->foodIcon = icon;
   tutorial->tutorialText = text;
   tutorial->popupTutorialText = bubble;
+  tutorial->note = &note->GetGameObject();
+  for (std::size_t i = 0; i < banners.size(); ++i) tutorial->banners[i] = banners[i];
   tutorial->mainCamera = world.FindObjectOfType<MainCamera>(true);
   tutorial->tStep = tStep;
   // Wired first: its wake step catches the saved step up to tStep.

@@ -43,6 +43,7 @@ class HeadlessRun : public ::testing::Test {
   HeadlessRunOptions Options(double minutes, engine::TimeSpan later = engine::TimeSpan::Zero) {
     HeadlessRunOptions o;
     o.minutes = minutes;
+    o.useStartSave = true;
     o.seed = 7;
     o.utcNow = DataManagerHarness::Morning() + later;
     o.print = [this](std::string_view line) { lines.emplace_back(line); };
@@ -123,8 +124,8 @@ TEST_F(HeadlessRun, PlaysFromTheStartSaveSavesAndASecondRunResumes) {
   EXPECT_GT(second.guests, 0);
 }
 
-TEST_F(HeadlessRun, WithoutTheStartSaveANewPlayerStartsAtTheTutorial) {
-  HeadlessRunOptions o = Options(0.2);
+TEST_F(HeadlessRun, ByDefaultANewPlayerIsTakenThroughTheTutorialByItsLitTargets) {
+  HeadlessRunOptions o = Options(0.5);
   o.useStartSave = false;
   const HeadlessReport report = RunHeadlessMinutes(o);
   ASSERT_TRUE(report.reachedStage);
@@ -132,7 +133,10 @@ TEST_F(HeadlessRun, WithoutTheStartSaveANewPlayerStartsAtTheTutorial) {
   // A new player: the terms were taken, and the first stage set its money to the first
   // dish's price.
   EXPECT_EQ(report.startMoney.ToString(), "10");
-  EXPECT_EQ(h.SavedTree().user->tutorialStep, 0);
+  // The tutorial's first steps were played by tapping what was lit.
+  EXPECT_GT(report.moves.litTaps, 2);
+  EXPECT_GT(Count("tapped the lit Furniture0", /*timed=*/true), 0);
+  EXPECT_GE(h.SavedTree().user->tutorialStep, 2);
 }
 
 // The minutes run on a data directory that takes no file: it plays from the start save it

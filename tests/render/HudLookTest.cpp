@@ -22,6 +22,7 @@ TEST(HudLookTest, AfterThreeMinutesTheHudShowsTheSavedMoneyAndItsButtonsOverTheF
   game::testing::DataManagerHarness h;
   game::HeadlessRunOptions options;
   options.minutes = 3;
+  options.useStartSave = true;
   options.seed = 7;
   options.utcNow = game::testing::DataManagerHarness::Morning();
   game::HeadlessSession session(options);

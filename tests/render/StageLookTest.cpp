@@ -211,6 +211,10 @@ TEST(StageLookTest, GuestsTheGameSeatsShowOverTheirSeats) {
   game::StageManager* stage = game::StageManager::CheckInstance();
   ASSERT_NE(stage, nullptr);
   h.HideHud();
+  // A new player's tutorial dims the floor around its spotlight.
+  for (const char* overlay : {"SpotlightCanvas", "TutorialCanvas"}) {
+    if (engine::GameObject* o = world.Find(overlay)) o->SetActive(false);
+  }
 
   const auto out = std::filesystem::path(ORVESSA_TEST_BIN_DIR) / "render-test-out";
   std::filesystem::create_directories(out);

@@ -89,6 +89,8 @@ class FloorUpgradeScenario : public ::testing::Test {
 };
 
 TEST_F(FloorUpgradeScenario, ABoughtServerComesOutOfItsTappedCoverAndTakesAGuestsOrder) {
+  // Past the tutorial, whose first step would hire the first staff itself.
+  data->all_data.user->tutorialStep = 19;
   StageManager* stage = Enter(/*asNew=*/true);
   ASSERT_TRUE(stage->Enabled());
   ASSERT_TRUE(stage->servers.empty());
@@ -108,6 +110,7 @@ TEST_F(FloorUpgradeScenario, ABoughtServerComesOutOfItsTappedCoverAndTakesAGuest
 }
 
 TEST_F(FloorUpgradeScenario, AResumedStageRebuildsTheBoughtStaffAndSeatsWithoutCovers) {
+  data->all_data.user->tutorialStep = 19;
   StageManager* stage = Enter(/*asNew=*/true);
   const int guests = data->GetCurrentStageData()->def_customer;
   // Two chefs, two servers, two more guests and four seats: two spare, two at a closed table.

@@ -38,6 +38,7 @@ class StationsByTaps : public ::testing::Test {
  protected:
   void SetUp() override {
     HeadlessRunOptions o;
+    o.useStartSave = true;
     o.seed = 7;
     o.utcNow = DataManagerHarness::Morning();
     // Nobody plays but the test's finger, once the boot's taps have opened the stage.

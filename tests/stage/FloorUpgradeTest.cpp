@@ -93,6 +93,8 @@ class FloorUpgradeTest : public ::testing::Test {
 };
 
 TEST_F(FloorUpgradeTest, TwoServersBoughtAtOnceWaitOnTheNextSlotsAndOneTapOpensBoth) {
+  // Past the tutorial's first step, which would hire the first staff itself.
+  data->all_data.user->tutorialStep = 19;
   ASSERT_NE(Enter(1), nullptr);
   engine::Transform* slots = stage->Serv_Start_Position.Get();
   ASSERT_EQ(slots->ChildCount(), 2);

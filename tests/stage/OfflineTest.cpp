@@ -123,19 +123,23 @@ TEST_F(OfflineTest, NothingIsPaidWhileATutorialStepRunsAndAStartingStepClosesThe
   stage->CheckOfflinePrice();  // a short resume during the step
   EXPECT_FALSE(stage->offlineEarnings.shown);
 
-  // The step's script has saved the next step: the step is over.
-  User().tutorialStep = 7;
-  h.world->Tick();
+  // The tip the step waits for comes and is collected: the step is over.
+  engine::GameObject* tip = h.world->CreateGameObject("tip");
+  tutorial->targets[7] = &tip->GetTransform();
+  h.world->Advance(1);
+  tutorial->targets[7] = nullptr;
+  h.world->Advance(0.5);
   EXPECT_FALSE(tutorial->IsRunningTutorial());
   stage->CheckOfflinePrice();
   EXPECT_TRUE(stage->offlineEarnings.shown);
 
   // A step asked for while another runs is dropped, but the screen still closes.
-  tutorial->PlayStep(7);
+  User().tutorialStep = 5;
+  tutorial->PlayStep(5);
   stage->offlineEarnings.shown = true;
   tutorial->PlayStep(8);
   EXPECT_FALSE(stage->offlineEarnings.shown);
-  EXPECT_EQ(tutorial->playedSteps, (std::vector<int>{6, 7}));
+  EXPECT_EQ(tutorial->playedSteps, (std::vector<int>{6, 5}));
 }
 
 TEST_F(OfflineTest, AStageThatNeverSoldEarnsNothing) {

@@ -262,7 +262,9 @@ TEST_F(StationTest, TheTutorialIsPointedAtTheFirstCoverAndToldOfTheStationSteps)
 
   // Step 2 waits for a level above 5.
   user.tutorialStep = 2;
-  h.world->Tick(1);  // step 1's script sees its step saved and ends
+  // Step 1's script is let go of, as a reload of the stage drops it.
+  tutorial->StopCoroutine(tutorial->runningTutorial);
+  tutorial->runningTutorial = {};
   LevelTo(1, 5);
   EXPECT_EQ(tutorial->playedSteps, std::vector<int>{1});
   LevelTo(1, 6);

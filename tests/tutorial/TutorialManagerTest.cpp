@@ -8,6 +8,7 @@
 #include "data/ShoppingBag.h"
 #include "data/Toy_Data.h"
 #include "engine/Camera.h"
+#include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "engine/Text.h"
@@ -69,7 +70,7 @@ TEST_F(TutorialManagerTest, APlayerWhoSkippedStepsIsCaughtUpWithWhatTheyHandOut)
   EXPECT_EQ(static_cast<int>(User().listToyData->size()), toys);
 }
 
-TEST_F(TutorialManagerTest, AStepRunsUntilItsScriptSavesTheNextAndAStepAskedMeanwhileIsDropped) {
+TEST_F(TutorialManagerTest, AStepRunsUntilItsScriptEndsAndAStepAskedMeanwhileIsDropped) {
   struct Case {
     std::string group;
     int step;
@@ -89,9 +90,9 @@ TEST_F(TutorialManagerTest, AStepRunsUntilItsScriptSavesTheNextAndAStepAskedMean
     if (!c.runs) continue;
     tutorial->PlayStep(c.step + 1);
     EXPECT_EQ(tutorial->playedSteps, std::vector<int>{c.step});
-    data->SetTutorialStep(c.step + 1);
-    h.world->Tick();
-    EXPECT_FALSE(tutorial->IsRunningTutorial());
+    // The step waits for what the scene never brings: it keeps the player.
+    h.world->Advance(2);
+    EXPECT_TRUE(tutorial->IsRunningTutorial());
   }
 }
 
@@ -233,6 +234,74 @@ TEST_F(TutorialManagerTest, TheGuideBarShowsTheCurrentStepsTaskOnlyOutsideGroupB
       EXPECT_EQ(bar->GetComponentInChildren<engine::Text>(true)->GetText(),
                 LanguageData::LoadStr(c.key));
     }
+  }
+}
+
+TEST_F(TutorialManagerTest, TheStepsThatTeachNothingOnlyMoveTheStepOnAndSetTheGuideBar) {
+  struct Case {
+    std::string group;
+    int step;
+    int saved;        // the step saved afterwards
+    std::string key;  // the guide bar's text; empty: hidden
+  };
+  const std::vector<Case> cases{{"A", 11, 12, "tutorial_guide_111"},
+                                {"B", 11, 12, ""},
+                                {"A", 7, 8, "tutorial_guide_108"},
+                                {"A", 13, 13, ""},
+                                {"A", 14, 14, ""}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.group << " step " << c.step);
+    Reset();
+    StartData();
+    data->AbGroup = c.group;
+    User().tutorialStep = c.step;
+    Build(c.step);
+    // A bar left up by the step before.
+    tutorial->SetTutorialGuide("tutorial_guide_105", "", true);
+    tutorial->isTouchEnabled = false;
+    tutorial->PlayStep(c.step);
+    EXPECT_FALSE(tutorial->IsRunningTutorial());
+    EXPECT_EQ(data->GetTutorialStep(), c.saved);
+    EXPECT_EQ(tutorial->tStep, c.saved);
+    const bool empty = c.step == 13 || c.step == 14;
+    EXPECT_EQ(tutorial->isTouchEnabled, !empty);
+    engine::GameObject* bar = tutorial->guide.Get();
+    // Script B leaves the bar alone; script A hides it first and shows the step's own.
+    if (c.group == "B") continue;
+    EXPECT_EQ(bar->ActiveSelf(), !c.key.empty());
+    if (!c.key.empty()) {
+      EXPECT_EQ(bar->GetComponentInChildren<engine::Text>(true)->GetText(),
+                LanguageData::LoadStr(c.key));
+    }
+  }
+}
+
+TEST_F(TutorialManagerTest, WithTheAdGemToyOwnedStepEightGoesStraightToTheRoamingReward) {
+  for (std::string group : {"A", "B"}) {
+    SCOPED_TRACE(group);
+    Reset();
+    StartData();
+    data->AbGroup = group;
+    data->AddUserData<Toy_Data>(std::make_shared<Toy_Data>(Toy_Data{Toy_Type::Ad_Gem, 1, 11}));
+    User().tutorialStep = 8;
+    Build(8);
+    engine::Image* toyButton = ui::Panel(Root(), "toy", ui::Place::Centre({100, 100}));
+    tutorial->targets[2] = &toyButton->GetTransform();
+    tutorial->PlayStep(8);
+    h.world->Advance(1);
+    // No spotlight on the toy button: the step waits for the roaming reward's character.
+    EXPECT_EQ(tutorial->spotTarget.Get(), nullptr);
+    EXPECT_TRUE(tutorial->IsRunningTutorial());
+    engine::Image* character = ui::Panel(Root(), "character", ui::Place::Centre({90, 90}));
+    tutorial->targets[6] = &character->GetTransform();
+    h.world->Advance(1);
+    EXPECT_EQ(tutorial->LitTarget(), &character->GetTransform());
+    // Its reward taken, the step saves 9 and lets go.
+    tutorial->targets[6] = nullptr;
+    h.world->Advance(0.5);
+    EXPECT_EQ(data->GetTutorialStep(), 9);
+    EXPECT_FALSE(tutorial->IsRunningTutorial());
+    EXPECT_FALSE(tutorial->customUnmask->GetGameObject().ActiveSelf());
   }
 }
 

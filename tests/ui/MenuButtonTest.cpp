@@ -170,6 +170,8 @@ TEST_F(MenuButtonUpgradeTest, ATapBuysTheUpgradeOnlyWhenItsCutPriceIsPaidFirst) 
        std::vector<Case>{{"exact", "50", true, "0"}, {"short", "49", false, "49"}}) {
     SCOPED_TRACE(c.name);
     data = h.Start();
+    // Past the tutorial: its first step would hold the buttons.
+    data->all_data.user->tutorialStep = 19;
     OpenStage();
     SetMoney(c.money);
     engine::Canvas* canvas = ui::ScreenCanvas(*h.world, "Canvas", 300);

@@ -1,0 +1,554 @@
+#include <gtest/gtest.h>
+
+#include <fmt/format.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/AutoPlayer.h"
+#include "app/HeadlessRun.h"
+#include "core/Decimal.h"
+#include "data/AdBoostData.h"
+#include "data/DataManager.h"
+#include "data/DataManagerHarness.h"
+#include "data/Efficient.h"
+#include "data/LanguageData.h"
+#include "data/Toy_Data.h"
+#include "engine/GameObject.h"
+#include "engine/Image.h"
+#include "engine/RectTransform.h"
+#include "engine/Services.h"
+#include "engine/Settings.h"
+#include "engine/Text.h"
+#include "engine/UIDriver.h"
+#include "engine/UIFinder.h"
+#include "stage/Interect_Object.h"
+#include "stage/OrderManager.h"
+#include "stage/StageManager.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/UIMain.h"
+#include "ui/common/UIBuild.h"
+#include "ui/common/UIMenuButton.h"
+#include "ui/costume/UICostume.h"
+#include "ui/shop/UIEfficient.h"
+#include "ui/shop/UIManagement.h"
+#include "ui/stage/UIStage.h"
+#include "ui/stage/UIUpgrade.h"
+
+namespace game {
+namespace {
+
+using testing::DataManagerHarness;
+
+bool Shown(const engine::Component* c) {
+  return c != nullptr && c->GetGameObject().ActiveInHierarchy();
+}
+
+// The rows of the toy and boost screens and the location pass, which the HUD's stand-ins
+// do not have yet: each is a button on the stand-in's panel that does what the screen's row
+// will do (the purchase, and the tutorial slots the screen fills and empties), so that the
+// pupil still taps it where the spotlight shows it.
+class MissingRows {
+ public:
+  void Step(engine::World& world) {
+    TutorialManager* t = TutorialManager::CheckInstance();
+    StageManager* stage = StageManager::CheckInstance();
+    UIMain* hud = stage != nullptr ? stage->GetMainUI() : nullptr;
+    DataManager* data = DataManager::CheckInstance();
+    if (t == nullptr || hud == nullptr || data == nullptr) return;
+    const int s = data->GetTutorialStep();
+    engine::Ref<TutorialManager> tut(t);
+    if (Shown(hud->ToyObj.Get()) && (s == 5 || (s == 8 && t->IsRunningTutorial()))) {
+      const bool first = s == 5;
+      engine::Transform* panel = Panel(hud->ToyObj->GetTransform());
+      const std::string name = first ? "toyRow_0" : "toyRow_1";
+      if (panel != nullptr && !Has(*panel, name) && !Owns(*data, first)) {
+        UIMenuButton* row = ui::Button(*panel, name, "buy",
+                                       ui::Place::Centre({600, 120}, {0, first ? 200.f : 40.f}));
+        row->SetAction([tut, first, row] {
+          DataManager* d = DataManager::CheckInstance();
+          d->AddUserData<Toy_Data>(std::make_shared<Toy_Data>(
+              first ? Toy_Data{Toy_Type::Tip_Percent, 1, 12} : Toy_Data{Toy_Type::Ad_Gem, 1, 11}));
+          if (TutorialManager* m = tut.Get()) m->targets[first ? 4 : 3] = nullptr;
+          row->GetGameObject().SetActive(false);
+        });
+        t->targets[first ? 4 : 3] = &row->GetTransform();
+        t->targets[first ? 16 : 7] = &row->GetTransform();
+      }
+    }
+    if (Shown(hud->EfficientObj.Get()) && s == 16) {
+      engine::Transform* panel = Panel(hud->EfficientObj->GetTransform());
+      std::shared_ptr<Efficient> item = data->GetUserEfficientData(3);
+      if (panel != nullptr && !Has(*panel, "boostRow_3") && item && item->count > 0) {
+        UIMenuButton* row = ui::Button(*panel, "boostRow_3", "use", ui::Place::Centre({600, 120}));
+        row->SetAction([tut, row] {
+          if (auto it = DataManager::CheckInstance()->GetUserEfficientData(3)) --it->count;
+          if (TutorialManager* m = tut.Get()) m->targets[3] = nullptr;
+          row->GetGameObject().SetActive(false);
+        });
+        t->targets[3] = &row->GetTransform();
+      }
+    }
+    if (s == 17 && t->IsRunningTutorial()) Pass(world, *hud, *t);
+    // Its reward taken, the player shuts the pass.
+    if (s >= 18 && pass_.Get() != nullptr) {
+      pass_->SetActive(false);
+      pass_ = {};
+      if (UIStage* map = hud->StageObj.Get()) map->GetGameObject().SetActive(false);
+    }
+  }
+
+ private:
+  static engine::Transform* Panel(engine::Transform& screen) {
+    for (engine::Transform* c : screen.Children()) {
+      if (c->GetGameObject().Name() == "panel") return c;
+    }
+    return nullptr;
+  }
+  static bool Has(engine::Transform& parent, const std::string& name) {
+    for (engine::Transform* c : parent.Children()) {
+      if (c->GetGameObject().Name() == name) return true;
+    }
+    return false;
+  }
+  static bool Owns(DataManager& data, bool tipToy) {
+    const Toy_Type type = tipToy ? Toy_Type::Tip_Percent : Toy_Type::Ad_Gem;
+    return data.GetUserData<Toy_Data>([type](const Toy_Data& x) { return x.type == type; }) !=
+           nullptr;
+  }
+  // The map's pass button, the pass with its first row, the row's reward and its close.
+  void Pass(engine::World& world, UIMain& hud, TutorialManager& t) {
+    UIStage* map = hud.StageObj.Get();
+    if (map == nullptr || passBuilt_) return;
+    passBuilt_ = true;
+    UIMenuButton* mapClose = map->closeButton.Get();
+    engine::Transform* panel = mapClose != nullptr ? mapClose->GetTransform().Parent() : nullptr;
+    if (panel == nullptr) return;
+    engine::Transform& screens = *hud.GetTransform().Parent();
+    engine::RectTransform* pass = ui::Node(screens, "LocationPass");
+    ui::Dim(*pass);
+    engine::Image* body = ui::Panel(*pass, "panel", ui::Place::Centre({900, 1100}));
+    UIMenuButton* row =
+        ui::Button(body->GetTransform(), "passRow_0", "claim", ui::Place::Centre({600, 120}));
+    engine::Image* reward =
+        ui::Panel(body->GetTransform(), "reward", ui::Place::Centre({600, 400}));
+    UIMenuButton* take =
+        ui::Button(reward->GetTransform(), "ok", "ok", ui::Place::Bottom({300, 96}, 20));
+    engine::RectTransform* done = ui::Node(body->GetTransform(), "claimed");
+    reward->GetGameObject().SetActive(false);
+    done->GetGameObject().SetActive(false);
+    pass->GetGameObject().SetActive(false);
+    pass_ = &pass->GetGameObject();
+    UIMenuButton* open =
+        ui::Button(*panel, "passButton", "pass", ui::Place::Bottom({300, 96}, 120));
+    engine::Ref<TutorialManager> tut(&t);
+    open->SetAction([tut, pass, row] {
+      pass->GetGameObject().SetActive(true);
+      if (TutorialManager* m = tut.Get()) m->targets[3] = &row->GetTransform();
+    });
+    row->SetAction([reward] { reward->GetGameObject().SetActive(true); });
+    take->SetAction([reward, done] {
+      reward->GetGameObject().SetActive(false);
+      done->GetGameObject().SetActive(true);
+    });
+    t.targets[2] = &open->GetTransform();
+    t.targets[4] = &reward->GetTransform();
+    t.targets[5] = &take->GetTransform();
+    t.targets[6] = done;
+    (void)world;
+  }
+  bool passBuilt_ = false;
+  engine::Ref<engine::GameObject> pass_;
+};
+
+bool Holds() {
+  const TutorialManager* t = TutorialManager::CheckInstance();
+  return t != nullptr && t->IsRunningTutorial();
+}
+
+// The player's own progress between steps, sped up: money to spend, a dish levelled to
+// where a step begins, the bought upgrades that start the next step, the menu topped up
+// once the stage has taught its steps. None of it is a tap: the taps are the pupil's.
+class Coach {
+ public:
+  explicit Coach(DataManager& data) : data_(data) {}
+
+  void Step() {
+    StageManager* stage = StageManager::CheckInstance();
+    OrderManager* orders = OrderManager::CheckInstance();
+    const TutorialManager* tutorial = TutorialManager::CheckInstance();
+    if (stage == nullptr || orders == nullptr || !stage->IsSetUp() || !stage->Enabled()) return;
+    if (tutorial == nullptr || tutorial->IsRunningTutorial() || stage->IsCleared()) return;
+    const Stage_Data* at = data_.GetCurrentStageData();
+    if (at == nullptr) return;
+    const int s = data_.GetTutorialStep();
+    data_.SetUserDollarData(Rich());
+    switch (at->stage_num) {
+      case 1:
+        if (s == 2) LevelDish(*orders, 1, 6);
+        if (s == 3) LevelDish(*orders, 1, orders->GetMaxFoodLevel(1));
+        if (s >= 4) TopUpMenu(*orders);
+        break;
+      case 2:
+        // Outside group A, step 4 waits for the player to open the first bench's cover.
+        if (s == 4 && data_.AbGroup != "A") {
+          LearnEveryDish();
+          stage->OpenAllCovers();
+        }
+        if (s == 5) BuyUpgradesThenOpenList(*stage, *orders, 3);
+        if (s >= 7) TopUpMenu(*orders);
+        break;
+      case 3:
+        if (s == 7) BuyUpgradesThenOpenList(*stage, *orders, 3);
+        if (s == 8) BuyUpgradesThenOpenList(*stage, *orders, 9);
+        if (s >= 9) TopUpMenu(*orders);
+        break;
+      case 4:
+        if (s == 11) BuyUpgradesThenOpenList(*stage, *orders, 10);
+        if (s == 12) BuyUpgradesThenOpenList(*stage, *orders, 18);
+        if (s >= 13) TopUpMenu(*orders);
+        break;
+      case 6:
+        if (s == 15) BuyUpgradesThenOpenList(*stage, *orders, 15);
+        if (s >= 17) TopUpMenu(*orders);
+        break;
+      case 7:
+        if (s == 18) BuyUpgradesThenOpenList(*stage, *orders, 20);
+        break;
+      default:
+        TopUpMenu(*orders);
+        break;
+    }
+  }
+
+  static CustomNumeric Rich() { return CustomNumeric(Decimal(900), "z"); }
+
+ private:
+  // Levels a dish at its station, as its pop-up's button would, up to a level.
+  static void LevelDish(OrderManager& orders, int foodNum, int level) {
+    StageManager* stage = StageManager::CheckInstance();
+    engine::Transform* root = stage != nullptr ? stage->InterObject.Get() : nullptr;
+    if (root == nullptr) return;
+    for (Interect_Object* station :
+         root->GetGameObject().GetComponentsInChildren<Interect_Object>()) {
+      if (station->foodNum != foodNum) continue;
+      for (int i = 0; i < 200; ++i) {
+        std::shared_ptr<Food_Data> dish = orders.GetCurrentFoodData(foodNum);
+        if (!dish || dish->foodLevel >= level || !station->UpgradeWorkBench()) break;
+      }
+    }
+  }
+  static void LearnEveryDish() {
+    StageManager* stage = StageManager::CheckInstance();
+    if (engine::Transform* root = stage != nullptr ? stage->InterObject.Get() : nullptr) {
+      for (Interect_Object* station :
+           root->GetGameObject().GetComponentsInChildren<Interect_Object>()) {
+        if (!station->isLearn) station->UpgradeWorkBench();
+      }
+    }
+  }
+  static void TopUpMenu(OrderManager& orders) {
+    LearnEveryDish();
+    for (const auto& dish : *orders.currentFoodDataList) {
+      dish->isLearn = true;
+      dish->foodLevel = orders.GetMaxFoodLevel(dish->foodNum);
+    }
+  }
+  // With the list shown, buys upgrades in table order until `count` are bought: the
+  // purchase that makes the count starts the step it teaches, or the list's refresh does.
+  static void BuyUpgradesThenOpenList(StageManager& stage, OrderManager& orders, int count) {
+    UIMain* hud = stage.GetMainUI();
+    if (hud == nullptr || hud->UpgradeObj.Get() == nullptr) return;
+    engine::GameObject& list = hud->UpgradeObj->GetGameObject();
+    list.SetActive(true);
+    int bought = 0;
+    for (const auto& up : *orders.listUpgradeData) {
+      if (up->isActive) {
+        ++bought;
+      } else if (bought < count && orders.UpgradeProcess(up, true)) {
+        ++bought;
+      }
+    }
+    if (Holds()) return;
+    list.SetActive(false);
+    list.SetActive(true);
+  }
+
+  DataManager& data_;
+};
+
+// A new player in the game as it boots, taught by the tutorial: the auto-player taps the
+// bubble's lines and then what the spotlight lights, and nothing else while a step holds
+// it. Between steps the coach plays the part of the player's own progress.
+class TutorialScenario : public ::testing::Test {
+ protected:
+  HeadlessRunOptions Options(engine::TimeSpan later = engine::TimeSpan::Zero) {
+    HeadlessRunOptions o;
+    o.seed = seed;
+    o.utcNow = DataManagerHarness::Morning() + later;
+    o.print = [this](std::string_view line) { lines.emplace_back(line); };
+    return o;
+  }
+  // Boots the game on the harness's data directory; the auto-player only plays the
+  // tutorial and the stage's cards.
+  void Boot(engine::TimeSpan later = engine::TimeSpan::Zero) {
+    // The group a new player is put in is kept in the settings; a stored one is kept.
+    if (engine::Services::GetSettings().GetString(DataManager::kAbGroupKey).empty()) {
+      engine::Services::GetSettings().SetString(DataManager::kAbGroupKey, group);
+    }
+    session = std::make_unique<HeadlessSession>(Options(later));
+    ASSERT_TRUE(session->Boot());
+    data = DataManager::CheckInstance();
+    ASSERT_NE(session->GetAutoPlayer(), nullptr);
+    session->GetAutoPlayer()->shops = false;
+    coach = std::make_unique<Coach>(*data);
+    rows = std::make_unique<MissingRows>();
+  }
+  // Quits as the game does (which saves) and starts it again a minute later.
+  void Restart() {
+    session->Quit();
+    rows.reset();
+    coach.reset();
+    session.reset();
+    h.InstallServices();
+    Boot(engine::TimeSpan::FromMinutes(1));
+  }
+  // What the run said, for a failure's story (the bubble's taps left out).
+  void TearDown() override {
+    if (!HasFailure()) return;
+    std::vector<std::string> told;
+    for (const std::string& l : lines) {
+      if (l.find("bubble") == std::string::npos) told.push_back(l);
+    }
+    const std::size_t from = told.size() > 60 ? told.size() - 60 : 0;
+    for (std::size_t i = from; i < told.size(); ++i) std::printf("%s\n", told[i].c_str());
+    if (data != nullptr) std::printf("saved step %d\n", Step());
+  }
+  engine::World& World() { return session->GetWorld(); }
+  int Step() const { return data->GetTutorialStep(); }
+  static UIMain* Hud() {
+    StageManager* stage = StageManager::CheckInstance();
+    return stage != nullptr && stage->IsSetUp() && stage->Enabled() ? stage->GetMainUI() : nullptr;
+  }
+
+  // One simulated second of play: the pupil's taps, then the coach's part between steps.
+  void Second() {
+    World().Advance(1);
+    coach->Step();
+    rows->Step(World());
+    if (UIMain* hud = Hud(); hud != nullptr && !Holds() && checkedHud.insert(Step()).second) {
+      ExpectHudOfStep(*hud, Step());
+    }
+  }
+  // Plays until the tutorial is over, or until `until` says so; false on running out of
+  // simulated time.
+  bool PlayUntil(const std::function<bool()>& until, int seconds = 600) {
+    for (int t = 0; t < seconds; ++t) {
+      if (until()) return true;
+      Second();
+    }
+    return until();
+  }
+  // The same, frame by frame, for what a second would go past.
+  bool TickUntil(const std::function<bool()>& until, int seconds = 120) {
+    for (int frame = 0; frame < seconds * 60; ++frame) {
+      if (until()) return true;
+      World().Tick();
+      if (frame % 60 == 59) coach->Step();
+    }
+    return until();
+  }
+  bool TutorialOver() const { return Step() == 19 && !Holds(); }
+
+  // Between steps the HUD shows exactly what a set-up at the saved step shows: the steps
+  // themselves reveal each button as they teach it.
+  static void ExpectHudOfStep(const UIMain& hud, int s) {
+    SCOPED_TRACE(fmt::format("HUD between steps at step {}", s));
+    const engine::Text* money = hud.dollar.Get();
+    EXPECT_EQ(
+        money != nullptr && money->GetTransform().Parent()->GetGameObject().ActiveInHierarchy(),
+        s > 0);
+    EXPECT_EQ(Shown(hud.Upgrade.Get()), s > 2);
+    EXPECT_EQ(Shown(hud.StageInfo.Get()), s > 2);
+    EXPECT_EQ(Shown(hud.Option.Get()), s > 2);
+    EXPECT_EQ(Shown(hud.Boost.Get()), s > 4);
+    EXPECT_EQ(Shown(hud.Toy.Get()), s > 5);
+    EXPECT_EQ(Shown(hud.helpBoss.Get()), s > 12);
+    EXPECT_EQ(Shown(hud.efficient.Get()), s > 16);
+  }
+
+  bool Owns(Toy_Type type) const {
+    return data->GetUserData<Toy_Data>([type](const Toy_Data& t) { return t.type == type; }) !=
+           nullptr;
+  }
+  bool AdBoostRuns() const {
+    auto boost = data->GetUserAdData<AdBoostData>();
+    return boost != nullptr && boost->endTime > session->GetWorld().GetClock().UtcNow();
+  }
+  int Count(std::string_view part) const {
+    int n = 0;
+    for (const std::string& l : lines) n += l.find(part) != std::string::npos ? 1 : 0;
+    return n;
+  }
+
+  std::string group = "A";
+  std::uint64_t seed = 7;
+  DataManagerHarness h;
+  std::unique_ptr<HeadlessSession> session;
+  std::unique_ptr<Coach> coach;
+  std::unique_ptr<MissingRows> rows;
+  DataManager* data = nullptr;
+  std::set<int> checkedHud;
+  std::vector<std::string> lines;
+};
+
+TEST_F(TutorialScenario, ANewPlayerIsTakenFromStepZeroToNineteenByTappingOnlyWhatIsLit) {
+  Boot();
+  ASSERT_EQ(data->AbGroup, "A");
+  ASSERT_EQ(Step(), 0);
+  ASSERT_EQ(World().ActiveSceneName(), "Stage_1_1");
+
+  // Step 0 lights the first station's furniture and asks for it, after the bubble.
+  ASSERT_TRUE(TickUntil([] {
+    const TutorialManager* t = TutorialManager::CheckInstance();
+    return t != nullptr && t->LitTarget() != nullptr;
+  }));
+  TutorialManager* tutorial = TutorialManager::CheckInstance();
+  EXPECT_EQ(tutorial->LitTarget(), tutorial->targets[0].Get());
+  EXPECT_GT(Count("tapped the tutorial's bubble"), 0);
+
+  // The first upgrade of step 2 is free.
+  ASSERT_TRUE(PlayUntil([&] { return Step() == 3; }));
+  OrderManager* orders = OrderManager::CheckInstance();
+  const int freeRows = static_cast<int>(std::count_if(
+      orders->listUpgradeData->begin(), orders->listUpgradeData->end(), [](const auto& up) {
+        return up->isActive && up->price && up->price->NumericPart().IsZero();
+      }));
+  EXPECT_EQ(freeRows, 1);
+
+  // Step 4 starts the ad boost without an ad; step 5 buys the tip toy; step 6 the tip.
+  ASSERT_TRUE(PlayUntil([&] { return Step() >= 6 && !Holds(); }));
+  EXPECT_EQ(World().ActiveSceneName(), "Stage_1_2");
+  EXPECT_TRUE(AdBoostRuns());
+  EXPECT_TRUE(Owns(Toy_Type::Tip_Percent));
+  EXPECT_FALSE(Owns(Toy_Type::Ad_Gem));
+
+  // Step 8: the ad-gem toy and the roaming reward taken while the step runs.
+  ASSERT_TRUE(PlayUntil([&] { return Step() == 9 && !Holds(); }));
+  EXPECT_TRUE(Owns(Toy_Type::Ad_Gem));
+
+  // Step 15 hands over boost item 3, which step 16 has the player use.
+  ASSERT_TRUE(PlayUntil([&] { return Step() == 16 && Holds(); }));
+  ASSERT_NE(data->GetUserEfficientData(3), nullptr);
+  EXPECT_EQ(data->GetUserEfficientData(3)->count, 1);
+  ASSERT_TRUE(PlayUntil([&] { return TutorialOver(); }));
+  EXPECT_EQ(data->GetUserEfficientData(3)->count, 0);
+  EXPECT_EQ(World().ActiveSceneName(), "Stage_1_7");
+
+  // Every step from 0 to 18 but the two empty ones ran its script, and the HUD was checked
+  // between the steps.
+  EXPECT_EQ(h.analytics->Count("tutorial_progress"), 19);
+  for (int s : {1, 4, 7, 9, 13, 17, 19}) EXPECT_TRUE(checkedHud.count(s)) << s;
+  // The pupil tapped nothing the tutorial did not light.
+  const AutoPlayer::Tally& tally = session->GetAutoPlayer()->GetTally();
+  EXPECT_GT(tally.litTaps, 30);
+  EXPECT_EQ(tally.upgrades + tally.learned + tally.levelled + tally.tips, 0);
+}
+
+TEST_F(TutorialScenario, DuringAStepATapOutsideTheSpotlightChangesNothingAndTheLitOneGoesOn) {
+  Boot();
+  UIMain* hud = nullptr;
+  TutorialManager* tutorial = nullptr;
+  // Frame by frame, so the test's finger comes before the pupil's.
+  ASSERT_TRUE(TickUntil([&] {
+    hud = Hud();
+    tutorial = TutorialManager::CheckInstance();
+    return hud != nullptr && tutorial != nullptr && Step() == 2 &&
+           tutorial->LitTarget() == &hud->Upgrade->GetTransform();
+  })) << "step 2 never lit the upgrade button";
+  session->GetAutoPlayer()->paused = true;
+  const std::string money = data->GetCurrentDollar();
+  engine::UIDriver finger(World());
+  struct Elsewhere {
+    const char* what;
+    const engine::GameObject* at;
+  };
+  StageManager* stage = StageManager::CheckInstance();
+  Interect_Object* station =
+      stage->InterObject->GetGameObject().GetComponentInChildren<Interect_Object>();
+  const std::vector<Elsewhere> taps{
+      {"the costume button", &hud->Costume->GetGameObject()},
+      {"the station's furniture", &station->Furnitures[0]->GetGameObject()},
+      {"the money counter", &hud->dollar->GetGameObject()}};
+  for (const Elsewhere& tap : taps) {
+    SCOPED_TRACE(tap.what);
+    std::optional<engine::Vector2> at = engine::UIFinder::ScreenPoint(*tap.at);
+    ASSERT_TRUE(at.has_value());
+    finger.TapAt(*at);
+    finger.Advance(0.5);
+    EXPECT_EQ(Step(), 2);
+    EXPECT_TRUE(Holds());
+    EXPECT_EQ(tutorial->LitTarget(), &hud->Upgrade->GetTransform());
+    EXPECT_FALSE(Shown(hud->CostumeObj.Get()));
+    EXPECT_FALSE(Shown(hud->UpgradeObj.Get()));
+    EXPECT_FALSE(station->menuInfo->ActiveInHierarchy());
+    EXPECT_EQ(data->GetCurrentDollar(), money);
+  }
+  // The lit button itself opens the list, and the step goes on to its first row.
+  finger.Tap(hud->Upgrade->GetGameObject());
+  finger.Advance(1);
+  EXPECT_TRUE(Shown(hud->UpgradeObj.Get()));
+  session->GetAutoPlayer()->paused = false;
+  EXPECT_TRUE(PlayUntil([&] { return Step() == 3; }, 60));
+}
+
+TEST_F(TutorialScenario, QuittingInTheMiddleOfAStepResumesAtTheSavedStep) {
+  Boot();
+  // Step 5 runs on the second stage, with step 5 saved by step 4.
+  ASSERT_TRUE(PlayUntil([&] { return Step() == 5 && Holds(); }));
+  ASSERT_EQ(World().ActiveSceneName(), "Stage_1_2");
+  ASSERT_FALSE(Owns(Toy_Type::Tip_Percent));
+  Restart();
+  EXPECT_EQ(Step(), 5);
+  EXPECT_EQ(World().ActiveSceneName(), "Stage_1_2");
+  // Nothing replays at the start: the next purchases play step 5 again, and the tutorial
+  // goes on from there.
+  EXPECT_FALSE(Holds());
+  if (UIMain* hud = Hud()) ExpectHudOfStep(*hud, 5);
+  ASSERT_TRUE(PlayUntil([&] { return Step() >= 7 && !Holds(); }));
+  EXPECT_TRUE(Owns(Toy_Type::Tip_Percent));
+}
+
+TEST_F(TutorialScenario, ScriptBTeachesTheFirstStageWithTheTextBox) {
+  group = "B";
+  Boot();
+  ASSERT_EQ(data->AbGroup, "B");
+  TutorialManager* tutorial = nullptr;
+  session->GetAutoPlayer()->paused = true;
+  ASSERT_TRUE(TickUntil([&] {
+    tutorial = TutorialManager::CheckInstance();
+    return tutorial != nullptr && tutorial->LitTarget() != nullptr;
+  }));
+  // The script writes its text in the frame after the spotlight has closed in.
+  World().Tick(2);
+  session->GetAutoPlayer()->paused = false;
+  // Script B writes under the spotlight instead of speaking through the bubble.
+  EXPECT_TRUE(tutorial->popup->ActiveInHierarchy());
+  EXPECT_EQ(tutorial->popup->GetComponentInChildren<engine::Text>(true)->GetText(),
+            LanguageData::LoadStr("tutorial_19"));
+  ASSERT_TRUE(PlayUntil([&] { return Step() >= 5 && !Holds(); }));
+  EXPECT_EQ(Count("tapped the tutorial's bubble"), 0);
+  EXPECT_TRUE(AdBoostRuns());
+  EXPECT_EQ(World().ActiveSceneName(), "Stage_1_2");
+}
+
+}  // namespace
+}  // namespace game
