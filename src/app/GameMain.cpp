@@ -20,6 +20,7 @@
 #include "engine/Screen.h"
 #include "engine/Services.h"
 #include "engine/TimeSpan.h"
+#include "engine/UIDriver.h"
 #include "engine/World.h"
 #include "netlib/common/ProtocolKeys.h"
 #include "scenes/GameScenes.h"
@@ -27,6 +28,8 @@
 #include "stage/StageManager.h"
 #include "tutorial/TutorialOverlay.h"
 #include "ui/option/UIAccountPrompt.h"
+#include "ui/UIMain.h"
+#include "ui/common/UIMenuButton.h"
 #include "ui/special/UISpecialReward.h"
 #include "ui/stage/UIStage.h"
 #ifdef ORVESSA_HAS_RENDER
@@ -71,6 +74,10 @@ int main(int argc, char** argv) {
   bool atBoostShop = false;
   app.add_flag("--boost-shop", atBoostShop,
                "With --screenshot: the boost shop, opened by a tap on the HUD after --minutes");
+  bool helpShop = false;
+  app.add_flag("--help-shop", helpShop,
+               "With --screenshot: the help character's screen, opened by a tap on the HUD's help "
+               "button after --minutes");
   bool stageMap = false;
   app.add_flag("--stage-map", stageMap,
                "With --screenshot: the stage map shown over the stage after --minutes");
@@ -204,6 +211,14 @@ int main(int argc, char** argv) {
       if (atToys) game::AutoPlayer::TapToToys(world);
       if (atBoostShop) game::AutoPlayer::TapToBoostShop(world);
       if (atOptions) game::CloudRun::TapToOptions(world, accountPrompt);
+      if (helpShop) {
+        game::StageManager* stage = game::StageManager::CheckInstance();
+        game::UIMain* hud = stage != nullptr ? stage->GetMainUI() : nullptr;
+        if (hud == nullptr || !hud->helpBoss) throw std::runtime_error("no help button on the HUD");
+        engine::UIDriver finger(world);
+        finger.Tap(hud->helpBoss->GetGameObject());
+        finger.Advance(1.0);
+      }
       if (stageMap) {
         if (auto* map = world.FindObjectOfType<game::UIStage>(true)) {
           map->GetGameObject().SetActive(true);

@@ -374,7 +374,7 @@ void BuildScreens(Transform& screens, UIMain& m) {
   m.StageObj = BuildUIStage(screens);
   m.OptionObj = BuildUIOption(screens);
   m.ShoppingBagObj = StandInScreen<UIGacha>(screens, "UIGacha", "shopping_bag");
-  m.HelpBossObj = StandInScreen<UIHelpShop>(screens, "UIHelpShop", "god_of_sales");
+  m.HelpBossObj = BuildUIHelpShop(screens);
   m.EfficientObj = BuildUIEfficient(screens);
   m.PackageShopObj = StandInScreen<UIPackageShop>(screens, "UIPackageShop", "package");
   BuildUISpecialReward(screens);
