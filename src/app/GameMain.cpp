@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "app/AutoPlayer.h"
+#include "app/CostumeScreenshot.h"
 #include "app/HeadlessRun.h"
 #include "app/StartSave.h"
 #include "engine/Config.h"
@@ -78,6 +79,11 @@ int main(int argc, char** argv) {
   bool specialReward = false;
   app.add_flag("--special-reward", specialReward,
                "With --screenshot: the timed special reward shown over the stage after --minutes");
+  bool atCostumes = false;
+  app.add_flag("--costumes", atCostumes,
+               "With --screenshot: the costume screen, opened by a tap on the HUD after "
+               "--minutes (a player with no costume to list is given a few first), the first "
+               "one listed worn by taps");
   CLI::Option* minutesOption =
       app.add_option(
              "--minutes", minutes,
@@ -169,6 +175,7 @@ int main(int argc, char** argv) {
           world.Tick(1);
         }
       }
+      if (atCostumes) game::TapToCostumes(world);
       render::RenderToPng(world, screenshot, 540, 960);
       fmt::print("screenshot written to {}\n", screenshot);
       fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),
