@@ -12,8 +12,8 @@
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "engine/UIDriver.h"
-#include "scenarios/SampleStage.h"
 #include "stage/StageManager.h"
+#include "ui/CostumeFixture.h"
 #include "ui/UIMain.h"
 #include "ui/common/UIMenuButton.h"
 #include "ui/costume/PopupCostume.h"
@@ -25,59 +25,11 @@
 namespace game {
 namespace {
 
-// Sample rows: costume 1 is a hat and costume 2 a tunic; grade 1 costs 3 gems a level step;
-// two grade-1 costumes of one number make a grade-2 one; the direct step from grade 1 to 2
-// costs 50 gems.
-constexpr int kHat1 = 1;
-constexpr int kTunic2 = 2;
+using testing::kHat1;
+using testing::kTunic2;
 
-// Stage 1-1 resumed past the tutorial, the wardrobe open.
-class CostumePopupTest : public ::testing::Test, protected testing::SampleStage {
+class CostumePopupTest : public testing::CostumeFixture {
  protected:
-  void SetUp() override {
-    StageManager* stage = ResumeFirstStage();
-    ASSERT_NE(stage, nullptr);
-    hud = stage->GetMainUI();
-    costumes = CostumeDataManager::getInstance();
-  }
-
-  std::shared_ptr<Costume> Give(int idx, int level = 1) {
-    costumes->GiveCostume(idx);
-    std::shared_ptr<Costume> made = data->GetUserDataList<Costume>()->back();
-    made->level = level;
-    return made;
-  }
-  SaveList<Costume> Owned() { return data->GetUserDataList<Costume>(); }
-  void SetGems(int gems) { data->all_data.user->currentGem = gems; }
-  engine::UIDriver Finger() { return engine::UIDriver(*h.world); }
-  void Tap(const engine::Component* part) {
-    ASSERT_NE(part, nullptr);
-    Finger().Tap(part->GetGameObject());
-  }
-  UICostume& Open() {
-    Finger().Tap(hud->Costume->GetGameObject());
-    return *hud->CostumeObj.Get();
-  }
-  static UICostumeListDP* CellOf(const UICostume& screen, const std::shared_ptr<Costume>& c) {
-    for (const auto& held : screen.costumeList->listDP) {
-      if (held && held->GetGameObject().ActiveSelf() && held->currentCostume == c)
-        return held.Get();
-    }
-    return nullptr;
-  }
-  static bool Shown(const engine::Component* part) {
-    return part != nullptr && part->GetGameObject().ActiveInHierarchy();
-  }
-  static bool Shown(const engine::GameObject* part) {
-    return part != nullptr && part->ActiveInHierarchy();
-  }
-  static std::string Label(const engine::Component* part) {
-    const auto* text = part->GetGameObject().GetComponentInChildren<engine::Text>(true);
-    return text != nullptr ? text->GetText() : std::string();
-  }
-  static float Height(const PopupCostume& popup) {
-    return static_cast<const engine::RectTransform&>(popup.GetTransform()).SizeDelta().y;
-  }
   // The ability row of the costume info that shows the first ability of that grade.
   UIAbilityDP* RowOfGrade(const UICostume& screen, int costumeNum, int grade) {
     CostumeDataManager::Abilities all = costumes->GetCostumeAbility(costumeNum, 6);
@@ -86,9 +38,6 @@ class CostumePopupTest : public ::testing::Test, protected testing::SampleStage 
     }
     return nullptr;
   }
-
-  UIMain* hud = nullptr;
-  CostumeDataManager* costumes = nullptr;
 };
 
 TEST_F(CostumePopupTest, TwoPicksOfARuleSynthesizeByTapsAndTheResultClosesOnlyAfterItsEffect) {
