@@ -12,6 +12,7 @@
 
 #include "app/AutoPlayer.h"
 #include "app/CloudRun.h"
+#include "app/CostumeScreenshot.h"
 #include "app/HeadlessRun.h"
 #include "app/StartSave.h"
 #include "connection/authgate/Firebase/Google/GoogleSignIn.h"
@@ -115,6 +116,11 @@ int main(int argc, char** argv) {
   app.add_flag("--start-save", startSave,
                "An empty --data-dir starts from the start save, past the tutorial, instead of as "
                "a new player");
+  bool atCostumes = false;
+  app.add_flag("--costumes", atCostumes,
+               "With --screenshot: the costume screen, opened by a tap on the HUD after "
+               "--minutes (a player with no costume to list is given a few first), the first "
+               "one listed worn by taps");
   CLI::Option* minutesOption =
       app.add_option(
              "--minutes", minutes,
@@ -238,6 +244,7 @@ int main(int argc, char** argv) {
           world.Tick(1);
         }
       }
+      if (atCostumes) game::TapToCostumes(world);
       render::RenderToPng(world, screenshot, 540, 960);
       fmt::print("screenshot written to {}\n", screenshot);
       fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),

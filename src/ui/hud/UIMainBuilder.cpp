@@ -23,6 +23,7 @@
 #include "ui/common/UIBuild.h"
 #include "ui/common/UIMenuButton.h"
 #include "ui/costume/UICostume.h"
+#include "ui/costume/UICostumeBuilder.h"
 #include "ui/option/UIOption.h"
 #include "ui/package/UIGacha.h"
 #include "ui/package/UIPackageShop.h"
@@ -369,7 +370,7 @@ void BuildUpgradePanel(Transform& hud, UIMain& m) {
 
 void BuildScreens(Transform& screens, UIMain& m) {
   m.ToyObj = BuildUIManagement(screens);
-  m.CostumeObj = StandInScreen<UICostume>(screens, "UICostume", "costume");
+  m.CostumeObj = BuildUICostume(screens);
   m.UpgradeObj = BuildUIUpgrade(screens);
   m.StageObj = BuildUIStage(screens);
   m.OptionObj = BuildUIOption(screens);

@@ -1,0 +1,51 @@
+#include "app/CostumeScreenshot.h"
+
+#include <stdexcept>
+
+#include "data/DataManager.h"
+#include "economy/CostumeDataManager.h"
+#include "engine/GameObject.h"
+#include "engine/UIDriver.h"
+#include "engine/World.h"
+#include "stage/StageManager.h"
+#include "ui/UIMain.h"
+#include "ui/common/UIMenuButton.h"
+#include "ui/costume/PopupCostume.h"
+#include "ui/costume/UICostume.h"
+#include "ui/costume/UICostumeList.h"
+#include "ui/costume/UICostumeListDP.h"
+
+namespace game {
+
+void TapToCostumes(engine::World& world) {
+  StageManager* stage = StageManager::CheckInstance();
+  UIMain* hud = stage != nullptr ? stage->GetMainUI() : nullptr;
+  UIMenuButton* button = hud != nullptr ? hud->Costume.Get() : nullptr;
+  if (button == nullptr || !button->GetGameObject().ActiveInHierarchy()) {
+    throw std::runtime_error("the HUD shows no costume button");
+  }
+  DataManager* data = DataManager::CheckInstance();
+  SaveList<Costume> spare =
+      data != nullptr ? data->GetUserDataList<Costume>([](const Costume& c) { return !c.isEquip; })
+                      : nullptr;
+  if (!spare || spare->empty()) {
+    // Nothing to list: a hat, two tunics of one number (a synthesis), an accessory, a grade-2
+    // hat and two more.
+    CostumeDataManager* costumes = CostumeDataManager::getInstance();
+    for (int idx : {1, 2, 2, 3, 28, 9, 14}) costumes->GiveCostume(idx);
+  }
+  engine::UIDriver finger(world);
+  finger.Tap(button->GetGameObject());
+  finger.Advance(0.5);
+  UICostume* screen = hud->CostumeObj.Get();
+  UICostumeList* list = screen != nullptr ? screen->costumeList.Get() : nullptr;
+  if (list == nullptr || list->listDP.empty() || !list->listDP.front()) {
+    throw std::runtime_error("the wardrobe lists no costume");
+  }
+  finger.Tap(list->listDP.front()->GetGameObject());
+  finger.Advance(0.5);
+  finger.Tap(screen->equipPopup->buttonConfirm->GetGameObject());
+  finger.Advance(1.0);
+}
+
+}  // namespace game
