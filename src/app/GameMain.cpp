@@ -68,6 +68,9 @@ int main(int argc, char** argv) {
   bool atBoostShop = false;
   app.add_flag("--boost-shop", atBoostShop,
                "With --screenshot: the boost shop, opened by a tap on the HUD after --minutes");
+  bool atPackageShop = false;
+  app.add_flag("--package-shop", atPackageShop,
+               "With --screenshot: the package shop, opened by a tap on the HUD after --minutes");
   bool stageMap = false;
   app.add_flag("--stage-map", stageMap,
                "With --screenshot: the stage map shown over the stage after --minutes");
@@ -150,6 +153,7 @@ int main(int argc, char** argv) {
       if (atUpgrades) game::AutoPlayer::TapToUpgradeList(world);
       if (atToys) game::AutoPlayer::TapToToys(world);
       if (atBoostShop) game::AutoPlayer::TapToBoostShop(world);
+      if (atPackageShop) game::AutoPlayer::TapToPackageShop(world);
       if (stageMap) {
         if (auto* map = world.FindObjectOfType<game::UIStage>(true)) {
           map->GetGameObject().SetActive(true);

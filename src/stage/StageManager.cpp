@@ -34,6 +34,7 @@
 #include "ui/common/CommonPopupBase.h"
 #include "ui/common/UIMenuButton.h"
 #include "ui/package/UIGacha.h"
+#include "ui/package/UIPackageInfo.h"
 #include "ui/package/UIPackageShop.h"
 #include "ui/special/RewardFlight.h"
 #include "ui/special/UISpecial.h"
@@ -859,12 +860,43 @@ void StageManager::GachaStart(std::shared_ptr<ShoppingBag> bag, bool isAd) {
 }
 
 void StageManager::OpenPackageInfo(int type) {
-  // The package info pages come with the package screens.
-  engine::Log::Info("Package page {} asked for", type);
+  if (UIPackageInfo* info = packageInfo.Get()) info->OpenDP(type);
+}
+
+void StageManager::OpenRewardInfo(int type, int value, int level) {
+  if (UIPackageInfo* info = packageInfo.Get()) info->OpenRewardInfo(type, value, level);
 }
 
 void StageManager::UpdatePackageUI() {
-  // The package shop is not built yet.
+  UIPackageShop* shop = packageShop.Get();
+  if (shop != nullptr && shop->GetGameObject().ActiveInHierarchy()) shop->UpdateData();
+}
+
+void StageManager::OpenDiaShopPopup(std::function<void()> closeAction,
+                                    std::vector<engine::Ref<engine::GameObject>> closeObjects) {
+  DataManager* data = DataManager::CheckInstance();
+  if (data != nullptr && data->location == 1 && data->stage >= 1 && data->stage <= 3) return;
+  CommonPopupBase* box = CommonPopupBase::CheckInstance();
+  if (box == nullptr) return;
+  engine::Ref<StageManager> self(this);
+  box->Create()
+      ->Title(LanguageData::LoadStr("dont_enough_gem"))
+      ->TitleImg("UI/Dia", 1.5f)
+      ->MainText(LanguageData::LoadStr("not_enough_gem"))
+      ->CloseButton()
+      ->OneButton(
+          LanguageData::LoadStr("check"),
+          [self, closeAction = std::move(closeAction), closeObjects = std::move(closeObjects)] {
+            CloseBox();
+            for (const auto& held : closeObjects) {
+              if (engine::GameObject* o = held.Get()) o->SetActive(false);
+            }
+            if (closeAction) closeAction();
+            StageManager* stage = self.Get();
+            if (stage == nullptr) return;
+            if (UIPackageShop* shop = stage->packageShop.Get()) shop->OpenGemFocus();
+          })
+      ->Show();
 }
 
 void StageManager::LoadNoticePopup() {
