@@ -872,33 +872,6 @@ void StageManager::UpdatePackageUI() {
   if (shop != nullptr && shop->GetGameObject().ActiveInHierarchy()) shop->UpdateData();
 }
 
-void StageManager::OpenDiaShopPopup(std::function<void()> closeAction,
-                                    std::vector<engine::Ref<engine::GameObject>> closeObjects) {
-  DataManager* data = DataManager::CheckInstance();
-  if (data != nullptr && data->location == 1 && data->stage >= 1 && data->stage <= 3) return;
-  CommonPopupBase* box = CommonPopupBase::CheckInstance();
-  if (box == nullptr) return;
-  engine::Ref<StageManager> self(this);
-  box->Create()
-      ->Title(LanguageData::LoadStr("dont_enough_gem"))
-      ->TitleImg("UI/Dia", 1.5f)
-      ->MainText(LanguageData::LoadStr("not_enough_gem"))
-      ->CloseButton()
-      ->OneButton(
-          LanguageData::LoadStr("check"),
-          [self, closeAction = std::move(closeAction), closeObjects = std::move(closeObjects)] {
-            CloseBox();
-            for (const auto& held : closeObjects) {
-              if (engine::GameObject* o = held.Get()) o->SetActive(false);
-            }
-            if (closeAction) closeAction();
-            StageManager* stage = self.Get();
-            if (stage == nullptr) return;
-            if (UIPackageShop* shop = stage->packageShop.Get()) shop->OpenGemFocus();
-          })
-      ->Show();
-}
-
 void StageManager::LoadNoticePopup() {
   CommonPopupBase* box = CommonPopupBase::CheckInstance();
   if (box == nullptr) return;

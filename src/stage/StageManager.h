@@ -235,10 +235,6 @@ class StageManager : public Singleton<StageManager> {
   void OpenPackageInfo(int type);
   // The reward info panel of the package info host on a reward.
   void OpenRewardInfo(int type, int value, int level);
-  // The gem-shortage box, whose confirm hides the given objects, runs closeAction and opens
-  // the package shop at its gems; not shown on the first three stages of location 1.
-  void OpenDiaShopPopup(std::function<void()> closeAction = {},
-                        std::vector<engine::Ref<engine::GameObject>> closeObjects = {});
   // The notice at the end of a cloud save.
   void SaveNoticePopup();
   // The alert shown when the device has no internet.

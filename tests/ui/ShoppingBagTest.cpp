@@ -178,7 +178,7 @@ TEST_F(ShoppingBagTest, AGemBagIsPaidOnceAndOpenedOrRefusedWithTheShortageBox) {
   EXPECT_EQ(data->GetShopBagByType(2)->quantity, 0);
   EXPECT_EQ(data->GetCurrentGem(), 5);
   EXPECT_FALSE(Shown(box));
-  data->stage = 4;
+  data->all_data.user->stageNum = 4;
   Tap(bag2);
   EXPECT_EQ(data->GetShopBagByType(2)->quantity, 0);
   EXPECT_EQ(data->GetCurrentGem(), 5);

@@ -53,6 +53,9 @@ void RegisterSprites() {
                         "\u00D72");
   Palette::RegisterMark("UI/package/pass_img", {110, 110}, Kind::RoundedRect, Palette::kHeader,
                         "\u2691");
+  Palette::RegisterMark("UI/package/sale_tag", {120, 56}, Kind::RoundedRect, Palette::kButtonRed);
+  Palette::RegisterMark("UI/package/sale_mark", {34, 34}, Kind::Circle, Palette::kButtonYellow,
+                        "\u2605");
   Palette::RegisterMark("UI/package/multi_tag", {110, 60}, Kind::RoundedRect, Palette::kButtonRed,
                         "\u00D72");
   for (const Package_Data& p : PackageDataManager::getInstance()->listPackageData) {
@@ -66,10 +69,6 @@ void RegisterSprites() {
     Palette::RegisterMark("UI/costume/type_grade_" + g, {44, 44}, Kind::Circle,
                           Palette::kButtonBlue);
     Palette::RegisterMark("UI/costume/sub_grade_" + g, {44, 44}, Kind::Circle, Palette::kButtonRed);
-  }
-  for (int grade = 1; grade <= 4; ++grade) {
-    Palette::RegisterMark("UI/costume/shop_costume" + std::to_string(grade), {76, 76},
-                          Kind::RoundedRect, CostumeDataManager::GetColorByGrade(grade), "\u2605");
   }
   Palette::RegisterMark("UI/ui_icon_ads", {56, 56}, Kind::Circle, Palette::kButtonRed, "AD");
   for (int slot = 1; slot <= 3; ++slot) {
@@ -123,12 +122,12 @@ engine::GameObject* RewardCell(engine::Transform& parent, std::string name, cons
 
 // The discount tag: its label, and the alternative look as its second child.
 engine::Text* DiscountTag(engine::Transform& parent, const Place& place) {
-  engine::Image* tag = ui::Icon(parent, "discountTag", "UI/package/multi_tag", place);
+  engine::Image* tag = ui::Icon(parent, "discountTag", "UI/package/sale_tag", place);
   engine::Text* per = ui::Label(tag->GetTransform(), "discountPer", "", Place::Fill(),
                                 Palette::kSmallSize, Palette::kTextOnButton, true);
-  engine::Image* alt =
-      ui::Icon(tag->GetTransform(), "saleTag", "UI/package/multi_tag", Place::Fill());
-  alt->SetColor(Palette::kButtonYellow);
+  // The alternative look marks the tag's corner, clear of its text.
+  engine::Image* alt = ui::Icon(tag->GetTransform(), "saleTag", "UI/package/sale_mark",
+                                Place{{0, 0}, {34, 34}, {0, 1}, {0.5f, 0.5f}});
   alt->GetGameObject().SetActive(false);
   return per;
 }
@@ -262,8 +261,8 @@ UIShoppingBag* BuildBagSection(engine::Transform& content) {
     engine::Image* cell =
         ui::Panel(*cells, "DP_" + std::to_string(i), Place::Top(size, i < 3 ? 0 : 660, x));
     engine::Transform& at = cell->GetTransform();
-    engine::Text* name = ui::Label(at, "shopBagName", "", Place::Top({290, 56}, 20),
-                                   Palette::kBodySize, Palette::kText, true);
+    engine::Text* name = ui::Label(at, "shopBagName", "", Place::Top({230, 56}, 24, -30),
+                                   Palette::kSmallSize, Palette::kText, true);
     ui::Icon(at, "bag", "UI/costume/shopping_icon_" + std::to_string(i + 1),
              Place::Top({150, 150}, 90));
     UIMenuButton* info =
@@ -282,7 +281,13 @@ UIShoppingBag* BuildBagSection(engine::Transform& content) {
                                    Palette::kSmallSize, Palette::kButtonRed, true);
     cool->GetGameObject().SetActive(false);
     UIMenuButton* buy = ui::Button(at, "buttonBuy", "", Place::Bottom({270, 96}, 20), Look::Blue);
-    ui::GemIcon(buy->GetTransform(), Place::Left({56, 56}, 10));
+    // The levelled bag's button shows the bag or the ad mark, the others the gem price.
+    if (i == 0) {
+      ui::Icon(buy->GetTransform(), "icon", "UI/costume/shopping_icon_1",
+               Place::Left({56, 56}, 10));
+    } else {
+      ui::GemIcon(buy->GetTransform(), Place::Left({56, 56}, 10));
+    }
     auto* dp = cell->GetGameObject().AddComponent<UIShoppingBagDP>();
     dp->shopBagName = name;
     dp->buttonInfo = info;
@@ -300,10 +305,45 @@ UIShoppingBag* BuildBagSection(engine::Transform& content) {
   return bags;
 }
 
-UIShoppingBagInfoDP* OddsRow(engine::Transform& content, int index) {
-  const Vector2 size{930, 124};
-  engine::RectTransform* row = ui::Row(content, "row_" + std::to_string(index), size);
-  row->SetAnchoredPosition({0, -static_cast<float>(index) * (size.y + 6)});
+UIShoppingBagInfo* BuildOddsPopup(engine::Transform& root, engine::GameObject& backdrop) {
+  engine::Image* frame = ui::Panel(root, "shoppingBagInfo", Place::Centre({1000, 1630}));
+  engine::Transform& at = frame->GetTransform();
+  engine::Text* title = ui::Header(at, "");
+  engine::Image* explainBox = ui::Inset(at, "explain", Place::Top({930, 100}, 136));
+  engine::Text* sub = ui::Label(explainBox->GetTransform(), "subText", "", Place::Fill(10),
+                                Palette::kSmallSize, Palette::kText);
+  ui::List list = ui::ListView(at, "list", Place::Top({930, 1302}, 250));
+  constexpr int kRows = CostumeDataManager::kLastBagLevel;
+  for (int i = 0; i < kRows; ++i) {
+    ui::Place place{{0, -static_cast<float>(i) * 130}, {930, 124}, {0.5f, 1}, {0.5f, 1}};
+    BuildUIShoppingBagInfoDP(*list.content, "row_" + std::to_string(i), place);
+  }
+  list.content->SetSizeDelta({0, kRows * 130.0f});
+  UIMenuButton* close = ui::CloseButton(at);
+  frame->GetGameObject().SetActive(false);
+  auto* popup = frame->GetGameObject().AddComponent<UIShoppingBagInfo>();
+  popup->title = title;
+  popup->buttonClose = close;
+  popup->subText = sub;
+  popup->infoBg = &backdrop;
+  return popup;
+}
+
+UIPackageInfo* BuildPackageInfo(engine::Transform& screens) {
+  engine::RectTransform* root = ui::Node(screens, "UIPackageInfo");
+  return root->GetGameObject().AddComponent<UIPackageInfo>();
+}
+
+}  // namespace
+
+UIShoppingBagInfoDP* BuildUIShoppingBagInfoDP(engine::Transform& parent, std::string name,
+                                              const ui::Place& place) {
+  for (int grade = 1; grade <= 4; ++grade) {
+    Palette::RegisterMark("UI/costume/shop_costume" + std::to_string(grade), {76, 76},
+                          Kind::RoundedRect, CostumeDataManager::GetColorByGrade(grade), "\u2605");
+  }
+  Palette::RegisterMark("UI/costume/sub_grade_4", {44, 44}, Kind::Circle, Palette::kButtonRed);
+  engine::RectTransform* row = ui::Node(parent, std::move(name), place);
   engine::Image* bg = ui::Inset(*row, "bg", Place::Fill());
   engine::Image* focus = ui::Panel(*row, "focusBg", Place::Fill());
   focus->SetColor(Palette::kButtonYellow);
@@ -329,34 +369,6 @@ UIShoppingBagInfoDP* OddsRow(engine::Transform& content, int index) {
   dp->icons = &icons->GetGameObject();
   return dp;
 }
-
-UIShoppingBagInfo* BuildOddsPopup(engine::Transform& root, engine::GameObject& backdrop) {
-  engine::Image* frame = ui::Panel(root, "shoppingBagInfo", Place::Centre({1000, 1630}));
-  engine::Transform& at = frame->GetTransform();
-  engine::Text* title = ui::Header(at, "");
-  engine::Image* explainBox = ui::Inset(at, "explain", Place::Top({930, 100}, 136));
-  engine::Text* sub = ui::Label(explainBox->GetTransform(), "subText", "", Place::Fill(10),
-                                Palette::kSmallSize, Palette::kText);
-  ui::List list = ui::ListView(at, "list", Place::Top({930, 1302}, 250));
-  constexpr int kRows = CostumeDataManager::kLastBagLevel;
-  for (int i = 0; i < kRows; ++i) OddsRow(*list.content, i);
-  list.content->SetSizeDelta({0, kRows * 130.0f});
-  UIMenuButton* close = ui::CloseButton(at);
-  frame->GetGameObject().SetActive(false);
-  auto* popup = frame->GetGameObject().AddComponent<UIShoppingBagInfo>();
-  popup->title = title;
-  popup->buttonClose = close;
-  popup->subText = sub;
-  popup->infoBg = &backdrop;
-  return popup;
-}
-
-UIPackageInfo* BuildPackageInfo(engine::Transform& screens) {
-  engine::RectTransform* root = ui::Node(screens, "UIPackageInfo");
-  return root->GetGameObject().AddComponent<UIPackageInfo>();
-}
-
-}  // namespace
 
 UIPackageShop* BuildUIPackageShop(engine::Transform& screens) {
   RegisterSprites();

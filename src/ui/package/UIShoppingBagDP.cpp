@@ -293,7 +293,7 @@ void UIShoppingBagDP::ShoppingBagGacha(int price, int bagType) {
   DataManager* data = dataMgr.Get();
   if (data == nullptr) return;
   if (data->GetCurrentGem() < price) {
-    if (StageManager* stage = stageMgr.Get()) stage->OpenDiaShopPopup();
+    if (StageManager* stage = stageMgr.Get()) stage->OpenDiaShopPopup({}, {});
     return;
   }
   // Paid first: a refused charge grants no bag.

@@ -5,11 +5,13 @@
 
 #include "engine/Ref.h"
 #include "ui/common/UIBase.h"
+#include "ui/common/UIBuild.h"
 
 namespace engine {
 class GameObject;
 class Image;
 class Text;
+class Transform;
 }  // namespace engine
 
 namespace game {
@@ -32,5 +34,10 @@ class UIShoppingBagInfoDP : public UIBase {
   // (grade, sub-grade) of a position of the odds text.
   static std::pair<int, int> GetValueData(int fCount);
 };
+
+// An odds row with its level label and six grade icons, for the odds pop-up and the bag
+// level-up.
+UIShoppingBagInfoDP* BuildUIShoppingBagInfoDP(engine::Transform& parent, std::string name,
+                                              const ui::Place& place);
 
 }  // namespace game
