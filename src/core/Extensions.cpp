@@ -166,11 +166,6 @@ std::string Extensions::PriceString(int price) {
   return "\xEF\xBF\xA6" + Grouped(price);
 }
 
-std::string Extensions::WithValue(std::string text, std::string_view value) {
-  if (const auto at = text.find("{0}"); at != std::string::npos) text.replace(at, 3, value);
-  return text;
-}
-
 bool Extensions::IsCurrentDateInRange(std::string_view start, std::string_view end,
                                       const engine::DateTime& nowUtc) {
   engine::DateTime from = ParseUtc(start);

@@ -51,8 +51,6 @@ class Extensions {
   static std::string RateString(int num);
   // The fullwidth won sign and the amount with thousands separators: "￦1,200".
   static std::string PriceString(int price);
-  // A language text with its first "{0}" replaced by the value.
-  static std::string WithValue(std::string text, std::string_view value);
 
   // Both texts as "yyyy-MM-dd HH:mm:ss" in UTC; true when start <= now <= end. Throws
   // ArgumentError for a text that does not match the pattern.
