@@ -214,6 +214,10 @@ void AutoPlayer::TapToBoostShop(engine::World& world) {
   TapHudButton(world, &UIMain::efficient, "boost-shop");
 }
 
+void AutoPlayer::TapToPackageShop(engine::World& world) {
+  TapHudButton(world, &UIMain::packageShop, "shop");
+}
+
 std::vector<AutoPurchase> AutoPlayer::Offers() const {
   std::vector<AutoPurchase> offers;
   StageManager* stage = StageManager::CheckInstance();

@@ -105,6 +105,8 @@ class AutoPlayer {
   // The toy screen or the boost shop, opened by a tap on the HUD's button.
   static void TapToToys(engine::World& world);
   static void TapToBoostShop(engine::World& world);
+  // Opens the package shop with a tap on the HUD's shop button, as the player does.
+  static void TapToPackageShop(engine::World& world);
 
   // What the open stage offers now; empty without one.
   std::vector<AutoPurchase> Offers() const;

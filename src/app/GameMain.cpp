@@ -79,6 +79,9 @@ int main(int argc, char** argv) {
   app.add_flag("--help-shop", helpShop,
                "With --screenshot: the help character's screen, opened by a tap on the HUD's help "
                "button after --minutes");
+  bool atPackageShop = false;
+  app.add_flag("--package-shop", atPackageShop,
+               "With --screenshot: the package shop, opened by a tap on the HUD after --minutes");
   bool stageMap = false;
   app.add_flag("--stage-map", stageMap,
                "With --screenshot: the stage map shown over the stage after --minutes");
@@ -225,6 +228,7 @@ int main(int argc, char** argv) {
         finger.Tap(hud->helpBoss->GetGameObject());
         finger.Advance(1.0);
       }
+      if (atPackageShop) game::AutoPlayer::TapToPackageShop(world);
       if (stageMap) {
         if (auto* map = world.FindObjectOfType<game::UIStage>(true)) {
           map->GetGameObject().SetActive(true);

@@ -613,4 +613,54 @@ SaveList<Costume> CostumeDataManager::MakeHelpCharacterCostume() {
   return rolled;
 }
 
+// Shopping bags
+
+const ShoppingBagData* CostumeDataManager::GetBagDataByType(int type) {
+  std::shared_ptr<ShoppingBag> levelled =
+      type == kLevelledBag ? Data()->GetShopBagByType(type) : nullptr;
+  if (levelled) {
+    int sum = 0;
+    const ShoppingBagData* last = nullptr;
+    for (const ShoppingBagData& row : listShoppingBag) {
+      if (row.shopping_bag_type != kLevelledBag) continue;
+      sum += row.levelup_condition;
+      if (sum > levelled->pickCount) return &row;
+      if (row.idx == kLastBagLevel) last = &row;
+    }
+    engine::Log::Info("level10");
+    if (last != nullptr) return last;
+  }
+  for (const ShoppingBagData& row : listShoppingBag) {
+    if (row.shopping_bag_type == type) return &row;
+  }
+  return nullptr;
+}
+
+std::vector<ShoppingBagData> CostumeDataManager::GetBagDataList() const {
+  std::vector<ShoppingBagData> rows;
+  for (const ShoppingBagData& row : listShoppingBag) {
+    if (row.shopping_bag_type == kLevelledBag) rows.push_back(row);
+  }
+  return rows;
+}
+
+int CostumeDataManager::GetPickPreCondition() {
+  if (!Data()->GetShopBagByType(kLevelledBag)) return 0;
+  const ShoppingBagData* current = GetBagDataByType(kLevelledBag);
+  if (current == nullptr) return 0;
+  int sum = 0;
+  for (const ShoppingBagData& row : listShoppingBag) {
+    if (row.shopping_bag_type == kLevelledBag && row.idx < current->idx)
+      sum += row.levelup_condition;
+  }
+  return sum;
+}
+
+void CostumeDataManager::GiveShopBag(int type, int qty) {
+  auto bag = std::make_shared<ShoppingBag>();
+  bag->bagType = type;
+  bag->quantity = qty;
+  Data()->UpdateUserBagData(std::move(bag));
+}
+
 }  // namespace game

@@ -27,6 +27,9 @@ class XmlLoader;
 class CostumeDataManager : public Singleton<CostumeDataManager> {
  public:
   using Abilities = std::vector<std::shared_ptr<Costume_Ability>>;
+  // The bag type that levels up, and its top level.
+  static constexpr int kLevelledBag = 1;
+  static constexpr int kLastBagLevel = 10;
 
   // The tables, in table order; callers must not change the rows.
   std::vector<ShoppingBagData> listShoppingBag;
@@ -129,6 +132,18 @@ class CostumeDataManager : public Singleton<CostumeDataManager> {
   // Pays the levels back (GetRefundPrice, 0 at level 1), sets level 1 and logs the refund.
   // False, with nothing changed, when the gems would overflow.
   bool RefundCostume(Costume& costume);
+
+  // Shopping bags.
+
+  // The bag type's row: for the levelled bag (type 1) with a saved stack, the row of its
+  // level by the bags opened; otherwise the type's first row. Null when the type has none.
+  const ShoppingBagData* GetBagDataByType(int type);
+  // The levelled bag's rows, one per level, in table order.
+  std::vector<ShoppingBagData> GetBagDataList() const;
+  // Bags opened to reach the levelled bag's current level; 0 without its stack or row.
+  int GetPickPreCondition();
+  // Adds bags to the saved stack of that type, making the stack when missing.
+  void GiveShopBag(int type, int qty);
 
  protected:
   void Awake() override;

@@ -7,7 +7,8 @@
 namespace engine {
 
 // The desktop's store answers every check at once: an update when it offers a version
-// (the "store.latest_version" setting) newer than the running one, else none.
+// (the "store.latest_version" setting) newer than the running one, else none. It has no till
+// either: a purchase is paid at once under a transaction id of its own.
 class LocalStore : public Store {
  public:
   explicit LocalStore(std::string storePageUrl, std::string latestVersion = {},
@@ -26,11 +27,19 @@ class LocalStore : public Store {
     return check;
   }
   std::string StorePageUrl() const override { return url_; }
+  void Purchase(const std::string& productId, PurchaseDone done) override {
+    PurchaseResult result;
+    result.productId = productId;
+    result.state = PurchaseState::Paid;
+    result.transactionId = "local-" + std::to_string(++purchases_) + "-" + productId;
+    if (done) done(result);
+  }
 
  private:
   std::string url_;
   std::string latest_;
   std::string running_;
+  int purchases_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -40,12 +41,30 @@ struct AppUpdateCheck {
   bool IsDone() const { return done; }
 };
 
-// The app store: the in-app update check and the app's store page.
+enum class PurchaseState { Paid, Cancelled, Failed };
+
+// How one in-app purchase ended. A paid one carries the store's transaction id, which a
+// replayed receipt repeats: the game grants one transaction once.
+struct PurchaseResult {
+  std::string productId;
+  PurchaseState state = PurchaseState::Failed;
+  std::string transactionId;
+  std::string error;
+
+  bool IsPaid() const { return state == PurchaseState::Paid && !transactionId.empty(); }
+};
+
+// The app store: the in-app update check, the app's store page and in-app purchases.
 class Store {
  public:
+  using PurchaseDone = std::function<void(const PurchaseResult&)>;
+
   virtual ~Store() = default;
   virtual std::shared_ptr<const AppUpdateCheck> CheckForUpdate() = 0;
   virtual std::string StorePageUrl() const = 0;
+  // Asks the player to pay for a product; `done` runs once on the main thread, at once or in
+  // a later frame, with the outcome.
+  virtual void Purchase(const std::string& productId, PurchaseDone done) = 0;
 };
 
 }  // namespace engine

@@ -35,6 +35,7 @@
 #include "ui/common/UIMenuButton.h"
 #include "ui/option/UIOption.h"
 #include "ui/package/UIGacha.h"
+#include "ui/package/UIPackageInfo.h"
 #include "ui/package/UIPackageShop.h"
 #include "ui/special/RewardFlight.h"
 #include "ui/special/UISpecial.h"
@@ -860,12 +861,16 @@ void StageManager::GachaStart(std::shared_ptr<ShoppingBag> bag, bool isAd) {
 }
 
 void StageManager::OpenPackageInfo(int type) {
-  // The package info pages come with the package screens.
-  engine::Log::Info("Package page {} asked for", type);
+  if (UIPackageInfo* info = packageInfo.Get()) info->OpenDP(type);
+}
+
+void StageManager::OpenRewardInfo(int type, int value, int level) {
+  if (UIPackageInfo* info = packageInfo.Get()) info->OpenRewardInfo(type, value, level);
 }
 
 void StageManager::UpdatePackageUI() {
-  // The package shop is not built yet.
+  UIPackageShop* shop = packageShop.Get();
+  if (shop != nullptr && shop->GetGameObject().ActiveInHierarchy()) shop->UpdateData();
 }
 
 void StageManager::LoadNoticePopup() {

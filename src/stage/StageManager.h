@@ -45,6 +45,8 @@ class SceneLoad;
 class Tip;
 class TutorialManager;
 class UIGacha;
+class UIPackageInfo;
+class UIPackageShop;
 class UIMain;
 class UIOption;
 struct ShoppingBag;
@@ -229,8 +231,13 @@ class StageManager : public Singleton<StageManager> {
   engine::Ref<UIGacha> gachaUI;
   // Shows the bag-opening screen on that bag, then redraws the HUD.
   void GachaStart(std::shared_ptr<ShoppingBag> bag, bool isAd);
+  // The package shop and the host of the package info pages, set in the scene.
+  engine::Ref<UIPackageShop> packageShop;
+  engine::Ref<UIPackageInfo> packageInfo;
   // The package info screen on a package's page.
   void OpenPackageInfo(int type);
+  // The reward info panel of the package info host on a reward.
+  void OpenRewardInfo(int type, int value, int level);
   // The notice at the end of a cloud save.
   void SaveNoticePopup();
   // The alert shown when the device has no internet.

@@ -14,6 +14,7 @@
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/ScrollRect.h"
 #include "engine/Text.h"
 #include "engine/UIDriver.h"
 #include "scenarios/HudStage.h"
@@ -124,7 +125,8 @@ TEST_F(EfficientShopTest, TooFewGemsBuyNothingAndFromTheFourthStageOpenTheShorta
   Finger().TapText(LanguageData::LoadStr("check"));
   EXPECT_FALSE(testing::Shown(&shop)) << "the box's button puts the shop away";
   EXPECT_TRUE(testing::Shown(hud->PackageShopObj.Get()));
-  EXPECT_TRUE(hud->PackageShopObj->gemFocus);
+  // Opened at its gems: scrolled down from the top.
+  EXPECT_GT(hud->PackageShopObj->scrollRect->Content()->AnchoredPosition().y, 0);
 }
 
 TEST_F(EfficientShopTest, TenMinutesOfIncomeArePaidAndFlyToTheMoneyCounter) {

@@ -23,6 +23,7 @@
 #include "ui/common/UIBuild.h"
 #include "ui/hud/UIMainBuilder.h"
 #include "ui/package/UIShopBagLevelUp.h"
+#include "ui/package/UIShoppingBagInfoDP.h"
 #include "ui/special/UIBusinessTrip.h"
 #include "ui/special/UIReview.h"
 #include "ui/special/UISpecial.h"
@@ -318,8 +319,14 @@ TEST_F(SpecialPopupTest, TheBagLevelUpShowsBothLevelsInTheHostAndClosesItOnConfi
   auto* levelUp = host->shopBagLevelUp->GetComponent<UIShopBagLevelUp>();
   ASSERT_NE(levelUp, nullptr);
   EXPECT_TRUE(Shown(levelUp));
-  EXPECT_EQ(ShownText(levelUp->preText.Get()), "Lv.2");
-  EXPECT_EQ(ShownText(levelUp->nextText.Get()), "Lv.3");
+  EXPECT_EQ(ShownText(levelUp->preDP->level.Get()), "Lv.2");
+  EXPECT_EQ(ShownText(levelUp->nextDP->level.Get()), "Lv.3");
+  // The odds of each level, its grade-1 share first.
+  auto firstRate = [](const UIShoppingBagInfoDP& row) {
+    return row.icons->GetComponentInChildren<engine::Text>()->GetText();
+  };
+  EXPECT_EQ(firstRate(*levelUp->preDP.Get()), "53%");
+  EXPECT_EQ(firstRate(*levelUp->nextDP.Get()), "49%");
   Driver().Tap(Of(levelUp->buttonConfirm.Get()));
   EXPECT_FALSE(host->IsShown());
   EXPECT_FALSE(Shown(levelUp));

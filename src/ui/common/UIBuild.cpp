@@ -323,7 +323,8 @@ engine::Image* GemIcon(engine::Transform& parent, const Place& place) {
   return Icon(parent, "gem", Palette::kGemSprite, place);
 }
 
-List ListView(engine::Transform& parent, std::string name, const Place& place, bool vertical) {
+List ListView(engine::Transform& parent, std::string name, const Place& place, bool vertical,
+              const std::function<engine::ScrollRect*(engine::GameObject&)>& makeScroll) {
   engine::Image* back = Inset(parent, std::move(name), place);
   // The background takes the drags that scroll it.
   back->SetRaycastTarget(true);
@@ -339,7 +340,9 @@ List ListView(engine::Transform& parent, std::string name, const Place& place, b
   }
   content->SetSizeDelta({0, 0});
   content->SetAnchoredPosition({0, 0});
-  auto* scroll = back->GetGameObject().AddComponent<engine::ScrollRect>();
+  engine::ScrollRect* scroll = makeScroll
+                                   ? makeScroll(back->GetGameObject())
+                                   : back->GetGameObject().AddComponent<engine::ScrollRect>();
   scroll->SetViewport(viewport);
   scroll->SetContent(content);
   scroll->SetVertical(vertical);

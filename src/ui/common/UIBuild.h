@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 #include "ui/common/Palette.h"
 
 namespace engine {
+class GameObject;
 class Image;
 class ScrollRect;
 class Text;
@@ -138,8 +140,9 @@ struct List {
   engine::ScrollRect* scroll = nullptr;
   engine::RectTransform* content = nullptr;
 };
-List ListView(engine::Transform& parent, std::string name, const Place& place,
-              bool vertical = true);
+// `makeScroll` adds a scroll view of a derived kind instead of the toolkit's own.
+List ListView(engine::Transform& parent, std::string name, const Place& place, bool vertical = true,
+              const std::function<engine::ScrollRect*(engine::GameObject&)>& makeScroll = {});
 // A list row (or grid cell) ready for UIScrollView's placements: anchored and pivoted at
 // the content's top (vertical) or left (horizontal) edge, or its upper-left corner (grid).
 enum class RowKind { Vertical, Horizontal, Grid };

@@ -27,6 +27,7 @@
 #include "ui/option/UIOption.h"
 #include "ui/package/UIGacha.h"
 #include "ui/package/UIPackageShop.h"
+#include "ui/package/UIPackageShopBuilder.h"
 #include "ui/shop/UIEfficient.h"
 #include "ui/shop/UIEfficientBuilder.h"
 #include "ui/shop/UIHelpShop.h"
@@ -377,7 +378,7 @@ void BuildScreens(Transform& screens, UIMain& m) {
   m.ShoppingBagObj = StandInScreen<UIGacha>(screens, "UIGacha", "shopping_bag");
   m.HelpBossObj = BuildUIHelpShop(screens);
   m.EfficientObj = BuildUIEfficient(screens);
-  m.PackageShopObj = StandInScreen<UIPackageShop>(screens, "UIPackageShop", "package");
+  m.PackageShopObj = BuildUIPackageShop(screens);
   BuildUISpecialReward(screens);
 }
 

@@ -1,14 +1,17 @@
 #include "ui/package/UIShopBagLevelUp.h"
 
-#include <fmt/format.h>
+#include <string>
+#include <vector>
 
 #include "data/LanguageData.h"
+#include "economy/CostumeDataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
 #include "engine/Text.h"
 #include "ui/common/UIBuild.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/package/UIShoppingBagInfoDP.h"
 #include "ui/special/UISpecial.h"
 
 namespace game {
@@ -28,28 +31,35 @@ void UIShopBagLevelUp::Awake() {
 void UIShopBagLevelUp::SetData(int preLevel, int nextLevel) {
   preLevel_ = preLevel;
   nextLevel_ = nextLevel;
-  if (engine::Text* pre = preText.Get()) pre->SetText(fmt::format("Lv.{}", preLevel));
-  if (engine::Text* next = nextText.Get()) next->SetText(fmt::format("Lv.{}", nextLevel));
+  CostumeDataManager* costumes = CostumeDataManager::CheckInstance();
+  if (costumes == nullptr) return;
+  const std::vector<ShoppingBagData> rows = costumes->GetBagDataList();
+  auto fill = [&](UIShoppingBagInfoDP* row, int level) {
+    // A level the table does not hold shows only its number.
+    const bool known = level >= 1 && level <= static_cast<int>(rows.size());
+    if (row != nullptr)
+      row->SetDP(known ? rows[level - 1].probability : std::string(), level, false);
+  };
+  fill(preDP.Get(), preLevel);
+  fill(nextDP.Get(), nextLevel);
 }
 
 UIShopBagLevelUp* BuildUIShopBagLevelUp(engine::Transform& parent) {
   using ui::Place;
-  engine::Image* panel = ui::Panel(parent, "UIShopBagLevelUp", Place::Centre({860, 640}));
+  engine::Image* panel = ui::Panel(parent, "UIShopBagLevelUp", Place::Centre({1000, 700}));
   engine::Transform& p = panel->GetTransform();
   ui::Header(p, LanguageData::LoadStr("level_up"));
-  engine::Text* pre = ui::Label(p, "preText", "", Place::Top({300, 120}, 220, -200),
-                                ui::Palette::kTitleSize, ui::Palette::kText, true);
-  ui::Label(p, "arrow", ">", Place::Top({120, 120}, 220), ui::Palette::kTitleSize,
+  UIShoppingBagInfoDP* pre = BuildUIShoppingBagInfoDP(p, "preDP", Place::Top({930, 124}, 170));
+  ui::Label(p, "arrow", "\u25BC", Place::Top({120, 80}, 310), ui::Palette::kTitleSize,
             ui::Palette::kText, true);
-  engine::Text* next = ui::Label(p, "nextText", "", Place::Top({300, 120}, 220, 200),
-                                 ui::Palette::kTitleSize, ui::Palette::kButtonGreen, true);
+  UIShoppingBagInfoDP* next = BuildUIShoppingBagInfoDP(p, "nextDP", Place::Top({930, 124}, 400));
   UIMenuButton* confirm = ui::Button(p, "buttonConfirm", LanguageData::LoadStr("check"),
                                      Place::Bottom({360, 110}, 60), ui::Look::Green);
   panel->GetGameObject().SetActive(false);
 
   auto* popup = panel->GetGameObject().AddComponent<UIShopBagLevelUp>();
-  popup->preText = pre;
-  popup->nextText = next;
+  popup->preDP = pre;
+  popup->nextDP = next;
   popup->buttonConfirm = confirm;
   return popup;
 }

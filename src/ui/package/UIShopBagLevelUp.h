@@ -4,22 +4,21 @@
 #include "engine/Ref.h"
 
 namespace engine {
-class Text;
 class Transform;
 }  // namespace engine
 
 namespace game {
 
 class UIMenuButton;
+class UIShoppingBagInfoDP;
 class UISpecial;
 
-// The levelled bag's level-up pop-up, a child of the special pop-up host: the old level and
-// the new one side by side. Until the bag screens bring their odds rows it shows the two
-// levels only.
+// The levelled bag's level-up pop-up, a child of the special pop-up host: the odds of the
+// old level and of the new one.
 class UIShopBagLevelUp : public engine::Behaviour {
  public:
-  engine::Ref<engine::Text> preText;
-  engine::Ref<engine::Text> nextText;
+  engine::Ref<UIShoppingBagInfoDP> preDP;
+  engine::Ref<UIShoppingBagInfoDP> nextDP;
   engine::Ref<UIMenuButton> buttonConfirm;
 
   void SetData(int preLevel, int nextLevel);
