@@ -59,7 +59,9 @@ engine::Transform* PanelOf(const engine::Ref<T>& screen) {
   for (engine::Transform* child : s->GetTransform().Children()) {
     if (child->GetGameObject().Name() == "panel") return child;
   }
-  return nullptr;
+  // A finished screen has no stand-in panel; the screen itself is then what the step lights,
+  // so the step never waits for a slot that no screen fills.
+  return &const_cast<T*>(s)->GetTransform();
 }
 
 engine::Transform* ButtonIn(const engine::Ref<engine::GameObject>& popup) {

@@ -97,7 +97,9 @@ class CloudProcess : public ::testing::Test {
     env.emplace("ORVESSA_SIGNIN_ACCOUNT", account);
     std::vector<std::string> args{"/usr/bin/env"};
     for (const auto& [key, value] : env) args.push_back(key + "=" + value);
-    args.insert(args.end(), {ORVESSA_GAME_EXE, "--headless", "--data-dir", dataDir.string()});
+    // Past the tutorial, whose steps keep the options button hidden.
+    args.insert(args.end(),
+                {ORVESSA_GAME_EXE, "--headless", "--start-save", "--data-dir", dataDir.string()});
     args.insert(args.end(), flags.begin(), flags.end());
     const fs::path log = scratch_.Path() / "game.log";
     pid_t pid = harness::SpawnLogged(args, log, SIGKILL);
