@@ -513,8 +513,16 @@ bool AutoPlayer::PlayScreens(StageManager& stage) {
     }
   }
   if (stage.IsCleared()) return true;
-  if (!stage.Enabled() || !stage.IsGoalReached()) return false;
   UIStage* map = world_.FindObjectOfType<UIStage>(true);
+  if (map != nullptr && stage.Enabled() && !stage.IsGoalReached() &&
+      map->GetGameObject().ActiveInHierarchy()) {
+    // A map a tutorial step opened before the goal is reached has nothing to clear yet.
+    if (UIMenuButton* close = map->closeButton.Get()) {
+      TapButton(close->GetGameObject(), "the close button of the stage map");
+      return true;
+    }
+  }
+  if (!stage.Enabled() || !stage.IsGoalReached()) return false;
   if (map == nullptr) return false;
   if (UIMain* hud = stage.GetMainUI();
       hud != nullptr && !map->GetGameObject().ActiveInHierarchy()) {
