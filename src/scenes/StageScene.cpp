@@ -57,6 +57,8 @@
 #include "ui/hud/UIMainBuilder.h"
 #include "ui/special/PopupOpenRewardBuilder.h"
 #include "ui/special/UISpecial.h"
+#include "tutorial/TutorialManager.h"
+#include "ui/UIMain.h"
 #include "ui/special/UISpecialBanner.h"
 #include "ui/stage/PopupMenuBuilder.h"
 #include "ui/stage/UIOpenClear.h"
@@ -620,7 +622,7 @@ void BuildStageScene(World& world, int location, int stage) {
     world.CreateGameObject(fmt::format("Stage_{}_{}", location, stage));
   }
   auto* manager = world.CreateGameObject("StageManager")->AddComponent<StageManager>();
-  BuildUIMain(world);
+  UIMain* hud = BuildUIMain(world);
 
   BuildPopupOpenReward(world);
   engine::Canvas* screens = ui::ScreenCanvas(world, "StageCanvas", kStageScreensCanvasOrder);
@@ -635,6 +637,14 @@ void BuildStageScene(World& world, int location, int stage) {
   TutorialManager* tutorialMgr = BuildTutorialOverlay(world, tutorial->GetTransform(), bubble,
                                                       TutorialSlots::SceneStep(location, stage));
   TutorialSlots::Fill(*tutorialMgr, world, location, stage);
+  // The guide bar is a hint on the HUD: the HUD's full screens cover it, as they cover the
+  // rest of the HUD, instead of it lying over their headers.
+  engine::GameObject* guide = tutorialMgr->guide.Get();
+  engine::Transform* hudLayer = hud != nullptr ? hud->GetTransform().Parent() : nullptr;
+  if (guide != nullptr && hudLayer != nullptr) {
+    guide->GetTransform().SetParent(hudLayer, false);
+    guide->GetTransform().SetSiblingIndex(hud->GetTransform().GetSiblingIndex() + 1);
+  }
 }
 
 }  // namespace game
