@@ -523,7 +523,9 @@ bool AutoPlayer::PlayScreens(StageManager& stage) {
         return true;
       }
     }
-    if (UIMenuButton* close = map->closeButton.Get(); close != nullptr && passClosed_) {
+    // A map a step opened before the goal is reached has nothing to clear yet.
+    if (UIMenuButton* close = map->closeButton.Get();
+        close != nullptr && (passClosed_ || !stage.IsGoalReached())) {
       passClosed_ = false;
       TapButton(close->GetGameObject(), "the close button of the stage map");
       return true;
