@@ -37,6 +37,7 @@
 #include "ui/special/UISpecialReward.h"
 #include "ui/special/UISubscribe.h"
 #include "ui/stage/PopupMenu.h"
+#include "ui/stage/UILocationPass.h"
 #include "ui/stage/UIOpenClear.h"
 #include "ui/stage/UIStage.h"
 #include "ui/stage/UIStageDP.h"
@@ -514,16 +515,28 @@ bool AutoPlayer::PlayScreens(StageManager& stage) {
   }
   if (stage.IsCleared()) return true;
   UIStage* map = world_.FindObjectOfType<UIStage>(true);
-  if (map != nullptr && stage.Enabled() && !stage.IsGoalReached() &&
+  if (!TutorialHolds() && map != nullptr && stage.Enabled() &&
       map->GetGameObject().ActiveInHierarchy()) {
-    // A map a tutorial step opened before the goal is reached has nothing to clear yet.
-    if (UIMenuButton* close = map->closeButton.Get()) {
+    // The tutorial's pass step leaves the pass open over the map: both are shut, as a player
+    // would, before the stage is played on.
+    UILocationPass* pass = world_.FindObjectOfType<UILocationPass>(true);
+    if (pass != nullptr && pass->GetGameObject().ActiveInHierarchy()) {
+      for (UIMenuButton* button : pass->GetGameObject().GetComponentsInChildren<UIMenuButton>()) {
+        if (button->GetGameObject().Name() != kCloseButton) continue;
+        TapButton(button->GetGameObject(), "the close button of the location pass");
+        passClosed_ = true;
+        return true;
+      }
+    }
+    // A map a step opened before the goal is reached has nothing to clear yet.
+    if (UIMenuButton* close = map->closeButton.Get();
+        close != nullptr && (passClosed_ || !stage.IsGoalReached())) {
+      passClosed_ = false;
       TapButton(close->GetGameObject(), "the close button of the stage map");
       return true;
     }
   }
-  if (!stage.Enabled() || !stage.IsGoalReached()) return false;
-  if (map == nullptr) return false;
+  if (!stage.Enabled() || !stage.IsGoalReached() || map == nullptr) return false;
   if (UIMain* hud = stage.GetMainUI();
       hud != nullptr && !map->GetGameObject().ActiveInHierarchy()) {
     // A screen left open over the HUD is closed first.

@@ -167,6 +167,8 @@ class AutoPlayer {
   // cleared.
   std::string clearing_;
   engine::Ref<StageManager> clearedBy_;
+  // The location pass was shut between steps: the stage map it was opened from goes next.
+  bool passClosed_ = false;
   // The timed special reward shown to this player: its receive button was tapped once.
   engine::Ref<UISpecialReward> offerTried_;
   // The tutorial's last lit target tapped, the spotlight it was lit by and when.

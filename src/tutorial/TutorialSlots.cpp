@@ -16,6 +16,7 @@
 #include "ui/shop/UIEfficient.h"
 #include "ui/shop/UIHelpShop.h"
 #include "ui/shop/UIManagement.h"
+#include "ui/stage/UILocationPass.h"
 #include "ui/stage/UIStage.h"
 #include "ui/stage/UIUpgrade.h"
 #include "ui/stage/UIUpgradeDP.h"
@@ -174,9 +175,18 @@ void TutorialSlots::Fill(TutorialManager& tutorial, engine::World& world, int lo
       set(5, PanelOf(hud->EfficientObj));
       break;
     case 7:
-      // The location pass (slots 2 to 6) comes with its screen.
       set(0, Of(hud->StageInfo));
       set(1, Of(hud->StageObj));
+      if (const UIStage* map = hud->StageObj.Get()) {
+        set(2, Of(map->passButton));
+        if (engine::GameObject* shown = map->locationPass.Get()) {
+          if (const auto* pass = shown->GetComponent<UILocationPass>()) {
+            set(4, Of(pass->rewardPopup));
+            set(5, Of(pass->rewardButton));
+            set(6, Of(pass->claimed));
+          }
+        }
+      }
       set(7, listClose);
       set(8, Of(hud->UpgradeObj));
       set(9, Of(hud->packageShop));

@@ -52,123 +52,6 @@ bool Shown(const engine::Component* c) {
   return c != nullptr && c->GetGameObject().ActiveInHierarchy();
 }
 
-// The rows of the toy and boost screens and the location pass, which the HUD's stand-ins
-// do not have yet: each is a button on the stand-in's panel that does what the screen's row
-// will do (the purchase, and the tutorial slots the screen fills and empties), so that the
-// pupil still taps it where the spotlight shows it.
-class MissingRows {
- public:
-  void Step(engine::World& world) {
-    TutorialManager* t = TutorialManager::CheckInstance();
-    StageManager* stage = StageManager::CheckInstance();
-    UIMain* hud = stage != nullptr ? stage->GetMainUI() : nullptr;
-    DataManager* data = DataManager::CheckInstance();
-    if (t == nullptr || hud == nullptr || data == nullptr) return;
-    const int s = data->GetTutorialStep();
-    engine::Ref<TutorialManager> tut(t);
-    if (Shown(hud->ToyObj.Get()) && (s == 5 || (s == 8 && t->IsRunningTutorial()))) {
-      const bool first = s == 5;
-      engine::Transform* panel = Panel(hud->ToyObj->GetTransform());
-      const std::string name = first ? "toyRow_0" : "toyRow_1";
-      if (panel != nullptr && !Has(*panel, name) && !Owns(*data, first)) {
-        UIMenuButton* row = ui::Button(*panel, name, "buy",
-                                       ui::Place::Centre({600, 120}, {0, first ? 200.f : 40.f}));
-        row->SetAction([tut, first, row] {
-          DataManager* d = DataManager::CheckInstance();
-          d->AddUserData<Toy_Data>(std::make_shared<Toy_Data>(
-              first ? Toy_Data{Toy_Type::Tip_Percent, 1, 12} : Toy_Data{Toy_Type::Ad_Gem, 1, 11}));
-          if (TutorialManager* m = tut.Get()) m->targets[first ? 4 : 3] = nullptr;
-          row->GetGameObject().SetActive(false);
-        });
-        t->targets[first ? 4 : 3] = &row->GetTransform();
-        t->targets[first ? 16 : 7] = &row->GetTransform();
-      }
-    }
-    if (Shown(hud->EfficientObj.Get()) && s == 16) {
-      engine::Transform* panel = Panel(hud->EfficientObj->GetTransform());
-      std::shared_ptr<Efficient> item = data->GetUserEfficientData(3);
-      if (panel != nullptr && !Has(*panel, "boostRow_3") && item && item->count > 0) {
-        UIMenuButton* row = ui::Button(*panel, "boostRow_3", "use", ui::Place::Centre({600, 120}));
-        row->SetAction([tut, row] {
-          if (auto it = DataManager::CheckInstance()->GetUserEfficientData(3)) --it->count;
-          if (TutorialManager* m = tut.Get()) m->targets[3] = nullptr;
-          row->GetGameObject().SetActive(false);
-        });
-        t->targets[3] = &row->GetTransform();
-      }
-    }
-    if (s == 17 && t->IsRunningTutorial()) Pass(world, *hud, *t);
-    // Its reward taken, the player shuts the pass.
-    if (s >= 18 && pass_.Get() != nullptr) {
-      pass_->SetActive(false);
-      pass_ = {};
-      if (UIStage* map = hud->StageObj.Get()) map->GetGameObject().SetActive(false);
-    }
-  }
-
- private:
-  static engine::Transform* Panel(engine::Transform& screen) {
-    for (engine::Transform* c : screen.Children()) {
-      if (c->GetGameObject().Name() == "panel") return c;
-    }
-    return nullptr;
-  }
-  static bool Has(engine::Transform& parent, const std::string& name) {
-    for (engine::Transform* c : parent.Children()) {
-      if (c->GetGameObject().Name() == name) return true;
-    }
-    return false;
-  }
-  static bool Owns(DataManager& data, bool tipToy) {
-    const Toy_Type type = tipToy ? Toy_Type::Tip_Percent : Toy_Type::Ad_Gem;
-    return data.GetUserData<Toy_Data>([type](const Toy_Data& x) { return x.type == type; }) !=
-           nullptr;
-  }
-  // The map's pass button, the pass with its first row, the row's reward and its close.
-  void Pass(engine::World& world, UIMain& hud, TutorialManager& t) {
-    UIStage* map = hud.StageObj.Get();
-    if (map == nullptr || passBuilt_) return;
-    passBuilt_ = true;
-    UIMenuButton* mapClose = map->closeButton.Get();
-    engine::Transform* panel = mapClose != nullptr ? mapClose->GetTransform().Parent() : nullptr;
-    if (panel == nullptr) return;
-    engine::Transform& screens = *hud.GetTransform().Parent();
-    engine::RectTransform* pass = ui::Node(screens, "LocationPass");
-    ui::Dim(*pass);
-    engine::Image* body = ui::Panel(*pass, "panel", ui::Place::Centre({900, 1100}));
-    UIMenuButton* row =
-        ui::Button(body->GetTransform(), "passRow_0", "claim", ui::Place::Centre({600, 120}));
-    engine::Image* reward =
-        ui::Panel(body->GetTransform(), "reward", ui::Place::Centre({600, 400}));
-    UIMenuButton* take =
-        ui::Button(reward->GetTransform(), "ok", "ok", ui::Place::Bottom({300, 96}, 20));
-    engine::RectTransform* done = ui::Node(body->GetTransform(), "claimed");
-    reward->GetGameObject().SetActive(false);
-    done->GetGameObject().SetActive(false);
-    pass->GetGameObject().SetActive(false);
-    pass_ = &pass->GetGameObject();
-    UIMenuButton* open =
-        ui::Button(*panel, "passButton", "pass", ui::Place::Bottom({300, 96}, 120));
-    engine::Ref<TutorialManager> tut(&t);
-    open->SetAction([tut, pass, row] {
-      pass->GetGameObject().SetActive(true);
-      if (TutorialManager* m = tut.Get()) m->targets[3] = &row->GetTransform();
-    });
-    row->SetAction([reward] { reward->GetGameObject().SetActive(true); });
-    take->SetAction([reward, done] {
-      reward->GetGameObject().SetActive(false);
-      done->GetGameObject().SetActive(true);
-    });
-    t.targets[2] = &open->GetTransform();
-    t.targets[4] = &reward->GetTransform();
-    t.targets[5] = &take->GetTransform();
-    t.targets[6] = done;
-    (void)world;
-  }
-  bool passBuilt_ = false;
-  engine::Ref<engine::GameObject> pass_;
-};
-
 bool Holds() {
   const TutorialManager* t = TutorialManager::CheckInstance();
   return t != nullptr && t->IsRunningTutorial();
@@ -217,11 +100,18 @@ class Coach {
         if (s >= 13) TopUpMenu(*orders);
         break;
       case 6:
-        if (s == 15) BuyUpgradesThenOpenList(*stage, *orders, 15);
+        // A stage that sells nothing has no ten minutes of income for boost item 3 to pay.
+        if (s == 15) {
+          LearnEveryDish();
+          stage->OpenAllCovers();
+          BuyUpgradesThenOpenList(*stage, *orders, 15);
+        }
         if (s >= 17) TopUpMenu(*orders);
         break;
       case 7:
-        if (s == 18) BuyUpgradesThenOpenList(*stage, *orders, 20);
+        // The player shuts the pass and the map the pass step leaves open first.
+        if (s == 18 && !Shown(stage->GetMainUI()->StageObj.Get()))
+          BuyUpgradesThenOpenList(*stage, *orders, 20);
         break;
       default:
         TopUpMenu(*orders);
@@ -310,12 +200,10 @@ class TutorialScenario : public ::testing::Test {
     ASSERT_NE(session->GetAutoPlayer(), nullptr);
     session->GetAutoPlayer()->shops = false;
     coach = std::make_unique<Coach>(*data);
-    rows = std::make_unique<MissingRows>();
   }
   // Quits as the game does (which saves) and starts it again a minute later.
   void Restart() {
     session->Quit();
-    rows.reset();
     coach.reset();
     session.reset();
     h.InstallServices();
@@ -343,7 +231,6 @@ class TutorialScenario : public ::testing::Test {
   void Second() {
     World().Advance(1);
     coach->Step();
-    rows->Step(World());
     if (UIMain* hud = Hud(); hud != nullptr && !Holds() && checkedHud.insert(Step()).second) {
       ExpectHudOfStep(*hud, Step());
     }
@@ -404,7 +291,6 @@ class TutorialScenario : public ::testing::Test {
   DataManagerHarness h;
   std::unique_ptr<HeadlessSession> session;
   std::unique_ptr<Coach> coach;
-  std::unique_ptr<MissingRows> rows;
   DataManager* data = nullptr;
   std::set<int> checkedHud;
   std::vector<std::string> lines;
@@ -452,6 +338,8 @@ TEST_F(TutorialScenario, ANewPlayerIsTakenFromStepZeroToNineteenByTappingOnlyWha
   ASSERT_TRUE(PlayUntil([&] { return TutorialOver(); }));
   EXPECT_EQ(data->GetUserEfficientData(3)->count, 0);
   EXPECT_EQ(World().ActiveSceneName(), "Stage_1_7");
+  // Step 17 went through the map's pass button and the pass, which the pupil then shut.
+  EXPECT_EQ(Count("the close button of the location pass"), 1);
 
   // Every step from 0 to 18 but the two empty ones ran its script, and the HUD was checked
   // between the steps.

@@ -18,6 +18,7 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/common/UIBuild.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/stage/UILocationPass.h"
 #include "ui/stage/UIStageDP.h"
 
 namespace game {
@@ -153,6 +154,14 @@ UIStage* BuildUIStage(engine::Transform& parent) {
   ui::List list =
       ui::ListView(panel->GetTransform(), "scrollView", Place::Top({960, 1480}, 140), true);
   UIMenuButton* close = ui::CloseButton(panel->GetTransform());
+  UIMenuButton* pass =
+      ui::Button(panel->GetTransform(), "buttonPass", LanguageData::LoadStr("local_pass"),
+                 Place::Top({260, 90}, 30, -330), ui::Look::Blue);
+  // The badge for claimable pass rewards.
+  ui::Icon(pass->GetTransform(), "badge", ui::Palette::kGuideSprite,
+           Place::TopRight({36, 36}, {6, 6}))
+      ->GetGameObject()
+      .SetActive(false);
 
   engine::RectTransform* finger =
       ui::Node(panel->GetTransform(), "guideFinger", Place::Centre({80, 80}, {40, -50}));
@@ -180,6 +189,9 @@ UIStage* BuildUIStage(engine::Transform& parent) {
   map->title = title;
   map->content = list.content;
   map->closeButton = close;
+  map->passButton = pass;
+  // Over the map, which it is opened from.
+  map->locationPass = &BuildUILocationPass(parent)->GetGameObject();
   map->guideFinger = &finger->GetGameObject();
   map->alertPopup = &alert->GetGameObject();
   map->alertText = &alertText->GetGameObject();
