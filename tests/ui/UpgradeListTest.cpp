@@ -18,8 +18,11 @@
 #include "scenarios/SampleStage.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
+#include "ui/ScreenHarness.h"
 #include "ui/UIMain.h"
+#include "ui/common/CommonPopupBase.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/package/UIPackageShop.h"
 #include "ui/stage/UIUpgrade.h"
 #include "ui/stage/UIUpgradeDP.h"
 
@@ -156,6 +159,34 @@ TEST_F(UpgradeListTest, TheGemOfferIsMadeForTheFirstUnboughtRowButNeverForTheLis
   SetMoney("1z");
   list.ResetDP();
   EXPECT_FALSE(list.fastPanel->ActiveSelf());
+}
+
+TEST_F(UpgradeListTest, TooFewGemsForTheGemOfferOpenTheShortageBoxFromTheFourthStage) {
+  if (CommonPopupBase::CheckInstance() == nullptr) BuildCommonPopupBase(*h.world);
+  MoveTo(1, 4, 19);
+  Stage_Data fourth = *data->GetCurrentStageData();
+  SetMoney("0");
+  (*orders->listUpgradeData)[0]->isActive = true;
+  UIUpgrade& list = Open();
+  list._stageData = &fourth;
+  list.ResetDP();
+  h.world->Tick();
+  ASSERT_TRUE(list.fastPanel->ActiveSelf());
+  UIUpgradeDP* quick = list.fastPanel->GetComponentInChildren<UIUpgradeDP>();
+  const std::optional<int> gems =
+      UIUpgradeDP::QuickGemPrice(*quick->upData->price, stage->GetAllFoodNormalPrice());
+  ASSERT_TRUE(gems);
+  data->all_data.user->currentGem = *gems - 1;
+
+  Finger().Tap(quick->button->GetGameObject());
+  EXPECT_FALSE(quick->upData->isActive);
+  EXPECT_EQ(data->GetCurrentGem(), *gems - 1);
+  CommonPopupBase& box = *CommonPopupBase::CheckInstance();
+  ASSERT_TRUE(box.IsShown());
+  EXPECT_EQ(testing::BoxView{box}.Title(), LanguageData::LoadStr("dont_enough_gem"));
+  Finger().TapText(LanguageData::LoadStr("check"));
+  EXPECT_FALSE(testing::Shown(&list)) << "the box's button puts the list away";
+  EXPECT_TRUE(testing::Shown(hud->PackageShopObj.Get()));
 }
 
 TEST_F(UpgradeListTest, EveryUpgradeBoughtShowsTheDonePictureAndAtMostFiftyCellsExist) {

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 #include "data/DataManager.h"
 #include "data/LanguageData.h"
@@ -103,8 +104,15 @@ void UIUpgradeDP::SetQuickDP(std::shared_ptr<Upgrade_Data> upgrade) {
     OrderManager* orders = OrderManager::CheckInstance();
     if (row == nullptr || !up || data == nullptr || orders == nullptr) return;
     UIUpgrade* list = row->GetComponentInParent<UIUpgrade>();
-    // Too few gems: the offer stays, and nothing is bought.
-    if (data->GetCurrentGem() < price) return;
+    if (data->GetCurrentGem() < price) {
+      // Nothing is bought; the shortage box's button puts the list away for the gem shop.
+      if (StageManager* stage = StageManager::CheckInstance()) {
+        std::vector<engine::Ref<engine::GameObject>> hide;
+        if (list != nullptr) hide.emplace_back(&list->GetGameObject());
+        stage->OpenDiaShopPopup({}, std::move(hide));
+      }
+      return;
+    }
     if (orders->OperationUpgrade(up, price) && list != nullptr) list->ResetDP();
   });
   b->SetText(std::to_string(price));
