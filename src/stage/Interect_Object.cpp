@@ -126,8 +126,8 @@ std::optional<CustomNumeric> Interect_Object::NextPrice() const {
 const CustomNumeric* Interect_Object::NextLevelRowPrice() const {
   const Food_Data* dish = currentFoodData.get();
   const auto& table = orderMgr->listFoodData;
-  if (dish != nextRowFor_ || dish->foodLevel != nextRowLevel_ ||
-      table.data() != nextRowTable_ || table.size() != nextRowTableSize_) {
+  if (dish != nextRowFor_ || dish->foodLevel != nextRowLevel_ || table.data() != nextRowTable_ ||
+      table.size() != nextRowTableSize_) {
     nextRowPrice_ = orderMgr->NextLevelPrice(*dish);
     nextRowFor_ = dish;
     nextRowLevel_ = dish->foodLevel;
