@@ -28,6 +28,14 @@ struct CanvasFitter {
   uint64_t revision = 0;
 };
 
+// Only a real change counts as one: the pass after it is a whole one.
+template <typename T>
+bool Assign(T& field, T value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
+
 }  // namespace
 
 void Canvas::OnEnable() {
@@ -52,28 +60,19 @@ void Canvas::StopWatchingRect() {
 }
 
 void Canvas::SetRenderMode(RenderMode mode) {
-  if (mode == renderMode_) return;
-  renderMode_ = mode;
-  SettingsChanged();
+  if (Assign(renderMode_, mode)) SettingsChanged();
 }
 
 void Canvas::SetPlaneDistance(float d) {
-  if (d == planeDistance_) return;
-  planeDistance_ = d;
-  SettingsChanged();
+  if (Assign(planeDistance_, d)) SettingsChanged();
 }
 
 void Canvas::SetScaleFactor(float f) {
-  const float scale = f > 0 ? f : 1;
-  if (scale == scaleFactor_) return;
-  scaleFactor_ = scale;
-  SettingsChanged();
+  if (Assign(scaleFactor_, f > 0 ? f : 1)) SettingsChanged();
 }
 
 void Canvas::SetReferenceResolution(Vector2 size) {
-  if (size == referenceResolution_) return;
-  referenceResolution_ = size;
-  SettingsChanged();
+  if (Assign(referenceResolution_, size)) SettingsChanged();
 }
 
 Camera* Canvas::WorldCamera() const {
