@@ -13,12 +13,28 @@ namespace engine {
 namespace {
 
 // Fits the root canvases to the screen once a frame after LateUpdate, as a renderer would
-// find them; the event system fits them again before it hit-tests.
+// find them; the event system fits them again before it hit-tests. It keeps what the last
+// whole pass saw, so that a pass over unchanged inputs is skipped.
 struct CanvasFitter {
   explicit CanvasFitter(World& world) {
     world.AddSystem(FramePhase::Animation, [&world] { Canvas::RefreshAll(world); });
   }
+  bool passed = false;
+  // Some canvas of the last pass cannot be watched: every pass is a whole one.
+  bool always = false;
+  int width = 0;
+  int height = 0;
+  uint64_t population = 0;
+  uint64_t revision = 0;
 };
+
+// Only a real change counts as one: the pass after it is a whole one.
+template <typename T>
+bool Assign(T& field, T value) {
+  if (field == value) return false;
+  field = value;
+  return true;
+}
 
 }  // namespace
 
@@ -29,14 +45,43 @@ void Canvas::OnEnable() {
 }
 
 void Canvas::OnDisable() {
+  StopWatchingRect();
   GetWorld().Extension<ComponentRegistry<Canvas>>().Remove(this);
+}
+
+void Canvas::SettingsChanged() {
+  GetWorld().Extension<ComponentRegistry<Canvas>>().Touch();
+}
+
+void Canvas::StopWatchingRect() {
+  if (!watching_) return;
+  rect_->StopCountingMovesIn(GetWorld().Extension<ComponentRegistry<Canvas>>().RevisionCounter());
+  watching_ = false;
+}
+
+void Canvas::SetRenderMode(RenderMode mode) {
+  if (Assign(renderMode_, mode)) SettingsChanged();
+}
+
+void Canvas::SetPlaneDistance(float d) {
+  if (Assign(planeDistance_, d)) SettingsChanged();
+}
+
+void Canvas::SetScaleFactor(float f) {
+  if (Assign(scaleFactor_, f > 0 ? f : 1)) SettingsChanged();
+}
+
+void Canvas::SetReferenceResolution(Vector2 size) {
+  if (Assign(referenceResolution_, size)) SettingsChanged();
 }
 
 Camera* Canvas::WorldCamera() const {
   return worldCamera_.Get();
 }
 void Canvas::SetWorldCamera(Camera* camera) {
+  if (camera == worldCamera_.Get()) return;
   worldCamera_ = camera;
+  SettingsChanged();
 }
 
 Canvas* Canvas::ParentCanvas() const {
@@ -74,11 +119,35 @@ Camera* Canvas::EventCamera() {
 }
 
 void Canvas::RefreshAll(World& world) {
+  auto& canvases = world.Extension<ComponentRegistry<Canvas>>();
+  CanvasFitter& fitter = world.Extension<CanvasFitter>();
+  const Screen::State& shown = world.Extension<Screen::State>();
+  if (fitter.passed && !fitter.always && fitter.width == shown.width &&
+      fitter.height == shown.height && fitter.population == world.PopulationRevision() &&
+      fitter.revision == canvases.Revision()) {
+    return;
+  }
+  fitter.always = false;
   // A copy of the list, since a refresh may switch canvases on or off; kept between frames
   // so that the frame allocates nothing.
   static thread_local std::vector<Canvas*> live;
-  live = world.Extension<ComponentRegistry<Canvas>>().Items();
-  for (Canvas* c : live) c->Refresh();
+  live = canvases.Items();
+  for (Canvas* c : live) {
+    c->Refresh();
+    if (c->renderMode_ == RenderMode::WorldSpace || c->rect_ == nullptr || !c->RootNow()) {
+      continue;
+    }
+    // A camera moves without telling the canvases that it shows, and a rectangle that could
+    // not be watched may move unseen.
+    const bool camera = c->renderMode_ == RenderMode::ScreenSpaceCamera && c->WorldCamera();
+    if (camera || !c->watching_) fitter.always = true;
+  }
+  // Taken after the pass: the fits it made are its own changes.
+  fitter.passed = true;
+  fitter.width = shown.width;
+  fitter.height = shown.height;
+  fitter.population = world.PopulationRevision();
+  fitter.revision = canvases.Revision();
 }
 
 bool Canvas::RootNow() {
@@ -93,7 +162,10 @@ bool Canvas::RootNow() {
 }
 
 void Canvas::Refresh() {
-  if (renderMode_ == RenderMode::WorldSpace || !RootNow()) return;
+  if (renderMode_ == RenderMode::WorldSpace || !RootNow()) {
+    StopWatchingRect();
+    return;
+  }
   if (!rectKnown_) {
     rect_ = ComponentAs<RectTransform>(&GetTransform());
     rectKnown_ = true;
@@ -140,6 +212,14 @@ void Canvas::Refresh() {
   if (rt->LocalScale() != Vector3{unit, unit, unit}) rt->SetLocalScale({unit, unit, unit});
   if (rt->Position() != position) rt->SetPosition(position);
   if (rt->LocalRotation() != 0) rt->SetLocalRotation(0);
+  if (IsActiveAndEnabled()) {
+    if (!watching_) {
+      watching_ =
+          rt->CountMovesIn(GetWorld().Extension<ComponentRegistry<Canvas>>().RevisionCounter());
+    }
+    // Read, so that the next move of the rectangle, or of one above it, is counted.
+    (void)rt->Position();
+  }
 }
 
 }  // namespace engine

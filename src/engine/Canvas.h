@@ -23,19 +23,19 @@ enum class RenderMode { ScreenSpaceOverlay, ScreenSpaceCamera, WorldSpace };
 class Canvas : public Behaviour {
  public:
   RenderMode GetRenderMode() const { return renderMode_; }
-  void SetRenderMode(RenderMode mode) { renderMode_ = mode; }
+  void SetRenderMode(RenderMode mode);
   Camera* WorldCamera() const;
   void SetWorldCamera(Camera* camera);
   float PlaneDistance() const { return planeDistance_; }
-  void SetPlaneDistance(float d) { planeDistance_ = d; }
+  void SetPlaneDistance(float d);
   float ScaleFactor() const { return scaleFactor_; }
-  void SetScaleFactor(float f) { scaleFactor_ = f > 0 ? f : 1; }
+  void SetScaleFactor(float f);
   // A root canvas laid out for this size keeps it on any screen: at each fit its scale factor
   // becomes the largest that shows the whole reference size with its aspect kept, so one
   // axis spans exactly the reference and the other at least it. Zero (the default) leaves
   // the scale factor as set.
   Vector2 ReferenceResolution() const { return referenceResolution_; }
-  void SetReferenceResolution(Vector2 size) { referenceResolution_ = size; }
+  void SetReferenceResolution(Vector2 size);
 
   bool OverrideSorting() const { return overrideSorting_; }
   void SetOverrideSorting(bool on) { overrideSorting_ = on; }
@@ -58,6 +58,10 @@ class Canvas : public Behaviour {
   // Fits a root screen-space canvas to the screen; the event system does it every frame.
   void Refresh();
   // Refresh for every live canvas of the world, in their order, as each frame does twice.
+  // The pass is skipped while nothing it reads has changed since the last one: the screen
+  // size, the objects above the canvases, the live canvases and their settings, and the
+  // rectangles of the root canvases (moved, resized or re-anchored, by themselves or through
+  // a parent). Canvases seen through a camera follow the camera and are fitted every pass.
   static void RefreshAll(World& world);
 
   uint64_t Sequence() const { return sequence_.Value(); }
@@ -84,6 +88,9 @@ class Canvas : public Behaviour {
   // canvas, whose objects above are all active, only made, gone or moved objects and
   // components change it).
   bool RootNow();
+  // Tells the world's pass that a fit may have changed.
+  void SettingsChanged();
+  void StopWatchingRect();
 
   CreationOrder sequence_;
   Fit fit_;
@@ -91,6 +98,8 @@ class Canvas : public Behaviour {
   // of its object, which the canvas does not outlive.
   RectTransform* rect_ = nullptr;
   bool rectKnown_ = false;
+  // Its rectangle's moves are counted in the canvases' revision while it is a live root.
+  bool watching_ = false;
   uint64_t rootAt_ = 0;
   bool rootKnown_ = false;
   bool root_ = false;

@@ -54,11 +54,33 @@ Vector3 Transform::Position() const {
 
 void Transform::ForgetPositions() {
   // A kept position was read and is now wrong; one not kept was not read since it changed.
-  if (positionKept_ && moveCounter_ != nullptr) ++*moveCounter_;
+  if (positionKept_) {
+    if (moveCounters_[0] != nullptr) ++*moveCounters_[0];
+    if (moveCounters_[1] != nullptr) ++*moveCounters_[1];
+  }
   positionKept_ = false;
   if (!keptBelow_) return;
   keptBelow_ = false;
   for (Transform* child : children_) child->Moved();
+}
+
+bool Transform::CountMovesIn(uint64_t* counter) {
+  for (uint64_t*& slot : moveCounters_) {
+    if (slot == counter) return true;
+  }
+  for (uint64_t*& slot : moveCounters_) {
+    if (slot == nullptr) {
+      slot = counter;
+      return true;
+    }
+  }
+  return false;
+}
+
+void Transform::StopCountingMovesIn(uint64_t* counter) {
+  for (uint64_t*& slot : moveCounters_) {
+    if (slot == counter) slot = nullptr;
+  }
 }
 
 void Transform::SetPosition(Vector3 world) {

@@ -44,8 +44,10 @@ class Transform : public Component {
   Vector3 InverseTransformPoint(Vector3 world) const;
 
   // From now on `counter` goes up whenever this node moves, turns or scales in the world
-  // (itself or through a parent) after its Position() was read. One counter per node.
-  void CountMovesIn(uint64_t* counter) { moveCounter_ = counter; }
+  // (itself or through a parent) after its Position() was read. A node keeps two counters,
+  // so that two kinds of watcher (a collider, a canvas) can share it; a third is refused.
+  bool CountMovesIn(uint64_t* counter);
+  void StopCountingMovesIn(uint64_t* counter);
 
   Transform* Parent() const { return parent_; }
   Transform& Root();
@@ -83,7 +85,7 @@ class Transform : public Component {
   float localRotation_ = 0;
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
-  uint64_t* moveCounter_ = nullptr;
+  uint64_t* moveCounters_[2] = {nullptr, nullptr};
 };
 
 }  // namespace engine

@@ -111,7 +111,7 @@ std::optional<CustomNumeric> Interect_Object::NextPrice() const {
     return *currentFoodData->upPrice;
   }
   if (orderMgr == nullptr) return std::nullopt;
-  const CustomNumeric* next = orderMgr->NextLevelPrice(*currentFoodData);
+  const CustomNumeric* next = NextLevelRowPrice();
   if (next == nullptr) return std::nullopt;
   CostumeDataManager* costumes = CostumeDataManager::CheckInstance();
   std::shared_ptr<Costume_Ability> cut =
@@ -121,6 +121,20 @@ std::optional<CustomNumeric> Interect_Object::NextPrice() const {
   // nor makes the price negative.
   const int percent = std::clamp(cut->value, 0, 100);
   return *next - *next * (static_cast<float>(percent) * 0.01f);
+}
+
+const CustomNumeric* Interect_Object::NextLevelRowPrice() const {
+  const Food_Data* dish = currentFoodData.get();
+  const auto& table = orderMgr->listFoodData;
+  if (dish != nextRowFor_ || dish->foodLevel != nextRowLevel_ || table.data() != nextRowTable_ ||
+      table.size() != nextRowTableSize_) {
+    nextRowPrice_ = orderMgr->NextLevelPrice(*dish);
+    nextRowFor_ = dish;
+    nextRowLevel_ = dish->foodLevel;
+    nextRowTable_ = table.data();
+    nextRowTableSize_ = table.size();
+  }
+  return nextRowPrice_;
 }
 
 void Interect_Object::MakeAbleCheck() {

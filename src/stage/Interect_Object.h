@@ -98,7 +98,16 @@ class Interect_Object : public engine::Behaviour {
   engine::GameObject* StationObject() const;
   // The level's gem reward flies from the pop-up's gem mark to the HUD's counter.
   void FlyGems(int gems);
+  // The next level's price row, as the menu table gave it for that dish record at that
+  // level: the can-level-up mark asks for it at every frame, and it changes only when the
+  // dish levels up or the table is loaded again.
+  const CustomNumeric* NextLevelRowPrice() const;
   bool started_ = false;
+  mutable const CustomNumeric* nextRowPrice_ = nullptr;
+  mutable const Food_Data* nextRowFor_ = nullptr;
+  mutable std::int32_t nextRowLevel_ = -1;
+  mutable const void* nextRowTable_ = nullptr;
+  mutable std::size_t nextRowTableSize_ = 0;
 };
 
 }  // namespace game

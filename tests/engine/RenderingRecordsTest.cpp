@@ -188,4 +188,13 @@ TEST(CanvasTest, ACameraCanvasSitsInFrontOfItsCameraAndTakesTouchesThroughIt) {
   ASSERT_EQ(hits.size(), 1u);
   EXPECT_EQ(hits[0].gameObject, buttonObject);
   EXPECT_TRUE(EventSystem::Current().RaycastAll({900, 1870}).empty());
+
+  // The camera tells nobody when it moves or zooms: the canvas follows it frame by frame.
+  world.Tick(3);
+  cameraObject->GetTransform().SetLocalPosition({80, 20, -10});
+  world.Tick();
+  EXPECT_NEAR(rt->GetWorldCorners()[0].x, 80 - 5.4f, 1e-3);
+  camera->SetOrthographicSize(19.2f);
+  world.Tick();
+  EXPECT_NEAR(rt->LossyScale().x, 0.02f, 1e-6);
 }

@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
+#include "engine/BoxCollider2D.h"
 #include "engine/Button.h"
 #include "engine/Canvas.h"
 #include "engine/Image.h"
@@ -80,6 +82,116 @@ TEST_F(WidgetsTest, TheRootCanvasFitsAgainWhenScreenReferenceOrScaleChange) {
   rt->SetLocalPosition({3, 3, 0});
   world.Tick();
   EXPECT_EQ(rt->Size(), (Vector2{270, 480}));
+  EXPECT_EQ(rt->Position(), (Vector3{540, 960, 0}));
+}
+
+// The frame's fitting pass is skipped while nothing it reads changes: each change to a root
+// canvas's rectangle, made on it or on a node above it after a settled frame, must still
+// bring the fit back on the next frame.
+TEST_F(WidgetsTest, ARootCanvasChangedAfterASettledFrameIsFittedAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(RectTransform& rect, RectTransform& holder)> change;
+  };
+  const Case cases[] = {
+      {"moved",
+       [](RectTransform& r, RectTransform&) {
+         r.SetLocalPosition({3, 3, 0});
+       }},
+      {"scaled",
+       [](RectTransform& r, RectTransform&) {
+         r.SetLocalScale({2, 2, 2});
+       }},
+      {"turned", [](RectTransform& r, RectTransform&) { r.SetLocalRotation(30); }},
+      {"resized",
+       [](RectTransform& r, RectTransform&) {
+         r.SetSizeDelta({5, 5});
+       }},
+      {"pivoted",
+       [](RectTransform& r, RectTransform&) {
+         r.SetPivot({0, 0});
+       }},
+      {"anchored",
+       [](RectTransform& r, RectTransform&) {
+         r.SetAnchors({0, 0}, {1, 1});
+       }},
+      {"holder moved",
+       [](RectTransform&, RectTransform& h) {
+         h.SetLocalPosition({7, 9, 0});
+       }},
+      {"holder scaled",
+       [](RectTransform&, RectTransform& h) {
+         h.SetLocalScale({3, 3, 1});
+       }},
+      {"holder resized",
+       [](RectTransform&, RectTransform& h) {
+         h.SetSizeDelta({40, 60});
+       }},
+  };
+  for (const Case& c : cases) {
+    World own;
+    auto* holderObject = own.CreateGameObjectWith<RectTransform>("holder");
+    auto* object = own.CreateGameObjectWith<RectTransform>("canvas", &holderObject->GetTransform());
+    auto* fitted = object->AddComponent<Canvas>();
+    auto* rect = static_cast<RectTransform*>(&object->GetTransform());
+    auto* holder = static_cast<RectTransform*>(&holderObject->GetTransform());
+    own.Tick(3);
+    c.change(*rect, *holder);
+    own.Tick();
+    EXPECT_EQ(rect->Size(), (Vector2{1080, 1920})) << c.what;
+    EXPECT_EQ(rect->Position(), (Vector3{540, 960, 0})) << c.what;
+    EXPECT_EQ(rect->LocalScale(), (Vector3{1, 1, 1})) << c.what;
+    EXPECT_EQ(rect->Rotation(), 0) << c.what;
+    EXPECT_EQ(fitted->ScaleFactor(), 1) << c.what;
+  }
+}
+
+// The same for the canvas's own settings and for the set of live canvases.
+TEST_F(WidgetsTest, ACanvasWhoseSettingsOrLifeChangeAfterASettledFrameIsFittedAgain) {
+  auto* rt = static_cast<RectTransform*>(&canvas->GetTransform());
+  world.Tick(3);
+  canvas->SetReferenceResolution({540, 960});
+  world.Tick();
+  EXPECT_EQ(canvas->ScaleFactor(), 2);
+  EXPECT_EQ(rt->Size(), (Vector2{540, 960}));
+
+  canvas->SetReferenceResolution({});
+  canvas->SetScaleFactor(4);
+  world.Tick(3);
+  EXPECT_EQ(rt->Size(), (Vector2{270, 480}));
+
+  // Moved while off, the canvas is fitted again once it is back on.
+  canvas->SetEnabled(false);
+  world.Tick(2);
+  rt->SetLocalPosition({1, 2, 0});
+  world.Tick(2);
+  EXPECT_EQ(rt->Position(), (Vector3{1, 2, 0}));
+  canvas->SetEnabled(true);
+  world.Tick();
+  EXPECT_EQ(rt->Position(), (Vector3{540, 960, 0}));
+
+  // A world-space canvas is left where it is put, and fitted again once it is on the screen.
+  canvas->SetRenderMode(RenderMode::WorldSpace);
+  world.Tick();
+  rt->SetLocalPosition({1, 2, 0});
+  world.Tick(2);
+  EXPECT_EQ(rt->Position(), (Vector3{1, 2, 0}));
+  canvas->SetRenderMode(RenderMode::ScreenSpaceOverlay);
+  world.Tick();
+  EXPECT_EQ(rt->Position(), (Vector3{540, 960, 0}));
+}
+
+// A collider on the canvas's own object counts the rectangle's moves as well: neither watch
+// may take the other's place.
+TEST_F(WidgetsTest, ACanvasAndAColliderOnOneObjectBothSeeItMove) {
+  auto* rt = static_cast<RectTransform*>(&canvas->GetTransform());
+  canvas->GetGameObject().AddComponent<BoxCollider2D>()->SetSize({2, 2});
+  world.Tick(3);
+  const uint64_t before = Collider2D::Revision(world);
+  rt->SetLocalPosition({5, 5, 0});
+  (void)rt->Position();
+  EXPECT_NE(Collider2D::Revision(world), before);
+  world.Tick();
   EXPECT_EQ(rt->Position(), (Vector3{540, 960, 0}));
 }
 

@@ -39,6 +39,7 @@ void Customer::OnEnable() {
   Character::OnEnable();
   current_order.reset();
   pur_chair.reset();
+  endedOrder_ = nullptr;
 }
 
 void Customer::Update() {
@@ -65,7 +66,7 @@ void Customer::Check_Next_Action() {
     if (pur_chair->customer.Get() == &GetGameObject()) MakeNewOrder();
     return;
   }
-  if (current_order->data == Order::Order_data::End) {
+  if (current_order.get() == endedOrder_ && current_order->data == Order::Order_data::End) {
     stageMgr->Set_Wait_Customer(this);
     GetGameObject().SetActive(false);
   }
@@ -116,6 +117,7 @@ void Customer::FoodReceive(const Order& order) {
   RemoveOrderImg();
   Tip_Check(price);
   current_order->data = Order::Order_data::End;
+  endedOrder_ = current_order.get();
   if (stageMgr != nullptr) {
     ActionStart<TargetMove>(&GetGameObject(), stageMgr->Cust_End_Position.Get(),
                             Character_State::move);

@@ -23,6 +23,14 @@ class Customer : public Character {
 
   // The waiting order, later the first portion order; none while seeking a chair.
   std::shared_ptr<Order> current_order;
+
+ private:
+  // The order that its last portion ended, as FoodReceive ends it. A seated guest asks at
+  // every frame whether its order has ended; the order lies elsewhere in memory, and only
+  // the order named here, beside the guest's handle of it, can have.
+  const Order* endedOrder_ = nullptr;
+
+ public:
   std::shared_ptr<Chair> pur_chair;
   engine::Ref<engine::GameObject> charPre;
   // The order bubble; its first child holds the dish picture and the count label.
