@@ -234,7 +234,11 @@ int main(int argc, char** argv) {
         finger.Advance(1.0);
       }
       if (atPackageShop) game::AutoPlayer::TapToPackageShop(world);
-      if (atLocationPass) game::TapToLocationPass(world);
+      if (atLocationPass) {
+        // The auto-player shuts a map and a pass that it finds open.
+        if (game::AutoPlayer* player = session.GetAutoPlayer()) player->paused = true;
+        game::TapToLocationPass(world);
+      }
       if (stageMap) {
         if (auto* map = world.FindObjectOfType<game::UIStage>(true)) {
           map->GetGameObject().SetActive(true);

@@ -74,7 +74,8 @@ engine::GameObject* BuildLocationCell(engine::World& /*world*/, engine::Transfor
   engine::RectTransform* row = ui::Row(*parent, "LocationPassDP", kCellSize);
   engine::RectTransform* bgRect = ui::Node(*row, "mainBg", Place::Fill());
   auto* bg = bgRect->GetGameObject().AddComponent<engine::Image>();
-  bg->SetSprite(engine::Assets::LoadSprite(Palette::kInsetSprite));
+  // A card until a reached location gets its own picture.
+  bg->SetSprite(engine::Assets::LoadSprite(Palette::kPanelSprite));
   engine::Transform& at = *bgRect;
 
   engine::RectTransform* titleBox = ui::Node(at, "titleBox", Place::Top({560, 60}, 18));
@@ -88,9 +89,9 @@ engine::GameObject* BuildLocationCell(engine::World& /*world*/, engine::Transfor
       ui::Node(*info, "gauge", Place{{-50, -150}, {520, 30}, {0.5f, 1}});
   engine::Image* fill = ui::Gauge(*gaugeHolder, "fill", Place::Fill(), 0);
   engine::Text* free =
-      PriceBox(*info, "freeBox", Place{{-36, 52}, {200, 72}, {1, 0.5f}}, Look::Green);
-  engine::Text* premium =
-      PriceBox(*info, "premiumBox", Place{{-36, -40}, {200, 72}, {1, 0.5f}}, Look::Yellow);
+      PriceBox(*info, "freeBox", Place{{-36, 30}, {200, 72}, {1, 0.5f}, {1, 0.5f}}, Look::Green);
+  engine::Text* premium = PriceBox(
+      *info, "premiumBox", Place{{-36, -56}, {200, 72}, {1, 0.5f}, {1, 0.5f}}, Look::Yellow);
   // The premium box's lock, over its right end.
   engine::Transform* premiumBox = premium->GetTransform().Parent()->Parent();
   engine::Image* premiumLock = ui::Icon(*premiumBox, "premiumLock", "Map/pass/lock",
