@@ -14,6 +14,7 @@
 #include "app/CloudRun.h"
 #include "app/CostumeScreenshot.h"
 #include "app/HeadlessRun.h"
+#include "app/PassScreenshot.h"
 #include "app/StartSave.h"
 #include "connection/authgate/Firebase/Google/GoogleSignIn.h"
 #include "engine/Config.h"
@@ -82,6 +83,10 @@ int main(int argc, char** argv) {
   bool atPackageShop = false;
   app.add_flag("--package-shop", atPackageShop,
                "With --screenshot: the package shop, opened by a tap on the HUD after --minutes");
+  bool atLocationPass = false;
+  app.add_flag("--location-pass", atLocationPass,
+               "With --screenshot: the current location's pass track, opened by taps on the HUD, "
+               "the stage map and the pass after --minutes");
   bool stageMap = false;
   app.add_flag("--stage-map", stageMap,
                "With --screenshot: the stage map shown over the stage after --minutes");
@@ -229,6 +234,11 @@ int main(int argc, char** argv) {
         finger.Advance(1.0);
       }
       if (atPackageShop) game::AutoPlayer::TapToPackageShop(world);
+      if (atLocationPass) {
+        // The auto-player shuts a map and a pass that it finds open.
+        if (game::AutoPlayer* player = session.GetAutoPlayer()) player->paused = true;
+        game::TapToLocationPass(world);
+      }
       if (stageMap) {
         if (auto* map = world.FindObjectOfType<game::UIStage>(true)) {
           map->GetGameObject().SetActive(true);

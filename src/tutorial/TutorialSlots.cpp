@@ -181,9 +181,9 @@ void TutorialSlots::Fill(TutorialManager& tutorial, engine::World& world, int lo
         set(2, Of(map->passButton));
         if (engine::GameObject* shown = map->locationPass.Get()) {
           if (const auto* pass = shown->GetComponent<UILocationPass>()) {
-            set(4, Of(pass->rewardPopup));
-            set(5, Of(pass->rewardButton));
-            set(6, Of(pass->claimed));
+            set(4, pass->TutorialTrack());
+            set(5, pass->TutorialFirstClaim());
+            set(6, pass->TutorialResult());
           }
         }
       }

@@ -2,9 +2,11 @@
 
 #include <memory>
 
+#include "core/Extensions.h"
 #include "data/DataManager.h"
 #include "data/LanguageData.h"
 #include "data/SoundManager.h"
+#include "economy/AddDataManager.h"
 #include "engine/Analytics.h"
 #include "engine/Animator.h"
 #include "engine/AnimatorController.h"
@@ -19,6 +21,7 @@
 #include "ui/common/UIBuild.h"
 #include "ui/common/UIMenuButton.h"
 #include "ui/stage/UILocationPass.h"
+#include "ui/stage/UILocationPassBuilder.h"
 #include "ui/stage/UIStageDP.h"
 
 namespace game {
@@ -41,7 +44,6 @@ void UIStage::Awake() {
   if (const Local_Area* area = data->GetLocalArea(0)) localArea = *area;
   if (UIMenuButton* close = closeButton.Get()) close->SetCloseUI(&GetGameObject());
   if (UIMenuButton* pass = passButton.Get()) {
-    // Until the pass screen is built the button shows the object it was given.
     engine::Ref<engine::GameObject> screen = locationPass;
     pass->SetAction([screen] {
       if (engine::GameObject* s = screen.Get()) s->SetActive(true);
@@ -100,15 +102,20 @@ void UIStage::ResetDP() {
 }
 
 void UIStage::UpdatePassButton() {
-  // The claimable pass rewards come with the location pass; until then nothing is claimable.
   UIMenuButton* pass = passButton.Get();
-  if (pass == nullptr) return;
-  engine::Transform& t = pass->GetTransform();
-  for (int i = 0; i < t.ChildCount(); ++i) {
-    if (auto* badge = t.GetChild(i)->GetGameObject().GetComponent<engine::Image>()) {
-      badge->GetGameObject().SetActive(false);
-      break;
-    }
+  DataManager* data = DataManager::CheckInstance();
+  AddDataManager* add = AddDataManager::CheckInstance();
+  if (pass == nullptr || data == nullptr || add == nullptr) return;
+  // Premium gems count only where the premium track is owned.
+  int waiting = 0;
+  for (int location = 1; location <= data->location; ++location) {
+    const bool premium = data->GetUserPassData(location)->isPremium;
+    const auto [free, premiumGems] = add->GetPassRewardAble(location);
+    waiting += free + (premium ? premiumGems : 0);
+  }
+  if (auto* badge =
+          Extensions::GetComponentInOnlyChildren<engine::Image>(pass->GetTransform(), true)) {
+    badge->GetGameObject().SetActive(waiting != 0);
   }
 }
 
@@ -171,6 +178,9 @@ UIStage* BuildUIStage(engine::Transform& parent) {
             true);
   finger->GetGameObject().SetActive(false);
 
+  // Inside the map, under the map's alert, which tells what a locked pass reward needs.
+  UILocationPass* locationPass = BuildUILocationPass(*root);
+
   engine::Image* alert = ui::Panel(*root, "alertPopup", Place::Centre({760, 200}));
   auto controller = std::make_shared<engine::AnimatorController>();
   controller->name = "StageAlert_Controller";
@@ -190,8 +200,7 @@ UIStage* BuildUIStage(engine::Transform& parent) {
   map->content = list.content;
   map->closeButton = close;
   map->passButton = pass;
-  // Over the map, which it is opened from.
-  map->locationPass = &BuildUILocationPass(parent)->GetGameObject();
+  map->locationPass = &locationPass->GetGameObject();
   map->guideFinger = &finger->GetGameObject();
   map->alertPopup = &alert->GetGameObject();
   map->alertText = &alertText->GetGameObject();
