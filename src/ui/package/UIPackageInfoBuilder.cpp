@@ -123,9 +123,11 @@ PopupPackageResult* BuildResult(engine::Transform& root) {
   ui::Dim(*holder);
   engine::Image* panel = ui::Panel(*holder, "panel", Place::Centre({860, 600}));
   engine::Transform& at = panel->GetTransform();
-  // The first label in the subtree is the notice, the first button the confirm.
+  // The first label in the subtree is the notice, the first button the confirm: both go in
+  // before the reward cells, which carry labels and buttons of their own.
   ui::Label(at, "subText", "", Place::Top({800, 70}, 40), Palette::kTitleSize, Palette::kText,
             true);
+  ui::Button(at, "buttonConfirm", "", Place::Bottom({320, 110}, 40), Look::Yellow);
   ui::List list = ui::ListView(
       at, "list",
       Place::Centre({PopupPackageResult::kScrollWidth, PopupPackageResult::kHeight}, {0, 20}),
@@ -140,7 +142,6 @@ PopupPackageResult* BuildResult(engine::Transform& root) {
     cells.emplace_back(cell);
   }
   list.content->SetSizeDelta({kCell * kResultCells, 0});
-  ui::Button(at, "buttonConfirm", "", Place::Bottom({320, 110}, 40), Look::Yellow);
   holder->GetGameObject().SetActive(false);
   auto* popup = holder->GetGameObject().AddComponent<PopupPackageResult>();
   popup->ResultDPs = std::move(cells);
