@@ -81,7 +81,10 @@ UIPackageInfoDP* BuildPage(engine::Transform& root, PackagePage kind) {
   const bool starter = kind == PackagePage::starter || kind == PackagePage::starterLimit;
   engine::RectTransform* holder = ui::Node(root, "page_" + std::to_string(page));
   ui::Dim(*holder);
-  engine::Image* panel = ui::Panel(*holder, "panel", Place::Centre(kPageSize));
+  // The ad-free page lists its features and the starter pages hold two halves; the others
+  // are shorter.
+  const float height = kind == PackagePage::removeAd || starter ? kPageSize.y : 980;
+  engine::Image* panel = ui::Panel(*holder, "panel", Place::Centre({kPageSize.x, height}));
   engine::Transform& at = panel->GetTransform();
   // Hidden before the widget goes on: it wakes at its first showing, its parts set by then.
   holder->GetGameObject().SetActive(false);
@@ -103,8 +106,8 @@ UIPackageInfoDP* BuildPage(engine::Transform& root, PackagePage kind) {
     CellRow(*dp, at, std::clamp(LinesOf(page), 1, 5), cellsTop, 0);
   } else {
     const float half = kPageSize.x / 4;
-    ui::Inset(at, "halfLeft", Place::Top({470, 780}, 240, -half));
-    ui::Inset(at, "halfRight", Place::Top({470, 780}, 240, half));
+    ui::Inset(at, "halfLeft", Place::Top({470, 960}, 240, -half));
+    ui::Inset(at, "halfRight", Place::Top({470, 960}, 240, half));
     // The first package's block is texts 0-2, the second's 3-5 and its caption 6.
     dp->buttonBuy1 = PriceBlock(*dp, at, -half, 440);
     dp->buttonBuy2 = PriceBlock(*dp, at, half, 440);
