@@ -67,6 +67,11 @@ engine::Text* AddText(UIPackageInfoDP& page, engine::Transform& parent, const Pl
 // (i + 2), above a buy button centred at x.
 UIMenuButton* PriceBlock(UIPackageInfoDP& page, engine::Transform& at, float x, float width) {
   AddText(page, at, Place::Bottom({width, 44}, 180, x), Palette::kSmallSize, Palette::kText);
+  // The price before the discount is struck through.
+  engine::RectTransform* strike = ui::Node(at, "strike", Place::Bottom({150, 3}, 201, x));
+  auto* line = strike->GetGameObject().AddComponent<engine::Image>();
+  line->SetColor(Palette::kText);
+  line->SetRaycastTarget(false);
   engine::Image* tag =
       ui::Icon(at, "discountTag", "UI/package/sale_tag", Place::Bottom({220, 56}, 236, x));
   engine::Transform& t = tag->GetTransform();
@@ -83,7 +88,7 @@ UIPackageInfoDP* BuildPage(engine::Transform& root, PackagePage kind) {
   ui::Dim(*holder);
   // The ad-free page lists its features and the starter pages hold two halves; the others
   // are shorter.
-  const float height = kind == PackagePage::removeAd || starter ? kPageSize.y : 980;
+  const float height = kind == PackagePage::removeAd ? kPageSize.y : starter ? 1000 : 980;
   engine::Image* panel = ui::Panel(*holder, "panel", Place::Centre({kPageSize.x, height}));
   engine::Transform& at = panel->GetTransform();
   // Hidden before the widget goes on: it wakes at its first showing, its parts set by then.
@@ -106,8 +111,8 @@ UIPackageInfoDP* BuildPage(engine::Transform& root, PackagePage kind) {
     CellRow(*dp, at, std::clamp(LinesOf(page), 1, 5), cellsTop, 0);
   } else {
     const float half = kPageSize.x / 4;
-    ui::Inset(at, "halfLeft", Place::Top({470, 960}, 240, -half));
-    ui::Inset(at, "halfRight", Place::Top({470, 960}, 240, half));
+    ui::Inset(at, "halfLeft", Place::Top({470, 720}, 240, -half));
+    ui::Inset(at, "halfRight", Place::Top({470, 720}, 240, half));
     // The first package's block is texts 0-2, the second's 3-5 and its caption 6.
     dp->buttonBuy1 = PriceBlock(*dp, at, -half, 440);
     dp->buttonBuy2 = PriceBlock(*dp, at, half, 440);
