@@ -206,6 +206,8 @@ TEST_F(PackageInfoTest, ACancelledOrFailedPurchaseGrantsNothingAndSaysSo) {
   for (const Case& c :
        {Case{"cancel", true, "package_buy_cancel"}, Case{"fail", false, "package_buy_fail"}}) {
     SCOPED_TRACE(c.name);
+    // A second tap while the store asks sells nothing twice.
+    Finger().Tap(page->buttonBuy1->GetGameObject());
     Finger().Tap(page->buttonBuy1->GetGameObject());
     ASSERT_EQ(store->Waiting(), 1u);
     ASSERT_TRUE(c.cancel ? store->Cancel() : store->Fail("card declined"));

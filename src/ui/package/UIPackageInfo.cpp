@@ -119,9 +119,16 @@ void UIPackageInfo::BuyPackage(const Package_Data& package, bool isBenefit) {
 
 void UIPackageInfo::BuyPackage(const Package_Data& package, bool isBenefit,
                                std::function<void(bool)> done) {
+  // A second tap while the store still asks the player would sell the package twice.
+  if (purchasePending_) {
+    engine::Log::Info("Purchase of {} asked while another is open: ignored", package.package_code);
+    return;
+  }
+  purchasePending_ = true;
   engine::Ref<UIPackageInfo> self(this);
   engine::Services::GetStore().Purchase(
       package.package_code, [self, package, isBenefit, done](const engine::PurchaseResult& result) {
+        if (UIPackageInfo* host = self.Get()) host->purchasePending_ = false;
         auto finish = [&done](bool granted) {
           if (done) done(granted);
         };

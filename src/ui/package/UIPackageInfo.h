@@ -63,6 +63,7 @@ class UIPackageInfo : public UIBase {
   static void TellNotBought(bool cancelled);
   // Paid, but the package could not be given (a broken table row).
   static void TellNotGranted();
+  bool purchasePending_ = false;
 };
 
 }  // namespace game
