@@ -14,6 +14,7 @@
 #include "app/CloudRun.h"
 #include "app/CostumeScreenshot.h"
 #include "app/HeadlessRun.h"
+#include "app/PackageScreenshot.h"
 #include "app/PassScreenshot.h"
 #include "app/StartSave.h"
 #include "connection/authgate/Firebase/Google/GoogleSignIn.h"
@@ -29,9 +30,9 @@
 #include "scenes/HeadlessPlayer.h"
 #include "stage/StageManager.h"
 #include "tutorial/TutorialOverlay.h"
-#include "ui/option/UIAccountPrompt.h"
 #include "ui/UIMain.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/option/UIAccountPrompt.h"
 #include "ui/special/UISpecialReward.h"
 #include "ui/stage/UIStage.h"
 #ifdef ORVESSA_HAS_RENDER
@@ -87,6 +88,14 @@ int main(int argc, char** argv) {
   app.add_flag("--location-pass", atLocationPass,
                "With --screenshot: the current location's pass track, opened by taps on the HUD, "
                "the stage map and the pass after --minutes");
+  int packageInfoPage = 0;
+  app.add_option("--package-info", packageInfoPage,
+                 "With --screenshot: package info page PAGE (1-10), opened by taps on the HUD's "
+                 "direct offers or the package shop's offers after --minutes")
+      ->check(CLI::Range(1, 10));
+  bool packageBought = false;
+  app.add_flag("--package-bought", packageBought,
+               "With --screenshot --package-info: the page's package bought, its result shown");
   bool stageMap = false;
   app.add_flag("--stage-map", stageMap,
                "With --screenshot: the stage map shown over the stage after --minutes");
@@ -239,6 +248,7 @@ int main(int argc, char** argv) {
         if (game::AutoPlayer* player = session.GetAutoPlayer()) player->paused = true;
         game::TapToLocationPass(world);
       }
+      if (packageInfoPage > 0) game::TapToPackageInfo(world, packageInfoPage, packageBought);
       if (stageMap) {
         if (auto* map = world.FindObjectOfType<game::UIStage>(true)) {
           map->GetGameObject().SetActive(true);

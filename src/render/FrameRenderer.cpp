@@ -1,5 +1,7 @@
 #include "render/FrameRenderer.h"
 
+#include "render/GlyphFallback.h"
+
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -118,10 +120,12 @@ const FrameRenderer::CachedText* FrameRenderer::TextFor(const DrawItem& item, in
                                       ? TTF_WRAPPED_ALIGN_RIGHT
                                       : TTF_WRAPPED_ALIGN_CENTER);
     SDL_Color white{255, 255, 255, 255};
+    const std::string drawn = WithDrawableGlyphs(
+        text, [font](char32_t c) { return TTF_GlyphIsProvided32(font, c) != 0; });
     SDL_Surface* surface = wrapWidth > 0
-                               ? TTF_RenderUTF8_Blended_Wrapped(font, text.c_str(), white,
+                               ? TTF_RenderUTF8_Blended_Wrapped(font, drawn.c_str(), white,
                                                                 static_cast<Uint32>(wrapWidth))
-                               : TTF_RenderUTF8_Blended(font, text.c_str(), white);
+                               : TTF_RenderUTF8_Blended(font, drawn.c_str(), white);
     // A text the font cannot render (broken UTF-8) is left out rather than failing a frame.
     if (!surface) return nullptr;
     CachedText made;

@@ -367,6 +367,7 @@ void StageManager::Update() {
     return;
   }
   if (UIMain* hud = mainUI.Get(); hud != nullptr && hud->CheckActiveUI()) return;
+  if (UIPackageInfo* info = packageInfo.Get(); info != nullptr && info->CheckActiveUI()) return;
   if (UISpecial* special = specialUI.Get(); special != nullptr && special->IsShown()) return;
   ExitGamePopup();
 }
@@ -866,6 +867,17 @@ void StageManager::OpenPackageInfo(int type) {
 
 void StageManager::OpenRewardInfo(int type, int value, int level) {
   if (UIPackageInfo* info = packageInfo.Get()) info->OpenRewardInfo(type, value, level);
+}
+
+void StageManager::OpenOption() {
+  UIOption* option = optionUI.Get();
+  if (option == nullptr) {
+    if (UIMain* hud = mainUI.Get()) option = hud->OptionObj.Get();
+  }
+  if (option == nullptr) return;
+  // The purchase alert may lead here from over the package shop, which lies above it.
+  option->GetTransform().SetAsLastSibling();
+  option->GetGameObject().SetActive(true);
 }
 
 void StageManager::UpdatePackageUI() {

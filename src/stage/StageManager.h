@@ -238,6 +238,8 @@ class StageManager : public Singleton<StageManager> {
   void OpenPackageInfo(int type);
   // The reward info panel of the package info host on a reward.
   void OpenRewardInfo(int type, int value, int level);
+  // Shows the options screen, over whichever screen led to it.
+  void OpenOption();
   // The notice at the end of a cloud save.
   void SaveNoticePopup();
   // The alert shown when the device has no internet.

@@ -22,6 +22,8 @@
 #include "ui/UIMain.h"
 #include "ui/common/CommonPopupBase.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/package/PopupPackageAlert.h"
+#include "ui/package/PopupPackageResult.h"
 #include "ui/package/UIGemPackage.h"
 #include "ui/package/UIGemPackageDP.h"
 #include "ui/package/UIPackageInfo.h"
@@ -64,6 +66,24 @@ class PackageShopTest : public ::testing::Test, protected testing::SampleStage {
     return dynamic_cast<engine::RectTransform&>(c->GetTransform());
   }
   UIGemPackageDP& GemCell(int i) const { return *shop->uiGemPackage->listDP[i].Get(); }
+  // The message box's only button.
+  void CloseBox() {
+    CommonPopupBase* box = CommonPopupBase::CheckInstance();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->IsShown());
+    Finger().Tap(box->buttonConfirm->GetGameObject());
+    Finger().Advance(0.1);
+  }
+  // The result of a grant, and the alert its confirm leads to, put away.
+  void DismissResult() {
+    UIPackageInfo* info = stage->packageInfo.Get();
+    ASSERT_TRUE(Shown(info->resultPopup.Get()));
+    Finger().Tap(info->resultPopup->buttonConfirm->GetGameObject());
+    ASSERT_TRUE(Shown(info->alertPopup.Get()));
+    Finger().Tap(info->alertPopup->buttonClose->GetGameObject());
+    Finger().Advance(0.1);
+    EXPECT_FALSE(info->CheckActiveUI());
+  }
   void GiveGranted(int packageNum) {
     auto record = std::make_shared<Package_Buy_Data>();
     record->packageNum = packageNum;
@@ -118,13 +138,16 @@ TEST_F(PackageShopTest, AGemPackagePaysOncePerPaidTransactionAndItsDoubleOfferRu
   EXPECT_EQ(ShownText(cell.buttonBuy.Get()), Extensions::PriceString(1200));
   const int gems = data->GetCurrentGem();
 
-  // Cancelled and failed purchases grant nothing and record nothing.
+  // Cancelled and failed purchases grant nothing and record nothing; the message box says
+  // so and is put away.
   Finger().Tap(cell.buttonBuy->GetGameObject());
   ASSERT_EQ(store->Waiting(), 1u);
   EXPECT_EQ(data->GetCurrentGem(), gems);
-  store->Cancel();
+  ASSERT_TRUE(store->Cancel());
+  CloseBox();
   Finger().Tap(cell.buttonBuy->GetGameObject());
-  store->Fail("card declined");
+  ASSERT_TRUE(store->Fail("card declined"));
+  CloseBox();
   EXPECT_EQ(data->GetCurrentGem(), gems);
   EXPECT_TRUE(!data->all_data.user->listPackageBuy || data->all_data.user->listPackageBuy->empty());
 
@@ -133,6 +156,7 @@ TEST_F(PackageShopTest, AGemPackagePaysOncePerPaidTransactionAndItsDoubleOfferRu
   ASSERT_TRUE(store->Pay());
   EXPECT_EQ(data->GetCurrentGem(), gems + 120);
   EXPECT_EQ(ShownText(shop->dia.Get()), std::to_string(gems + 120));
+  DismissResult();
   ASSERT_TRUE(store->ReplayLast());
   EXPECT_EQ(data->GetCurrentGem(), gems + 120);
   ASSERT_EQ(data->all_data.user->listPackageBuy->size(), 1u);
@@ -157,7 +181,7 @@ TEST_F(PackageShopTest, APackageWithABrokenLineGrantsNothingOfIt) {
   // A box of gems and a costume the catalogue does not hold.
   packages.listPackageReward.push_back({900, 9, PackageDataManager::kRewardCostume, "99999,1"});
   const int gems = data->GetCurrentGem();
-  Package_Data gemRow = *packages.GetPackageData(9);
+  Package_Data gemRow = *packages.GetPackageByNum(9);
   EXPECT_FALSE(stage->packageInfo->GrantPackage(gemRow, true, "t-1"));
   EXPECT_EQ(data->GetCurrentGem(), gems);
   EXPECT_TRUE(!data->all_data.user->listPackageBuy || data->all_data.user->listPackageBuy->empty());

@@ -223,9 +223,14 @@ PopupParts MakePopup(Transform& root, std::string name, Costume_Popup_Type type,
   return {popup, panel->GetTransform()};
 }
 
-PopupCostume* BuildEquipInfo(Transform& root) {
-  PopupParts p = MakePopup(root, "equipPopup", Costume_Popup_Type::equip_info,
-                           Place::Centre({PopupCostume::kWidth, 1200}));
+// The worn costume's info, or with costume_info the same page read-only, without its
+// wear, refund and level-up buttons.
+PopupCostume* BuildEquipInfo(Transform& root,
+                             Costume_Popup_Type type = Costume_Popup_Type::equip_info,
+                             std::string name = "equipPopup") {
+  const bool readOnly = type == Costume_Popup_Type::costume_info;
+  PopupParts p = MakePopup(root, std::move(name), type,
+                           Place::Centre({PopupCostume::kWidth, readOnly ? 1000.0f : 1200.0f}));
   p.Text(Place::Top({800, 70}, 30), Palette::kTitleSize, true);  // 0 name
   engine::Image* title =
       Picture(p.at, "gradeTitle", "UI/costume/text_grade_1", Place::Top({320, 70}, 110));
@@ -243,6 +248,7 @@ PopupCostume* BuildEquipInfo(Transform& root) {
   p.Text(Place::Top({250, 60}, 480, 200), Palette::kTitleSize, true);  // 4 next
   p.Text(Place::Bottom({300, 40}, 170, 270), Palette::kSmallSize);     // 5 level caption
   p.Part(Place::Top({900, 420}, 570));                                 // part 3 abilities
+  if (readOnly) return p.popup;
   p.popup->buttonConfirm =
       ui::Button(p.at, "buttonConfirm", "", Place::Bottom({300, 110}, 40), Look::Yellow);
   UIMenuButton* refund =
@@ -441,7 +447,9 @@ UICostumeList* BuildList(Transform& frame) {
 
 }  // namespace
 
-UICostume* BuildUICostume(Transform& screens) {
+namespace {
+
+void RegisterTemplates() {
   RegisterPictures();
   if (!engine::Assets::HasTemplate(UICostumeList::kCellTemplate)) {
     engine::Assets::RegisterTemplate<StageTemplates::Builder>(UICostumeList::kCellTemplate,
@@ -451,6 +459,18 @@ UICostume* BuildUICostume(Transform& screens) {
     engine::Assets::RegisterTemplate<StageTemplates::Builder>(PopupCostume::kAbilityTemplate,
                                                               BuildAbilityRow);
   }
+}
+
+}  // namespace
+
+engine::GameObject* BuildCostumeInfoPopup(Transform& parent) {
+  RegisterTemplates();
+  return &BuildEquipInfo(parent, Costume_Popup_Type::costume_info, "costumeInfoPopup")
+              ->GetGameObject();
+}
+
+UICostume* BuildUICostume(Transform& screens) {
+  RegisterTemplates();
   engine::RectTransform* root = ui::Node(screens, "UICostume");
   // Built hidden: every part of the screen wakes at its first showing, once its references
   // are set, and the screen reads the save then.

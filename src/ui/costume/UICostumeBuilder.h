@@ -19,4 +19,8 @@ UICostume* BuildUICostume(engine::Transform& screens);
 // corner: for any screen that shows a costume.
 engine::GameObject* BuildCostumeCell(engine::World& world, engine::Transform* parent);
 
+// A costume's info pop-up, read-only (a PopupCostume of kind costume_info), hidden under
+// `parent`, for screens outside the wardrobe; its close button is its first button.
+engine::GameObject* BuildCostumeInfoPopup(engine::Transform& parent);
+
 }  // namespace game

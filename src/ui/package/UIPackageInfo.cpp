@@ -1,6 +1,7 @@
 #include "ui/package/UIPackageInfo.h"
 
 #include "data/DataManager.h"
+#include "data/LanguageData.h"
 #include "economy/PackageDataManager.h"
 #include "engine/Clock.h"
 #include "engine/GameObject.h"
@@ -8,48 +9,151 @@
 #include "engine/Services.h"
 #include "engine/Store.h"
 #include "engine/World.h"
+#include "ui/common/CommonPopupBase.h"
+#include "ui/package/PopupPackageAlert.h"
+#include "ui/package/PopupPackageResult.h"
+#include "ui/package/PopupRewardInfo.h"
+#include "ui/package/UIPackageInfoDP.h"
 
 namespace game {
+namespace {
+
+bool ShownSelf(const engine::Component* part) {
+  return part != nullptr && part->GetGameObject().ActiveSelf();
+}
+
+}  // namespace
 
 void UIPackageInfo::Awake() {
   UIBase::Awake();
   packageMgr = PackageDataManager::CheckInstance();
+  listInfoDP.clear();
+  for (UIPackageInfoDP* page : GetComponentsInChildren<UIPackageInfoDP>(true)) {
+    listInfoDP.emplace_back(page);
+  }
 }
 
 void UIPackageInfo::OpenDP(int type) {
-  engine::Log::Info("Package page {} asked for", type);
+  for (const engine::Ref<UIPackageInfoDP>& ref : listInfoDP) {
+    UIPackageInfoDP* page = ref.Get();
+    if (page == nullptr || static_cast<int>(page->packageInfoType) != type) continue;
+    if (packageMgr == nullptr) packageMgr = PackageDataManager::CheckInstance();
+    // A page without its package would offer nothing to buy.
+    if (packageMgr == nullptr || !packageMgr->GetPackageData(type)) {
+      engine::Log::Error("Package page {} has no package row: not opened", type);
+      return;
+    }
+    page->GetGameObject().SetActive(true);
+    return;
+  }
+  engine::Log::Warning("No package page {}", type);
 }
 
 void UIPackageInfo::OpenResult(const std::vector<Package_list>& boxData,
                                const Package_Buy_Data& buyData) {
   resultLines = boxData;
   resultBuyData = std::make_shared<Package_Buy_Data>(buyData);
+  PopupPackageResult* result = resultPopup.Get();
+  if (result == nullptr) return;
+  result->SetData(boxData, buyData);
+  // Shown again when it already was, so that it lists this grant.
+  result->GetGameObject().SetActive(false);
+  result->GetGameObject().SetActive(true);
+}
+
+void UIPackageInfo::OpenAlert() {
+  if (PopupPackageAlert* alert = alertPopup.Get()) alert->GetGameObject().SetActive(true);
+}
+
+PopupRewardInfo* UIPackageInfo::RewardInfo() const {
+  return GetComponentInChildren<PopupRewardInfo>(true);
 }
 
 void UIPackageInfo::OpenRewardInfo(int type, int value, int level) {
-  engine::Log::Info("Reward info {} {} {} asked for", type, value, level);
+  PopupRewardInfo* info = RewardInfo();
+  if (info == nullptr) {
+    engine::Log::Warning("No reward info panel for {} {}", type, value);
+    return;
+  }
+  info->SetData(type, value, level);
+  info->GetGameObject().SetActive(false);
+  info->GetGameObject().SetActive(true);
 }
 
 bool UIPackageInfo::CheckActiveUI() const {
-  return false;
+  for (const engine::Ref<UIPackageInfoDP>& page : listInfoDP) {
+    if (ShownSelf(page.Get())) return true;
+  }
+  return ShownSelf(resultPopup.Get()) || ShownSelf(alertPopup.Get());
+}
+
+namespace {
+
+void Tell(const char* key) {
+  CommonPopupBase* box = CommonPopupBase::CheckInstance();
+  if (box == nullptr) return;
+  box->Create()
+      ->TitleImg("UI/Alert", 1.0f)
+      ->Title(LanguageData::LoadStr("package"))
+      ->MainText(LanguageData::LoadStr(key))
+      ->OneButton(LanguageData::LoadStr("check"),
+                  [] {
+                    if (auto* shown = CommonPopupBase::CheckInstance()) shown->CloseUI();
+                  })
+      ->Show();
+}
+
+}  // namespace
+
+void UIPackageInfo::TellNotBought(bool cancelled) {
+  Tell(cancelled ? "package_buy_cancel" : "package_buy_fail");
+}
+
+void UIPackageInfo::TellNotGranted() {
+  Tell("package_grant_fail");
 }
 
 void UIPackageInfo::BuyPackage(const Package_Data& package, bool isBenefit) {
+  BuyPackage(package, isBenefit, {});
+}
+
+void UIPackageInfo::BuyPackage(const Package_Data& package, bool isBenefit,
+                               std::function<void(bool)> done) {
+  // A second tap while the store still asks the player would sell the package twice.
+  if (purchasePending_) {
+    engine::Log::Info("Purchase of {} asked while another is open: ignored", package.package_code);
+    return;
+  }
+  purchasePending_ = true;
   engine::Ref<UIPackageInfo> self(this);
   engine::Services::GetStore().Purchase(
-      package.package_code, [self, package, isBenefit](const engine::PurchaseResult& result) {
+      package.package_code, [self, package, isBenefit, done](const engine::PurchaseResult& result) {
+        if (UIPackageInfo* host = self.Get()) host->purchasePending_ = false;
+        auto finish = [&done](bool granted) {
+          if (done) done(granted);
+        };
         if (!result.IsPaid()) {
+          const bool cancelled = result.state == engine::PurchaseState::Cancelled;
           engine::Log::Info("Purchase of {} not paid: {}", package.package_code,
-                            result.error.empty() ? "cancelled" : result.error);
+                            cancelled ? "cancelled" : result.error);
+          TellNotBought(cancelled);
+          finish(false);
           return;
         }
         UIPackageInfo* info = self.Get();
         if (info == nullptr) {
           // The transaction stays unacknowledged; the store delivers it again.
           engine::Log::Error("Purchase {} paid with no package host", result.transactionId);
+          finish(false);
           return;
         }
-        info->GrantPackage(package, isBenefit, result.transactionId);
+        if (info->packageMgr == nullptr) info->packageMgr = PackageDataManager::CheckInstance();
+        // A replayed receipt was granted before: nothing more, and nothing to tell.
+        const bool replayed = info->packageMgr != nullptr &&
+                              info->packageMgr->IsTransactionGranted(result.transactionId);
+        const bool granted = info->GrantPackage(package, isBenefit, result.transactionId);
+        if (!granted && !replayed) TellNotGranted();
+        finish(granted);
       });
 }
 

@@ -20,6 +20,7 @@
 #include "ui/package/UIGemPackage.h"
 #include "ui/package/UIGemPackageDP.h"
 #include "ui/package/UIPackageInfo.h"
+#include "ui/package/UIPackageInfoBuilder.h"
 #include "ui/package/UIPackageRewardDP.h"
 #include "ui/package/UIPackageShop.h"
 #include "ui/package/UIShoppingBag.h"
@@ -87,39 +88,6 @@ engine::RectTransform* Section(engine::Transform& content, std::string name, flo
   return section;
 }
 
-// A reward cell: frame, picture, caption and the costume's badges; a tap opens the reward's
-// info.
-engine::GameObject* RewardCell(engine::Transform& parent, std::string name, const Place& place) {
-  engine::RectTransform* cell = ui::Node(parent, std::move(name), place);
-  auto* own = cell->GetGameObject().AddComponent<engine::Image>();
-  own->SetColor({1, 1, 1, 0});
-  const float side = place.size.y;
-  engine::Image* bg = ui::Icon(*cell, "bg", "UI/package/ui_img_shop_back", Place::Fill());
-  bg->SetRaycastTarget(false);
-  engine::Image* icon = ui::Icon(*cell, "icon", Palette::kShopGemSprite,
-                                 Place::Centre({side * 0.6f, side * 0.6f}, {0, side * 0.08f}));
-  icon->SetRaycastTarget(false);
-  engine::Text* explain = ui::Label(*cell, "explain", "", Place::Bottom({side, side * 0.3f}, 0),
-                                    Palette::kSmallSize, Palette::kText, true);
-  engine::Image* equip = ui::Icon(*cell, "equipType", "UI/costume/type_grade_1",
-                                  Place{{4, -4}, {44, 44}, {0, 1}, {0, 1}});
-  ui::Icon(equip->GetTransform(), "slot", "UI/costume/icon_type_1", Place::Centre({30, 30}));
-  equip->GetGameObject().SetActive(false);
-  engine::Image* sub = ui::Icon(*cell, "subGrade", "UI/costume/sub_grade_1",
-                                Place{{-4, -4}, {44, 44}, {1, 1}, {1, 1}});
-  ui::Label(sub->GetTransform(), "text", "", Place::Fill(), Palette::kSmallSize,
-            Palette::kTextOnButton, true);
-  sub->GetGameObject().SetActive(false);
-  auto* dp = cell->GetGameObject().AddComponent<UIPackageRewardDP>();
-  dp->bg = bg;
-  dp->icon = icon;
-  dp->explain = explain;
-  dp->equipType = equip;
-  dp->subGrade = sub;
-  cell->GetGameObject().AddComponent<UIMenuButton>();
-  return &cell->GetGameObject();
-}
-
 // The discount tag: its label, and the alternative look as its second child.
 engine::Text* DiscountTag(engine::Transform& parent, const Place& place) {
   engine::Image* tag = ui::Icon(parent, "discountTag", "UI/package/sale_tag", place);
@@ -148,8 +116,9 @@ UISpecialPackageDP* FillSpecial(engine::Transform& cell, Vector2 size, int rewar
   const float rowY = main ? 330 : 70;
   for (int i = 0; i < rewardCells; ++i) {
     const float x = (main ? 40 : 24) + static_cast<float>(i) * (rewardSide + 14);
-    dps.emplace_back(RewardCell(cell, "DP_" + std::to_string(i),
-                                Place{{x, -rowY}, {rewardSide, rewardSide}, {0, 1}, {0, 1}}));
+    dps.emplace_back(
+        BuildUIPackageRewardDP(cell, "DP_" + std::to_string(i),
+                               Place{{x, -rowY}, {rewardSide, rewardSide}, {0, 1}, {0, 1}}));
   }
   engine::Text* per = DiscountTag(cell, Place{{-14, -14}, {120, 56}, {1, 1}, {1, 1}});
   UIMenuButton* buy =
@@ -329,12 +298,39 @@ UIShoppingBagInfo* BuildOddsPopup(engine::Transform& root, engine::GameObject& b
   return popup;
 }
 
-UIPackageInfo* BuildPackageInfo(engine::Transform& screens) {
-  engine::RectTransform* root = ui::Node(screens, "UIPackageInfo");
-  return root->GetGameObject().AddComponent<UIPackageInfo>();
-}
-
 }  // namespace
+
+engine::GameObject* BuildUIPackageRewardDP(engine::Transform& parent, std::string name,
+                                           const ui::Place& place) {
+  engine::RectTransform* cell = ui::Node(parent, std::move(name), place);
+  auto* own = cell->GetGameObject().AddComponent<engine::Image>();
+  own->SetColor({1, 1, 1, 0});
+  const float side = place.size.y;
+  engine::Image* bg = ui::Icon(*cell, "bg", "UI/package/ui_img_shop_back", Place::Fill());
+  bg->SetRaycastTarget(false);
+  engine::Image* icon = ui::Icon(*cell, "icon", Palette::kShopGemSprite,
+                                 Place::Centre({side * 0.6f, side * 0.6f}, {0, side * 0.08f}));
+  icon->SetRaycastTarget(false);
+  engine::Text* explain = ui::Label(*cell, "explain", "", Place::Bottom({side, side * 0.3f}, 0),
+                                    Palette::kSmallSize, Palette::kText, true);
+  engine::Image* equip = ui::Icon(*cell, "equipType", "UI/costume/type_grade_1",
+                                  Place{{4, -4}, {44, 44}, {0, 1}, {0, 1}});
+  ui::Icon(equip->GetTransform(), "slot", "UI/costume/icon_type_1", Place::Centre({30, 30}));
+  equip->GetGameObject().SetActive(false);
+  engine::Image* sub = ui::Icon(*cell, "subGrade", "UI/costume/sub_grade_1",
+                                Place{{-4, -4}, {44, 44}, {1, 1}, {1, 1}});
+  ui::Label(sub->GetTransform(), "text", "", Place::Fill(), Palette::kSmallSize,
+            Palette::kTextOnButton, true);
+  sub->GetGameObject().SetActive(false);
+  auto* dp = cell->GetGameObject().AddComponent<UIPackageRewardDP>();
+  dp->bg = bg;
+  dp->icon = icon;
+  dp->explain = explain;
+  dp->equipType = equip;
+  dp->subGrade = sub;
+  cell->GetGameObject().AddComponent<UIMenuButton>();
+  return &cell->GetGameObject();
+}
 
 UIShoppingBagInfoDP* BuildUIShoppingBagInfoDP(engine::Transform& parent, std::string name,
                                               const ui::Place& place) {
@@ -404,7 +400,7 @@ UIPackageShop* BuildUIPackageShop(engine::Transform& screens) {
   shop->buttonClose = close;
   shop->infoBg = &infoBg->GetGameObject();
   shop->shoppingBagInfo = odds;
-  UIPackageInfo* info = BuildPackageInfo(screens);
+  UIPackageInfo* info = BuildUIPackageInfo(screens);
   if (StageManager* stage = StageManager::CheckInstance()) {
     stage->packageShop = shop;
     stage->packageInfo = info;
