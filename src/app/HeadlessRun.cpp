@@ -58,8 +58,20 @@ CustomNumeric HeadlessSession::Money() const {
   return *data->GetUserDollarData();
 }
 
-// The stage manager lives with its scene: a new stage brings new events to follow.
+// The saved tutorial step is told as it moves on. The stage manager lives with its scene: a
+// new stage brings new events to follow.
 void HeadlessSession::WatchStage() {
+  if (DataManager* data = DataManager::CheckInstance(); data != nullptr && data->all_data.user) {
+    const int step = data->GetTutorialStep();
+    if (step != tutorialStep_) {
+      // The first reading is where the player starts, not a step taken.
+      if (tutorialStep_ >= 0) {
+        Print(
+            fmt::format("[{:7.2f} s] tutorial step {} saved", world_->GetClock().RealTime(), step));
+      }
+      tutorialStep_ = step;
+    }
+  }
   StageManager* stage = StageManager::CheckInstance();
   if (stage == watched_) return;
   watched_ = stage;

@@ -103,6 +103,8 @@ class HeadlessSession {
   engine::ScopedSubscription dishServed_;
   HeadlessReport report_;
   CustomNumeric dishMoney_;
+  // The saved tutorial step last seen; -1 before the player is loaded.
+  int tutorialStep_ = -1;
   bool quit_ = false;
 };
 

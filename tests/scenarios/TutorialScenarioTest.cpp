@@ -42,6 +42,7 @@
 #include "ui/shop/UIManagement.h"
 #include "ui/stage/UIStage.h"
 #include "ui/stage/UIUpgrade.h"
+#include "ui/stage/UIUpgradeDP.h"
 
 namespace game {
 namespace {
@@ -152,24 +153,30 @@ class Coach {
       dish->foodLevel = orders.GetMaxFoodLevel(dish->foodNum);
     }
   }
-  // With the list shown, buys upgrades in table order until `count` are bought: the
-  // purchase that makes the count starts the step it teaches, or the list's refresh does.
+  // With the list shown, buys upgrades in table order until `count` are bought, each as its
+  // row's buy button does (which leaves the tutorial's triggers to the list's refresh): the
+  // purchase that makes the count starts the step it teaches, or the list's next refresh does.
   static void BuyUpgradesThenOpenList(StageManager& stage, OrderManager& orders, int count) {
     UIMain* hud = stage.GetMainUI();
-    if (hud == nullptr || hud->UpgradeObj.Get() == nullptr) return;
-    engine::GameObject& list = hud->UpgradeObj->GetGameObject();
-    list.SetActive(true);
-    int bought = 0;
+    UIUpgrade* list = hud != nullptr ? hud->UpgradeObj.Get() : nullptr;
+    if (list == nullptr) return;
+    list->GetGameObject().SetActive(true);
     for (const auto& up : *orders.listUpgradeData) {
-      if (up->isActive) {
-        ++bought;
-      } else if (bought < count && orders.UpgradeProcess(up, true)) {
-        ++bought;
+      const auto bought =
+          std::count_if(orders.listUpgradeData->begin(), orders.listUpgradeData->end(),
+                        [](const auto& row) { return row->isActive; });
+      if (Holds() || bought >= count) break;
+      if (up->isActive) continue;
+      UIMenuButton* buy = nullptr;
+      for (const engine::Ref<UIUpgradeDP>& row : list->_listDp) {
+        if (row.Get() != nullptr && row->upData == up) buy = row->button.Get();
       }
+      ASSERT_NE(buy, nullptr) << "the list shows no row for " << up->upgradeName.value_or("?");
+      buy->UpgradeProcess();
     }
     if (Holds()) return;
-    list.SetActive(false);
-    list.SetActive(true);
+    list->GetGameObject().SetActive(false);
+    list->GetGameObject().SetActive(true);
   }
 
   DataManager& data_;
