@@ -33,6 +33,7 @@
 #include "ui/shop/UIEfficient.h"
 #include "ui/shop/UIHelpShop.h"
 #include "ui/shop/UIManagement.h"
+#include "ui/special/UIReview.h"
 #include "ui/special/UISpecial.h"
 #include "ui/special/UISpecialReward.h"
 #include "ui/special/UISubscribe.h"
@@ -270,6 +271,9 @@ void AutoPlayer::Act() {
   }
   // While a step holds the player, only the stage's own cards are played.
   if (TutorialHolds() || !shops) return;
+  // A step may let go with its screen still open (the boost shop after its item is used),
+  // and the screen's dim would take every tap on the floor.
+  if (CloseOpenScreen(*stage)) return;
   CollectTips(*stage);
   if (OpenCovers(*stage)) return;
   const std::vector<AutoPurchase> offers = Offers();
@@ -475,6 +479,23 @@ bool AutoPlayer::PlayTutorial() {
   return true;
 }
 
+bool AutoPlayer::CloseOpenScreen(StageManager& stage) {
+  const UIMain* hud = stage.GetMainUI();
+  if (hud == nullptr) return false;
+  for (const UIBase* screen : std::initializer_list<const UIBase*>{
+           hud->ToyObj.Get(), hud->CostumeObj.Get(), hud->UpgradeObj.Get(), hud->OptionObj.Get(),
+           hud->ShoppingBagObj.Get(), hud->HelpBossObj.Get(), hud->EfficientObj.Get(),
+           hud->PackageShopObj.Get()}) {
+    if (screen == nullptr || !screen->GetGameObject().ActiveInHierarchy()) continue;
+    for (UIMenuButton* button : screen->GetGameObject().GetComponentsInChildren<UIMenuButton>()) {
+      if (button->GetGameObject().Name() != kCloseButton) continue;
+      return TapButton(button->GetGameObject(),
+                       "the close button of " + screen->GetGameObject().Name());
+    }
+  }
+  return false;
+}
+
 bool AutoPlayer::PlayScreens(StageManager& stage) {
   if (stage.IsCleared() && clearedBy_.Get() != &stage) {
     clearedBy_ = &stage;
@@ -504,11 +525,18 @@ bool AutoPlayer::PlayScreens(StageManager& stage) {
     return true;
   }
   if (UISpecial* host = stage.specialUI.Get()) {
-    // The video-channel invitation the tutorial opens: no, thanks.
-    UISubscribe* invite = host->youTubeSub.Get();
-    if (invite != nullptr && invite->GetGameObject().ActiveInHierarchy()) {
-      if (UIMenuButton* close = invite->buttonClose.Get()) {
-        TapButton(close->GetGameObject(), "the invitation's close button");
+    // The video-channel invitation the tutorial opens and the request for a review: no,
+    // thanks. Left open, their dim would take every later tap on the floor.
+    const UISubscribe* invite = host->youTubeSub.Get();
+    const UIReview* review = host->review.Get();
+    for (const auto& [ask, close] : {std::pair<const UIBase*, UIMenuButton*>{
+                                         invite, invite ? invite->buttonClose.Get() : nullptr},
+                                     std::pair<const UIBase*, UIMenuButton*>{
+                                         review, review ? review->buttonClose.Get() : nullptr}}) {
+      if (ask == nullptr || !ask->GetGameObject().ActiveInHierarchy()) continue;
+      if (close != nullptr) {
+        TapButton(close->GetGameObject(), ask == invite ? "the invitation's close button"
+                                                        : "the review request's close button");
       }
       return true;
     }
@@ -537,21 +565,8 @@ bool AutoPlayer::PlayScreens(StageManager& stage) {
     }
   }
   if (!stage.Enabled() || !stage.IsGoalReached() || map == nullptr) return false;
-  if (UIMain* hud = stage.GetMainUI();
-      hud != nullptr && !map->GetGameObject().ActiveInHierarchy()) {
-    // A screen left open over the HUD is closed first.
-    for (const UIBase* screen : std::initializer_list<const UIBase*>{
-             hud->ToyObj.Get(), hud->CostumeObj.Get(), hud->UpgradeObj.Get(), hud->OptionObj.Get(),
-             hud->ShoppingBagObj.Get(), hud->HelpBossObj.Get(), hud->EfficientObj.Get(),
-             hud->PackageShopObj.Get()}) {
-      if (screen == nullptr || !screen->GetGameObject().ActiveInHierarchy()) continue;
-      for (UIMenuButton* button : screen->GetGameObject().GetComponentsInChildren<UIMenuButton>()) {
-        if (button->GetGameObject().Name() != kCloseButton) continue;
-        TapButton(button->GetGameObject(), "the close button of " + screen->GetGameObject().Name());
-        return true;
-      }
-    }
-  }
+  // A screen left open over the HUD is closed first.
+  if (!map->GetGameObject().ActiveInHierarchy() && CloseOpenScreen(stage)) return true;
   if (!map->GetGameObject().ActiveInHierarchy()) {
     // The HUD's map button.
     map->GetGameObject().SetActive(true);

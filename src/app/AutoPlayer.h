@@ -149,6 +149,8 @@ class AutoPlayer {
   bool OpenCovers(StageManager& stage);
   bool TapButton(engine::GameObject& button, const std::string& what);
   void Print(const std::string& what) const;
+  // Taps the close button of a HUD screen left open; true when it did.
+  bool CloseOpenScreen(StageManager& stage);
   // Taps what the stage's cards and map offer; true when the round went to them.
   bool PlayScreens(StageManager& stage);
   // The tutorial's turn: true while a step holds the player, tapping its bubble or its lit

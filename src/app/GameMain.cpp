@@ -127,7 +127,7 @@ int main(int argc, char** argv) {
   int tutorialStep = -1;
   app.add_option("--tutorial", tutorialStep,
                  "With --screenshot: a new player played on to tutorial step STEP, its spotlight "
-                 "and its words (use an empty --data-dir)")
+                 "and its words (use an empty --data-dir; --minutes is not played first)")
       ->check(CLI::Range(0, 18));
   bool startSave = false;
   app.add_flag("--start-save", startSave,
@@ -214,10 +214,13 @@ int main(int argc, char** argv) {
       }
       game::HeadlessSession session(run);
       engine::World& world = session.GetWorld();
-      world.Advance(atTitle ? seconds : minutes * 60);
+      // A tutorial step is played on to from the start: the first ones come within a minute.
+      if (tutorialStep < 0) world.Advance(atTitle ? seconds : minutes * 60);
       if (tutorialStep >= 0) {
-        if (!session.HoldAtTutorialStep(tutorialStep)) {
-          throw std::runtime_error("no tutorial step lit its target");
+        std::string why;
+        if (!session.HoldAtTutorialStep(tutorialStep, game::HeadlessSession::kTutorialSeconds,
+                                        &why)) {
+          throw std::runtime_error(why);
         }
         engine::Screen::SetResolution(540, 960, false);
         session.RefitTutorialSpotlight();

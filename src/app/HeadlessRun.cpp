@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
 
@@ -58,8 +59,20 @@ CustomNumeric HeadlessSession::Money() const {
   return *data->GetUserDollarData();
 }
 
-// The stage manager lives with its scene: a new stage brings new events to follow.
+// The saved tutorial step is told as it moves on. The stage manager lives with its scene: a
+// new stage brings new events to follow.
 void HeadlessSession::WatchStage() {
+  if (DataManager* data = DataManager::CheckInstance(); data != nullptr && data->all_data.user) {
+    const int step = data->GetTutorialStep();
+    if (step != tutorialStep_) {
+      // The first reading is where the player starts, not a step taken.
+      if (tutorialStep_ >= 0) {
+        Print(
+            fmt::format("[{:7.2f} s] tutorial step {} saved", world_->GetClock().RealTime(), step));
+      }
+      tutorialStep_ = step;
+    }
+  }
   StageManager* stage = StageManager::CheckInstance();
   if (stage == watched_) return;
   watched_ = stage;
@@ -101,37 +114,63 @@ void HeadlessSession::Play(double minutes) {
   if (const double rest = minutes - whole; rest > 0) world_->Advance(rest * 60.0);
 }
 
-bool HeadlessSession::HoldAtTutorialStep(int step, double seconds) {
-  auto runs = [step] {
-    const TutorialManager* t = TutorialManager::CheckInstance();
-    return t != nullptr && t->IsRunningTutorial() && !t->playedSteps.empty() &&
-           t->playedSteps.back() == step;
+bool HeadlessSession::HoldAtTutorialStep(int step, double seconds, std::string* why) {
+  auto fail = [&](std::string text) {
+    if (why != nullptr) *why = std::move(text);
+    return false;
   };
-  // The step's first spotlight and words come without a tap: the finger waits for them.
-  auto speaks = [] {
+  // The stage scene's manager keeps the steps it started.
+  auto played = [step] {
+    const TutorialManager* t = TutorialManager::CheckInstance();
+    return t != nullptr &&
+           std::find(t->playedSteps.begin(), t->playedSteps.end(), step) != t->playedSteps.end();
+  };
+  auto running = [] {
+    const TutorialManager* t = TutorialManager::CheckInstance();
+    return t != nullptr && t->IsRunningTutorial();
+  };
+  // The hole has closed in, and the step speaks or waits for the lit target's tap. A
+  // single-line bubble takes no tap, so it is its being shown that counts, not its waiting.
+  // The script writes its words in the frame after the hole has closed in: a target lit
+  // without words counts from its second frame.
+  int wordless = 0;
+  auto lit = [&wordless] {
     const TutorialManager* t = TutorialManager::CheckInstance();
     const CustomUnmask* mask = t != nullptr ? t->customUnmask.Get() : nullptr;
-    if (mask == nullptr || !mask->GetGameObject().ActiveInHierarchy() || !mask->isMoveEnd) {
+    if (mask == nullptr || !t->IsRunningTutorial() || !mask->GetGameObject().ActiveInHierarchy() ||
+        !mask->isMoveEnd) {
+      wordless = 0;
       return false;
     }
-    const engine::GameObject* box = t->popup.Get();
-    return t->BubbleWaiting() || (box != nullptr && box->ActiveInHierarchy());
+    if (t->WordsShown()) return true;
+    wordless = t->LitTarget() != nullptr ? wordless + 1 : 0;
+    return wordless > 1;
   };
   const double end = world_->GetClock().RealTime() + seconds;
-  while (!runs() && world_->GetClock().RealTime() < end) world_->Tick();
+  while (!played() && world_->GetClock().RealTime() < end) world_->Tick();
+  if (!played()) {
+    return fail(fmt::format("tutorial step {} was not played within {} simulated minutes", step,
+                            seconds / 60));
+  }
+  // Checked between frames, so the finger never gets to tap the step's first words away.
   if (player_) player_->paused = true;
   const double settle = world_->GetClock().RealTime() + kWordsSeconds;
-  while (runs() && !speaks() && world_->GetClock().RealTime() < settle) world_->Tick();
-  return runs() && speaks();
+  bool held = false;
+  while (running() && !(held = lit()) && world_->GetClock().RealTime() < settle) {
+    world_->Tick();
+  }
+  // A step that ends in its first segment (7, 11) lights nothing: the stage after it is what
+  // it leaves; step 15 hands over to 16 there, whose spotlight is waited for above.
+  if (held || !running()) return true;
+  return fail(fmt::format("tutorial step {} runs but lit nothing within {} simulated seconds", step,
+                          kWordsSeconds));
 }
 
 void HeadlessSession::RefitTutorialSpotlight() {
   world_->Tick();
   TutorialManager* t = TutorialManager::CheckInstance();
   CustomUnmask* mask = t != nullptr ? t->customUnmask.Get() : nullptr;
-  if (mask != nullptr && mask->GetGameObject().ActiveInHierarchy()) {
-    mask->FitToTarget(t->spotTarget.Get());
-  }
+  if (mask != nullptr && mask->GetGameObject().ActiveInHierarchy()) mask->Refit();
 }
 
 HeadlessReport HeadlessSession::Report() const {

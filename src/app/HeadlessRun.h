@@ -57,8 +57,12 @@ class HeadlessSession {
  public:
   // Time the boot may take before the run gives up on reaching a stage.
   static constexpr double kBootSeconds = 60.0;
-  // Time a tutorial step may take to light its first target and speak.
-  static constexpr double kWordsSeconds = 10.0;
+  // Time a tutorial step may take to light its first target and speak: step 0 waits for the
+  // first guest's order first.
+  static constexpr double kWordsSeconds = 60.0;
+  // Time a new player may take to be played on to a tutorial step: the last one comes on the
+  // seventh stage, about two simulated hours in.
+  static constexpr double kTutorialSeconds = 4 * 3600.0;
 
   // Builds the world, writes the start save when asked and there is no save, and starts
   // the first scene. Throws what StartSave throws.
@@ -74,10 +78,12 @@ class HeadlessSession {
 
   // Steps frames until a stage is open; false when none opened within kBootSeconds.
   bool Boot();
-  // Plays on until the tutorial's step `step` runs, has lit a target and speaks (the
-  // bubble, or script B's text box), and then holds the auto-player's finger back; false
-  // when that did not come within `seconds`.
-  bool HoldAtTutorialStep(int step = 0, double seconds = 900);
+  // Plays on until the tutorial's step `step` has been played and its spotlight has closed in
+  // on a target with its words shown, or on a target it waits to have tapped; then holds the
+  // auto-player's finger back. A step that lights nothing (7, 11) holds once it has ended.
+  // False, with the reason in `why`, when the step was not played within `seconds` (a player
+  // caught up past it never plays it) or lit nothing in time.
+  bool HoldAtTutorialStep(int step, double seconds = kTutorialSeconds, std::string* why = nullptr);
   // The spotlight's hole is fitted in screen pixels: fitted again for the screen as it is
   // now, for a picture taken at another size than the stage set.
   void RefitTutorialSpotlight();
@@ -103,6 +109,8 @@ class HeadlessSession {
   engine::ScopedSubscription dishServed_;
   HeadlessReport report_;
   CustomNumeric dishMoney_;
+  // The saved tutorial step last seen; -1 before the player is loaded.
+  int tutorialStep_ = -1;
   bool quit_ = false;
 };
 

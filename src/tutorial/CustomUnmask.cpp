@@ -196,16 +196,31 @@ void CustomUnmask::FitToTargetStart(engine::Transform* target, float endSize, fl
   SetGate(false);
   if (animation_.IsRunning()) StopCoroutine(animation_);
   animation_ = {};
+  target_ = target;
+  sizeFactor_ = 1;
   FitToTarget(target);
   GetGameObject().SetActive(true);
   animation_ = StartCoroutine(Animate(endSize, waitTime, isTouch));
 }
 
-engine::Routine CustomUnmask::Animate(float endSize, float time, bool isTouch) {
+void CustomUnmask::Refit() {
+  engine::Transform* target = target_.Get();
   engine::RectTransform* r = Rect();
+  if (target == nullptr || r == nullptr) return;
+  FitToTarget(target);
+  r->SetSizeDelta(r->SizeDelta() * sizeFactor_);
+}
+
+engine::Routine CustomUnmask::Animate(float endSize, float time, bool isTouch) {
   float elapsed = 0;
-  const engine::Vector2 fitted = r != nullptr ? r->SizeDelta() : engine::Vector2{};
-  if (r != nullptr) r->SetSizeDelta(fitted * kStartSize);
+  // Fitted again each frame while it closes in: a target laid out after the fit (a HUD button
+  // that a step shows in the scene's first frame) would otherwise be left outside the hole,
+  // which takes no tap anywhere else.
+  auto size = [this](float factor) {
+    sizeFactor_ = factor;
+    Refit();
+  };
+  size(kStartSize);
   if (time > 0) {
     co_await engine::WaitForSeconds(time);
   } else {
@@ -214,11 +229,11 @@ engine::Routine CustomUnmask::Animate(float endSize, float time, bool isTouch) {
   co_await engine::NextFrame{};
   while (elapsed < kDuration) {
     const float t = std::clamp(elapsed / kDuration, 0.0f, 1.0f);
-    if (r != nullptr) r->SetSizeDelta(fitted * (kStartSize + t * (endSize - kStartSize)));
+    size(kStartSize + t * (endSize - kStartSize));
     elapsed += static_cast<float>(GetWorld().GetClock().DeltaTime());
     co_await engine::NextFrame{};
   }
-  if (r != nullptr) r->SetSizeDelta(fitted * endSize);
+  size(endSize);
   co_await engine::NextFrame{};
   animation_ = {};
   SetGate(isTouch);

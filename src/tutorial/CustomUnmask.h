@@ -36,6 +36,9 @@ class CustomUnmask : public engine::Behaviour, public engine::MaterialModifier {
   void FitToTargetStart(engine::Transform* target, float endSize, float waitTime, bool isTouch);
   // Places and sizes the hole over the target at once.
   void FitToTarget(engine::Transform* target);
+  // The hole over the last animated target again, at the size the animation has reached: the
+  // target may have moved since (laid out after the fit, or the picture's screen resized).
+  void Refit();
 
   std::shared_ptr<const engine::Material> GetModifiedMaterial(
       std::shared_ptr<const engine::Material> baseMaterial) override;
@@ -71,6 +74,9 @@ class CustomUnmask : public engine::Behaviour, public engine::MaterialModifier {
   void ReleaseMaterials();
 
   engine::RoutineHandle animation_;
+  engine::Ref<engine::Transform> target_;
+  // The hole's size in the target's sizes.
+  float sizeFactor_ = 1;
   std::shared_ptr<const engine::Material> _unmaskMaterial;
   std::shared_ptr<const engine::Material> _revertUnmaskMaterial;
   engine::Ref<engine::Graphic> _graphic;

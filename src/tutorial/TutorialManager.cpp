@@ -397,6 +397,16 @@ bool TutorialManager::BubbleWaiting() const {
   return panel != nullptr && panel->GetGameObject().ActiveInHierarchy();
 }
 
+bool TutorialManager::WordsShown() const {
+  const PopupTutorialText* bubble = popupTutorialText.Get();
+  const engine::GameObject* said = bubble != nullptr ? bubble->popup.Get() : nullptr;
+  for (const engine::GameObject* words :
+       std::initializer_list<const engine::GameObject*>{said, popup.Get(), note.Get()}) {
+    if (words != nullptr && words->ActiveInHierarchy()) return true;
+  }
+  return false;
+}
+
 engine::Routine TutorialManager::CameraTo(float height) {
   while (MainCamera* cam = Camera()) {
     const float before = cam->Height();
@@ -566,6 +576,11 @@ bool TutorialManager::AdBoostRuns() const {
   if (data == nullptr) return false;
   std::shared_ptr<AdBoostData> boost = data->GetUserAdData<AdBoostData>();
   return boost != nullptr && boost->endTime > GetWorld().GetClock().UtcNow();
+}
+
+bool TutorialManager::IncomeItemPays() const {
+  const StageManager* stage = Stage();
+  return stage == nullptr || stage->GetAllFoodNormalPrice().has_value();
 }
 
 bool TutorialManager::DishAboveLevel(int foodNum, int level) const {

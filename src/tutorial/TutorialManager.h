@@ -82,6 +82,9 @@ class TutorialManager : public Singleton<TutorialManager> {
   engine::Transform* LitTarget() const;
   // Script A's bubble is waiting for taps (shown, lines left).
   bool BubbleWaiting() const;
+  // Words of a step are shown: script A's bubble, script B's text box or the note beside the
+  // ad boost.
+  bool WordsShown() const;
   // Scrolls the camera to a height a step a frame. It also ends when the camera stops
   // short of it (a fixed camera, or a height outside the scroll range), which would
   // otherwise hold the step forever.
@@ -188,6 +191,12 @@ class TutorialManager : public Singleton<TutorialManager> {
   // The HUD on slot 5's object restarts its roaming reward for the tutorial.
   void RestartAdReward();
   bool AdBoostRuns() const;
+  // Boost item 3 pays ten minutes of the stage's income, and its button is grey on a stage
+  // with no workbench: step 16, which waits for it to be used, would hold the player there
+  // for good. It lets go at once instead (the boost button still hidden, step 16 still
+  // saved), and the next upgrade bought plays it again. Without a stage manager nothing tells, and
+  // the step goes on.
+  bool IncomeItemPays() const;
   bool DishAboveLevel(int foodNum, int level) const;
   engine::Transform* MaskTransform() const;
   MainCamera* Camera() const;

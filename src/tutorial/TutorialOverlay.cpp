@@ -77,7 +77,9 @@ TutorialManager* BuildTutorialOverlay(engine::World& world, engine::Transform& t
       Plain(tutorialCanvas, "guideFinger", Place::Centre({90, 120}), kFinger, false);
   finger->GetGameObject().SetActive(false);
 
-  engine::Image* guide = ui::Panel(tutorialCanvas, "guide", Place::Top({900, 120}, 260));
+  // Just above the HUD's quick-upgrade panel: clear of the goal panel and the top strip,
+  // of the menu row, and of the floor's stations. Steps hide it while they run.
+  engine::Image* guide = ui::Panel(tutorialCanvas, "guide", Place::Bottom({900, 110}, 400));
   guide->SetRaycastTarget(false);
   ui::Icon(guide->GetTransform(), "icon", "", Place::Left({100, 100}, 20));
   ui::Label(guide->GetTransform(), "text", "", Place::Centre({700, 100}, {60, 0}));

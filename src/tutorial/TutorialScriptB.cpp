@@ -331,6 +331,10 @@ engine::Routine TutorialManager::StartTutorial(int step) {
   }
 
   if (step == 16) {
+    if (!IncomeItemPays()) {
+      Finish();
+      co_return;
+    }
     ShowSlot(4, true);
     co_await engine::WaitUntil([this] { return AnimationDone(0, false); });
     co_await Spot(0, kSpotSize, true);

@@ -13,6 +13,7 @@
 #include "ui/costume/UICostume.h"
 #include "ui/package/UIGacha.h"
 #include "ui/package/UIPackageShop.h"
+#include "ui/package/UIShoppingBag.h"
 #include "ui/shop/UIEfficient.h"
 #include "ui/shop/UIHelpShop.h"
 #include "ui/shop/UIManagement.h"
@@ -164,7 +165,10 @@ void TutorialSlots::Fill(TutorialManager& tutorial, engine::World& world, int lo
       set(11, Of(hud->HelpBossObj));
       set(12, CloseOf(hud->HelpBossObj));
       set(13, PanelOf(hud->CostumeObj));
-      set(14, ChildNamed(PanelOf(hud->HelpBossObj), "ment"));
+      // The help character's costume cells, which the step's words are about.
+      if (const UIHelpShop* help = hud->HelpBossObj.Get(); help && !help->costumeDPs.empty()) {
+        set(14, ParentOf(Of(help->costumeDPs.front())));
+      }
       set(15, PanelOf(hud->ShoppingBagObj));
       break;
     case 6:
@@ -192,7 +196,8 @@ void TutorialSlots::Fill(TutorialManager& tutorial, engine::World& world, int lo
       set(9, Of(hud->packageShop));
       set(10, Of(hud->PackageShopObj));
       set(11, CloseOf(hud->PackageShopObj));
-      set(12, PanelOf(hud->PackageShopObj));
+      // The shop's first section, its shopping bags.
+      if (const UIPackageShop* shop = hud->PackageShopObj.Get()) set(12, Of(shop->uiShoppingBag));
       break;
     default:
       break;

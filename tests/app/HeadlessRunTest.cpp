@@ -23,6 +23,10 @@
 #include "stage/Interect_Object.h"
 #include "stage/StageManager.h"
 #include "stage/Tip.h"
+#include "ui/UIMain.h"
+#include "ui/shop/UIEfficient.h"
+#include "ui/special/UIReview.h"
+#include "ui/special/UISpecial.h"
 
 namespace game {
 namespace {
@@ -355,6 +359,38 @@ TEST_F(HeadlessRun, TheAutoPlayerOpensAClosedStageAndCollectsTips) {
   // A collected tip is not collected twice.
   probe.Act();
   EXPECT_EQ(probe.GetTally().tips, 1);
+}
+
+// A step may let go with its screen still open, and the game may ask for a review: their
+// dims would take every tap on the floor, so the auto-player shuts them before it shops.
+TEST_F(HeadlessRun, TheAutoPlayerShutsAScreenOrAReviewRequestLeftOverTheFloorBeforeShopping) {
+  Alone session = BootAlone();
+  engine::World& world = session.GetWorld();
+  world.Advance(15);
+  StageManager* stage = StageManager::CheckInstance();
+  ASSERT_NE(stage, nullptr);
+  UIMain* hud = stage->GetMainUI();
+  ASSERT_TRUE(hud != nullptr && hud->EfficientObj.Get() != nullptr);
+  UISpecial* host = stage->specialUI.Get();
+  ASSERT_TRUE(host != nullptr && host->review.Get() != nullptr);
+  hud->EfficientObj->GetGameObject().SetActive(true);
+  stage->OpenReviewPopup();
+  world.Tick();
+  ASSERT_TRUE(host->review->GetGameObject().ActiveInHierarchy());
+  DataManager::CheckInstance()->SetUserDollarData(Money("1z"));
+
+  AutoPlayer probe(world, [this](std::string_view line) { lines.emplace_back(line); });
+  Round(world, probe);
+  EXPECT_FALSE(host->review->GetGameObject().ActiveInHierarchy());
+  EXPECT_TRUE(hud->EfficientObj->GetGameObject().ActiveInHierarchy());
+  Round(world, probe);
+  EXPECT_FALSE(hud->EfficientObj->GetGameObject().ActiveInHierarchy());
+  EXPECT_EQ(probe.GetTally().learned + probe.GetTally().levelled + probe.GetTally().upgrades, 0);
+  // With the floor clear it shops again.
+  Round(world, probe);
+  EXPECT_EQ(probe.GetTally().learned + probe.GetTally().levelled + probe.GetTally().upgrades, 1);
+  EXPECT_EQ(Count("tapped the review request's close button", true), 1);
+  EXPECT_EQ(Count("tapped the close button of UIEfficient", true), 1);
 }
 
 TEST_F(HeadlessRun, TheStartSaveNeverReplacesASaveAndABrokenOneIsAClearError) {

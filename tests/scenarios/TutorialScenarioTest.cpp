@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
@@ -33,6 +34,7 @@
 #include "stage/Interect_Object.h"
 #include "stage/OrderManager.h"
 #include "stage/StageManager.h"
+#include "tutorial/CustomUnmask.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/UIMain.h"
 #include "ui/common/UIBuild.h"
@@ -42,6 +44,7 @@
 #include "ui/shop/UIManagement.h"
 #include "ui/stage/UIStage.h"
 #include "ui/stage/UIUpgrade.h"
+#include "ui/stage/UIUpgradeDP.h"
 
 namespace game {
 namespace {
@@ -100,10 +103,13 @@ class Coach {
         if (s >= 13) TopUpMenu(*orders);
         break;
       case 6:
-        // A stage that sells nothing has no ten minutes of income for boost item 3 to pay.
-        if (s == 15) {
-          LearnEveryDish();
-          stage->OpenAllCovers();
+        // A stage that sells nothing has no ten minutes of income for boost item 3 to pay;
+        // step 16 let go of such a stage comes back with the next purchase.
+        if (s == 15 || (s == 16 && learnOnTheDriveThrough)) {
+          if (learnOnTheDriveThrough) {
+            LearnEveryDish();
+            stage->OpenAllCovers();
+          }
           BuyUpgradesThenOpenList(*stage, *orders, 15);
         }
         if (s >= 17) TopUpMenu(*orders);
@@ -120,6 +126,9 @@ class Coach {
   }
 
   static CustomNumeric Rich() { return CustomNumeric(Decimal(900), "z"); }
+
+  // Off: the drive-through's upgrades are bought with no dish learned there.
+  bool learnOnTheDriveThrough = true;
 
  private:
   // Levels a dish at its station, as its pop-up's button would, up to a level.
@@ -152,24 +161,30 @@ class Coach {
       dish->foodLevel = orders.GetMaxFoodLevel(dish->foodNum);
     }
   }
-  // With the list shown, buys upgrades in table order until `count` are bought: the
-  // purchase that makes the count starts the step it teaches, or the list's refresh does.
+  // With the list shown, buys upgrades in table order until `count` are bought, each as its
+  // row's buy button does (which leaves the tutorial's triggers to the list's refresh): the
+  // purchase that makes the count starts the step it teaches, or the list's next refresh does.
   static void BuyUpgradesThenOpenList(StageManager& stage, OrderManager& orders, int count) {
     UIMain* hud = stage.GetMainUI();
-    if (hud == nullptr || hud->UpgradeObj.Get() == nullptr) return;
-    engine::GameObject& list = hud->UpgradeObj->GetGameObject();
-    list.SetActive(true);
-    int bought = 0;
+    UIUpgrade* list = hud != nullptr ? hud->UpgradeObj.Get() : nullptr;
+    if (list == nullptr) return;
+    list->GetGameObject().SetActive(true);
     for (const auto& up : *orders.listUpgradeData) {
-      if (up->isActive) {
-        ++bought;
-      } else if (bought < count && orders.UpgradeProcess(up, true)) {
-        ++bought;
+      const auto bought =
+          std::count_if(orders.listUpgradeData->begin(), orders.listUpgradeData->end(),
+                        [](const auto& row) { return row->isActive; });
+      if (Holds() || bought >= count) break;
+      if (up->isActive) continue;
+      UIMenuButton* buy = nullptr;
+      for (const engine::Ref<UIUpgradeDP>& row : list->_listDp) {
+        if (row.Get() != nullptr && row->upData == up) buy = row->button.Get();
       }
+      ASSERT_NE(buy, nullptr) << "the list shows no row for " << up->upgradeName.value_or("?");
+      buy->UpgradeProcess();
     }
     if (Holds()) return;
-    list.SetActive(false);
-    list.SetActive(true);
+    list->GetGameObject().SetActive(false);
+    list->GetGameObject().SetActive(true);
   }
 
   DataManager& data_;
@@ -413,6 +428,90 @@ TEST_F(TutorialScenario, QuittingInTheMiddleOfAStepResumesAtTheSavedStep) {
   if (UIMain* hud = Hud()) ExpectHudOfStep(*hud, 5);
   ASSERT_TRUE(PlayUntil([&] { return Step() >= 7 && !Holds(); }));
   EXPECT_TRUE(Owns(Toy_Type::Tip_Percent));
+}
+
+// A picture of a step is taken at the step's first spotlight with its words, whichever the
+// group: a single-line bubble takes no tap, the first steps come before a minute is out, and a
+// step with no spotlight is pictured once it has ended. The player plays on between holds.
+TEST_F(TutorialScenario, APlayerIsHeldAtAStepsFirstLitWordsInEitherGroup) {
+  struct Hold {
+    int step;
+    const char* lit;
+  };
+  struct Run {
+    const char* group;
+    std::vector<Hold> holds;
+  };
+  for (const Run& run : {Run{"A", {{1, "Furniture0"}, {2, "Upgrade"}, {7, ""}}},
+                         Run{"B", {{3, "Gift"}, {4, "Boost"}}}}) {
+    std::filesystem::remove(h.dir.Path() / std::string(DataManager::kSaveFile));
+    h.InstallServices();
+    engine::Services::GetSettings().SetString(DataManager::kAbGroupKey, run.group);
+    HeadlessSession played(Options());
+    ASSERT_TRUE(played.Boot());
+    for (const Hold& hold : run.holds) {
+      SCOPED_TRACE(fmt::format("group {} step {}", run.group, hold.step));
+      std::string why;
+      ASSERT_TRUE(played.HoldAtTutorialStep(hold.step, HeadlessSession::kTutorialSeconds, &why))
+          << why;
+      const TutorialManager* t = TutorialManager::CheckInstance();
+      ASSERT_NE(t, nullptr);
+      if (*hold.lit == '\0') {
+        EXPECT_FALSE(t->IsRunningTutorial());
+        EXPECT_GT(DataManager::CheckInstance()->GetTutorialStep(), hold.step);
+      } else {
+        EXPECT_TRUE(t->IsRunningTutorial());
+        ASSERT_NE(t->spotTarget.Get(), nullptr);
+        EXPECT_EQ(t->spotTarget->GetGameObject().Name(), hold.lit);
+        EXPECT_TRUE(t->WordsShown());
+      }
+      played.GetAutoPlayer()->paused = false;
+    }
+  }
+  // A player past the tutorial never plays a step, and is told so.
+  std::filesystem::remove(h.dir.Path() / std::string(DataManager::kSaveFile));
+  h.InstallServices();
+  HeadlessRunOptions o = Options();
+  o.useStartSave = true;
+  HeadlessSession past(o);
+  ASSERT_TRUE(past.Boot());
+  std::string why;
+  EXPECT_FALSE(past.HoldAtTutorialStep(3, 60, &why));
+  EXPECT_EQ(why, "tutorial step 3 was not played within 1 simulated minutes");
+}
+
+// A player who quits once step 1 has saved step 2 meets step 2 again in the new scene's first
+// frame, before the HUD has laid its buttons out: the spotlight still ends on the upgrade
+// button, the one thing it lets a tap through to.
+TEST_F(TutorialScenario, AStepReplayedAtTheScenesStartLightsItsTargetWhereItIsLaidOut) {
+  Boot();
+  ASSERT_TRUE(PlayUntil([&] { return Step() == 2 && Holds(); }));
+  Restart();
+  ASSERT_TRUE(TickUntil([] {
+    const TutorialManager* t = TutorialManager::CheckInstance();
+    return t != nullptr && t->LitTarget() != nullptr;
+  }));
+  UIMain* hud = StageManager::CheckInstance()->GetMainUI();
+  EXPECT_EQ(TutorialManager::CheckInstance()->LitTarget(), &hud->Upgrade->GetTransform());
+  EXPECT_TRUE(PlayUntil([&] { return Step() == 3; }, 120));
+}
+
+// Boost item 3 is grey on a stage with no workbench, so step 16 would wait for good on its
+// use: the step lets go with the item kept, and plays again once a bench is open.
+TEST_F(TutorialScenario, OnADriveThroughWithNoWorkbenchTheBoostStepLetsGoUntilOneIsOpen) {
+  Boot();
+  coach->learnOnTheDriveThrough = false;
+  ASSERT_TRUE(PlayUntil([&] { return Step() == 16 && !Holds(); }, 1200));
+  EXPECT_EQ(World().ActiveSceneName(), "Stage_1_6");
+  ASSERT_FALSE(StageManager::CheckInstance()->GetAllFoodNormalPrice().has_value());
+  EXPECT_EQ(data->GetUserEfficientData(3)->count, 1);
+  // The player is free, and the boost shop stays for the step to show.
+  EXPECT_FALSE(Shown(Hud()->efficient.Get()));
+  EXPECT_TRUE(TutorialManager::CheckInstance()->isTouchEnabled);
+  coach->learnOnTheDriveThrough = true;
+  ASSERT_TRUE(PlayUntil([&] { return Step() == 17; }, 120));
+  EXPECT_EQ(data->GetUserEfficientData(3)->count, 0);
+  EXPECT_EQ(TutorialManager::CheckInstance()->playedSteps.back(), 16);
 }
 
 TEST_F(TutorialScenario, ScriptBTeachesTheFirstStageWithTheTextBox) {

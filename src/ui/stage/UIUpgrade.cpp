@@ -117,11 +117,14 @@ void UIUpgrade::TutorialTrigger(int bought, int step) {
   if (bought == 3 && step == 7 && stageNum == 3) play(7);
   if (bought == 3 && step == 5 && stageNum == 2) play(5);
   if (bought == 6 && step == 8) {
+    UIMain* hud = nullptr;
     if (engine::Transform* parent = GetTransform().Parent()) {
-      if (auto* hud = parent->GetGameObject().GetComponentInChildren<UIMain>(true)) {
-        hud->AdRewardStart(true);
-      }
+      hud = parent->GetGameObject().GetComponentInChildren<UIMain>(true);
     }
+    // The HUD builder keeps its screens beside the HUD rather than under one parent with it;
+    // without the stage's own HUD the roaming reward that step 8 waits for would never start.
+    if (hud == nullptr && stageMgr.Get() != nullptr) hud = stageMgr->GetMainUI();
+    if (hud != nullptr) hud->AdRewardStart(true);
   }
   if (bought == 9 && step == 8) play(8);
   if (bought == 10 && step == 11 && stageNum == 4) play(11);
