@@ -19,4 +19,7 @@ UICostume* BuildUICostume(engine::Transform& screens);
 // corner: for any screen that shows a costume.
 engine::GameObject* BuildCostumeCell(engine::World& world, engine::Transform* parent);
 
+// One ability row (UIAbilityDP) under `parent`: for any screen that lists abilities.
+engine::GameObject* BuildAbilityRow(engine::World& world, engine::Transform* parent);
+
 }  // namespace game
