@@ -22,6 +22,7 @@
 #include "ui/costume/UICostumeList.h"
 #include "ui/costume/UICostumeListDP.h"
 #include "ui/package/UIGacha.h"
+#include "ui/package/UIGachaBag.h"
 
 namespace game {
 namespace {
@@ -38,7 +39,7 @@ constexpr Vector2 kBagSize{420, 420};
 constexpr Vector2 kMiddle{0, 150};
 // The single result is the wardrobe's cell, drawn twice its size before its own growth.
 constexpr float kSingleScale = 2;
-constexpr Vector2 kGridWindow{940, 780};
+constexpr Vector2 kGridWindow{960, 780};
 constexpr float kBagOpenSeconds = 1.0f;
 constexpr float kGrowSeconds = 0.6f;
 const engine::Color kBagColour[kBagTypes] = {Palette::kButtonBlue, Palette::kButtonGreen,
@@ -60,8 +61,12 @@ engine::GameObject* BuildBag(engine::Transform& root, int type) {
   engine::Image* picture = ui::Icon(root, "bag_" + std::to_string(type), BagPicture(type),
                                     Place::Centre(kBagSize, kMiddle));
   picture->SetRaycastTarget(false);
+  picture->GetGameObject().AddComponent<UIGachaBag>();
   auto* animator = picture->GetGameObject().AddComponent<engine::Animator>();
-  animator->SetController(OneShot("Gacha_Bag_Controller", "Open", kBagOpenSeconds));
+  auto controller = std::make_shared<engine::AnimatorController>();
+  controller->name = "Gacha_Bag_Controller";
+  controller->states = {{"Open", kBagOpenSeconds, false, 1, {{1, UIGachaBag::kOpened}}}};
+  animator->SetController(std::move(controller));
   picture->GetGameObject().SetActive(false);
   return &picture->GetGameObject();
 }
