@@ -13,6 +13,7 @@
 #include "app/AutoPlayer.h"
 #include "app/CloudRun.h"
 #include "app/CostumeScreenshot.h"
+#include "app/GachaScreenshot.h"
 #include "app/HeadlessRun.h"
 #include "app/PackageScreenshot.h"
 #include "app/PassScreenshot.h"
@@ -138,6 +139,11 @@ int main(int argc, char** argv) {
                "With --screenshot: the costume screen, opened by a tap on the HUD after "
                "--minutes (a player with no costume to list is given a few first), the first "
                "one listed worn by taps");
+  bool atGacha = false;
+  app.add_flag("--gacha", atGacha,
+               "With --screenshot: the bag opening, opened by a tap on the HUD's bag button after "
+               "--minutes (a player offered no bags is given six first), its reveal run to the "
+               "end");
   CLI::Option* minutesOption =
       app.add_option(
              "--minutes", minutes,
@@ -272,6 +278,7 @@ int main(int argc, char** argv) {
         }
       }
       if (atCostumes) game::TapToCostumes(world);
+      if (atGacha) game::TapToGacha(world);
       render::RenderToPng(world, screenshot, 540, 960);
       fmt::print("screenshot written to {}\n", screenshot);
       fmt::print("scene \"{}\": {} frames, {:.2f} simulated seconds\n", world.ActiveSceneName(),

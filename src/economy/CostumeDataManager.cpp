@@ -13,8 +13,10 @@
 #include "data/XmlLoader.h"
 #include "engine/Analytics.h"
 #include "engine/Log.h"
+#include "engine/Random.h"
 #include "engine/Services.h"
 #include "engine/World.h"
+#include "tutorial/TutorialManager.h"
 
 namespace game {
 namespace {
@@ -30,6 +32,12 @@ constexpr int kHelpLevelBelow = 5;
 constexpr int kHelpLevelAbove = 15;
 // Redraws before the roll stops hoping for a new costume set by chance.
 constexpr int kHelpSetRedraws = 10;
+
+// The bag draws.
+constexpr int kItemCostume = 4;
+constexpr int kTutorialCostume = 19;
+constexpr int kBonusEveryType3 = 5;
+constexpr int kBonusEveryType4 = 10;
 
 // Gem amounts computed from table numbers, held to what a gem count can hold.
 int GemAmount(std::int64_t amount) {
@@ -661,6 +669,61 @@ void CostumeDataManager::GiveShopBag(int type, int qty) {
   bag->bagType = type;
   bag->quantity = qty;
   Data()->UpdateUserBagData(std::move(bag));
+}
+
+CostumeDataManager::GachaResult CostumeDataManager::StartCostumeGacha(ShoppingBag& shopBag) {
+  // The levelled bag draws at the level it had before this opening.
+  const ShoppingBagData* row = GetBagDataByType(shopBag.bagType);
+  if (row == nullptr) {
+    throw std::runtime_error("ShoppingBagData_" + std::to_string(shopBag.bagType) + "_IsNull");
+  }
+  const int opening = shopBag.pickCount + 1;
+  const bool bonus = (shopBag.bagType == 4 && opening % kBonusEveryType4 == 0) ||
+                     (shopBag.bagType == 3 && opening % kBonusEveryType3 == 0);
+  std::optional<Item_Box_Data> item = StartGacha(bonus ? row->benefit_box_num : row->item_box_num);
+  if (item) {
+    --shopBag.quantity;
+    shopBag.pickCount = opening;
+  }
+  return {std::move(item), bonus};
+}
+
+std::optional<Item_Box_Data> CostumeDataManager::GetItemData(int boxNum) {
+  std::int64_t total = 0;
+  for (const Item_Box_Data& row : listItemBox) {
+    if (row.box_num == boxNum && row.rate_point > 0) total += row.rate_point;
+  }
+  if (total <= 0) return std::nullopt;
+  total = std::min<std::int64_t>(total, std::numeric_limits<int>::max() - 1);
+  const int r = GetWorld().GetRandom().Range(1, static_cast<int>(total) + 1);
+  std::int64_t sum = 0;
+  for (const Item_Box_Data& row : listItemBox) {
+    if (row.box_num != boxNum || row.rate_point <= 0) continue;
+    sum += row.rate_point;
+    if (sum >= r) return row;
+  }
+  return std::nullopt;
+}
+
+std::optional<Item_Box_Data> CostumeDataManager::StartGacha(int boxNum) {
+  std::optional<Item_Box_Data> item;
+  const TutorialManager* tutorial = TutorialManager::CheckInstance();
+  if (tutorial != nullptr && tutorial->IsRunningTutorial()) {
+    for (const Item_Box_Data& row : listItemBox) {
+      if (row.box_num == boxNum && row.reward_type == kItemCostume &&
+          row.reward_value == kTutorialCostume) {
+        item = row;
+        break;
+      }
+    }
+    if (!item) {
+      engine::Log::Warning("Item box {} has no costume {} for the tutorial", boxNum,
+                           kTutorialCostume);
+    }
+  }
+  if (!item) item = GetItemData(boxNum);
+  if (item) Data()->GiveItem(*item);
+  return item;
 }
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "core/Singleton.h"
 #include "data/Costume.h"
 #include "data/SaveList.h"
+#include "data/ShoppingBag.h"
 #include "economy/CostumeAbilityType.h"
 #include "economy/Costume_Ability.h"
 #include "economy/Costume_Data.h"
@@ -144,6 +145,22 @@ class CostumeDataManager : public Singleton<CostumeDataManager> {
   int GetPickPreCondition();
   // Adds bags to the saved stack of that type, making the stack when missing.
   void GiveShopBag(int type, int qty);
+
+  // One opened bag: the item drawn (none when its box gave nothing) and whether it came
+  // from the bag's bonus box.
+  using GachaResult = std::pair<std::optional<Item_Box_Data>, bool>;
+  // Opens one bag of the saved stack: draws from the box of the bag's row as it stood before
+  // this opening (the bonus box on every 5th type-3 and every 10th type-4 opening) and grants
+  // the item; only a granted item takes the bag and counts the opening, so a box that gives
+  // nothing or a grant that fails leaves the stack as it was. Throws std::runtime_error when
+  // the bag's type has no row.
+  GachaResult StartCostumeGacha(ShoppingBag& shopBag);
+  // Draws one item of the box by its weights and grants it; while a tutorial runs, the box's
+  // costume 19 (a box without it draws by weight). Empty, granting nothing, for a box with
+  // no weight.
+  std::optional<Item_Box_Data> StartGacha(int boxNum);
+  // The same weighted draw, without the tutorial's costume and without granting.
+  std::optional<Item_Box_Data> GetItemData(int boxNum);
 
  protected:
   void Awake() override;

@@ -151,7 +151,8 @@ void TutorialSlots::Fill(TutorialManager& tutorial, engine::World& world, int lo
       break;
     case 4:
       set(1, Of(hud->ShoppingBagObj));
-      set(2, CloseOf(hud->ShoppingBagObj));
+      // The bag opening's confirm button, and its single result, whose growth the step awaits.
+      set(2, hud->ShoppingBagObj ? Of(hud->ShoppingBagObj.Get()->confirm) : nullptr);
       set(3, Of(hud->Costume));
       set(4, Of(hud->CostumeObj));
       // The costume list's first cell and its pop-up come with the costume screen; until
@@ -169,7 +170,7 @@ void TutorialSlots::Fill(TutorialManager& tutorial, engine::World& world, int lo
       if (const UIHelpShop* help = hud->HelpBossObj.Get(); help && !help->costumeDPs.empty()) {
         set(14, ParentOf(Of(help->costumeDPs.front())));
       }
-      set(15, PanelOf(hud->ShoppingBagObj));
+      set(15, hud->ShoppingBagObj ? Of(hud->ShoppingBagObj.Get()->DP) : nullptr);
       break;
     case 6:
       set(0, listClose);

@@ -10,9 +10,11 @@
 #include "data/DataManager.h"
 #include "data/DataManagerHarness.h"
 #include "data/Help_Character.h"
+#include "data/ShoppingBag.h"
 #include "data/XmlLoader.h"
 #include "economy/CostumeDataManager.h"
 #include "engine/FakeAnalytics.h"
+#include "engine/Random.h"
 #include "engine/TimeSpan.h"
 #include "engine/World.h"
 
@@ -495,6 +497,103 @@ TEST_F(CostumeTest, LevelsCostTheLevelTimesThePriceAndRefundWhatTheyCost) {
   Costume orphan;
   orphan.grade = 5;
   EXPECT_THROW(costumes->GetLevelUpPrice(orphan), std::runtime_error);
+}
+
+// The bag draws over a small table: levelled-bag rows 1 and 2 (5 openings at level 1), a
+// bought bag of each other type, one item box per row and one bonus box.
+class BagDrawTest : public CostumeTest {
+ public:
+  void SetUp() override {
+    CostumeTest::SetUp();
+    Ladder(7, 2);
+    costumes->listShoppingBag = {Bag(1, 1, 5, 1, 0), Bag(2, 1, 10, 2, 0), Bag(11, 2, 0, 3, 0),
+                                 Bag(12, 3, 0, 3, 9), Bag(13, 4, 0, 3, 9)};
+    // Box 1: weights 1, 1 and 2; boxes 2 and 3 one costume each; box 9 the bonus costume.
+    costumes->listItemBox = {Item(1, 1, 1), Item(1, 2, 1), Item(1, 3, 2),
+                             Item(2, 4, 1), Item(3, 5, 1), Item(9, 6, 1)};
+  }
+  static ShoppingBagData Bag(int idx, int type, int condition, int box, int bonusBox) {
+    ShoppingBagData row;
+    row.idx = idx;
+    row.shopping_bag_type = type;
+    row.levelup_condition = condition;
+    row.item_box_num = box;
+    row.benefit_box_num = bonusBox;
+    return row;
+  }
+  static Item_Box_Data Item(int box, int costumeIdx, int weight) {
+    Item_Box_Data item;
+    item.box_num = box;
+    item.reward_type = 4;
+    item.reward_value = costumeIdx;
+    item.rate_point = weight;
+    return item;
+  }
+  std::shared_ptr<ShoppingBag> Stack(int type, int qty, int picks) {
+    auto bag = std::make_shared<ShoppingBag>();
+    bag->bagType = type;
+    bag->quantity = qty;
+    bag->pickCount = picks;
+    data->AddUserData<ShoppingBag>(bag);
+    return bag;
+  }
+  engine::Random& Dice() { return h.world->GetRandom(); }
+};
+
+TEST_F(BagDrawTest, TheDrawIsWeightedByTheBoxAndTakesTheBagOnlyWithTheGrant) {
+  // r from 1 to 4 over the weights 1, 1, 2.
+  const std::vector<std::pair<double, int>> draws = {{0.0, 1}, {0.25, 2}, {0.5, 3}, {0.75, 3}};
+  for (const auto& [dice, idx] : draws) {
+    Dice().Script({dice});
+    std::optional<Item_Box_Data> item = costumes->GetItemData(1);
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(item->reward_value, idx) << dice;
+  }
+  EXPECT_TRUE(Saved().empty()) << "GetItemData grants nothing";
+
+  std::shared_ptr<ShoppingBag> bag = Stack(2, 2, 0);
+  const auto [item, bonus] = costumes->StartCostumeGacha(*bag);
+  ASSERT_TRUE(item.has_value());
+  EXPECT_EQ(item->reward_value, 5);
+  EXPECT_FALSE(bonus);
+  EXPECT_EQ(std::tie(bag->quantity, bag->pickCount), std::make_tuple(1, 1));
+  ASSERT_EQ(Saved().size(), 1u);
+  EXPECT_EQ(Saved()[0]->grade, costumes->GetCostumeDataByIdx(5)->grade);
+
+  // A box with nothing to draw, or an item the grant refuses: the bag stays.
+  costumes->listItemBox = {Item(3, 999, 1)};
+  EXPECT_THROW(costumes->StartCostumeGacha(*bag), std::runtime_error);
+  costumes->listItemBox = {Item(3, 5, 0)};
+  EXPECT_FALSE(costumes->StartCostumeGacha(*bag).first.has_value());
+  EXPECT_EQ(std::tie(bag->quantity, bag->pickCount), std::make_tuple(1, 1));
+  EXPECT_EQ(Saved().size(), 1u);
+  bag->bagType = 5;
+  EXPECT_THROW(costumes->StartCostumeGacha(*bag), std::runtime_error);
+}
+
+TEST_F(BagDrawTest, BonusBoxesComeEveryFifthAndTenthOpeningAndLevelsDrawAtTheirOldLevel) {
+  struct Case {
+    int type;
+    int picks;
+    bool bonus;
+  };
+  for (const Case c :
+       {Case{3, 4, true}, Case{3, 5, false}, Case{3, 9, true}, Case{4, 4, false}, Case{4, 9, true},
+        Case{4, 19, true}, Case{4, 14, false}, Case{2, 9, false}}) {
+    std::shared_ptr<ShoppingBag> bag = Stack(c.type, 1, c.picks);
+    const auto [item, bonus] = costumes->StartCostumeGacha(*bag);
+    ASSERT_TRUE(item.has_value());
+    EXPECT_EQ(bonus, c.bonus) << c.type << " " << c.picks;
+    EXPECT_EQ(item->reward_value, c.bonus ? 6 : 5) << c.type << " " << c.picks;
+    data->all_data.user->listShopBag->clear();
+  }
+  // The fifth opening of the levelled bag still draws at level 1; the sixth at level 2.
+  std::shared_ptr<ShoppingBag> levelled = Stack(1, 2, 4);
+  Dice().Script({0.0});
+  EXPECT_EQ(costumes->StartCostumeGacha(*levelled).first->box_num, 1);
+  EXPECT_EQ(costumes->GetBagDataByType(1)->idx, 2);
+  EXPECT_EQ(costumes->StartCostumeGacha(*levelled).first->box_num, 2);
+  EXPECT_EQ(std::tie(levelled->quantity, levelled->pickCount), std::make_tuple(0, 6));
 }
 
 // The sample catalogue as the game loads it: every grade of a costume has its rows, so a

@@ -1,6 +1,8 @@
 // The help character's screen, opened from the HUD and driven by taps on the simulated clock.
 #include <gtest/gtest.h>
 
+#include <fmt/format.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -16,6 +18,7 @@
 #include "engine/FakeRewardedAds.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
+#include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Services.h"
 #include "engine/Text.h"
@@ -26,6 +29,7 @@
 #include "ui/ScreenHarness.h"
 #include "ui/UIMain.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/costume/UICostumeListDP.h"
 #include "ui/shop/UIHelpShop.h"
 
 namespace game {
@@ -315,6 +319,32 @@ TEST_F(HelpShopTest, ARecordWithoutCostumesShowsThePlaceholderAndNoInvitation) {
   EXPECT_EQ(Buttons(), (std::vector<bool>{false, false, false, true}));
   Tap(shop->buttonClose);
   EXPECT_FALSE(Shown(shop));
+}
+
+TEST_F(HelpShopTest, ACostumeCellIsTheWardrobesCellAndATapAsksOnceForThatCostumesInfo) {
+  Save(0, -10, 600);
+  ASSERT_NO_FATAL_FAILURE(Enter());
+  Open();
+  Tap(shop->buttonClose);
+  Open();
+  const CostumeDataManager& costumes = *CostumeDataManager::getInstance();
+  const UICostumeListDP& cell = *shop->costumeDPs[1];
+  // The grade's frame and the costume's icon at that grade, as the wardrobe shows them.
+  EXPECT_EQ(cell.GetGameObject().GetComponent<engine::Image>()->GetSprite()->path,
+            "UI/costume/back_grade_2");
+  EXPECT_EQ(cell.costumeImg->GetSprite()->path,
+            "UI/Costume/icon/" + costumes.GetCostumeInfo(2, 2).img);
+  EXPECT_EQ(cell.currentCostume->level, 3);
+
+  engine::LogCapture log;
+  Finger().Tap(cell.GetGameObject());
+  const int idx = costumes.GetCostumeDataByNum(2, 2, 0)->idx;
+  int asked = 0;
+  for (const engine::LogEntry& entry : log.Entries()) {
+    asked += entry.message.find("Reward info") != std::string::npos ? 1 : 0;
+  }
+  EXPECT_EQ(asked, 1);
+  EXPECT_TRUE(log.Contains(fmt::format("Reward info 4 {} 3", idx)));
 }
 
 }  // namespace

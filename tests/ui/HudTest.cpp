@@ -241,16 +241,18 @@ TEST_F(HudTest, TheAdBagWaitsForItsCoolDownAndIsGrantedOnceIntoABagRecordMadeFor
   ads->GrantHeld();
   Advance(0.5);
   EXPECT_EQ(ads->showCount, 1);
+  // The granted bag is opened at once on the bag-opening screen, as an ad bag.
   std::shared_ptr<ShoppingBag> bag = data->GetShopBagByType(1);
   ASSERT_NE(bag, nullptr);
-  EXPECT_EQ(bag->quantity, 1);
+  EXPECT_EQ(bag->quantity, 0);
+  EXPECT_EQ(bag->pickCount, 1);
   EXPECT_EQ(today->adCount, 1);
   EXPECT_GT(today->adPickTime, Now() - TimeSpan::FromSeconds(1)) << "stamped at the grant";
   auto* gacha = StageManager::CheckInstance()->gachaUI.Get();
   ASSERT_NE(gacha, nullptr);
   EXPECT_TRUE(Shown(gacha));
-  EXPECT_EQ(gacha->openedBag, bag);
-  EXPECT_TRUE(gacha->openedByAd);
+  EXPECT_TRUE(gacha->_isAdReward);
+  EXPECT_EQ(stage.h.analytics->Count("ad_process"), 1);
   EXPECT_FALSE(Shown(slot)) << "the next ad bag waits for the cool-down";
 
   // The day's count gone between the tap and the grant: the grant pays nothing.
@@ -259,7 +261,7 @@ TEST_F(HudTest, TheAdBagWaitsForItsCoolDownAndIsGrantedOnceIntoABagRecordMadeFor
   hud->StartAdGacha();
   today->adCount = 0;
   Advance(0.5);
-  EXPECT_EQ(bag->quantity, 1);
+  EXPECT_EQ(bag->pickCount, 1);
   EXPECT_EQ(today->adCount, 0);
 }
 

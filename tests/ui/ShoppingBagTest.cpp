@@ -93,17 +93,16 @@ TEST_F(ShoppingBagTest, TheLevelledBagIsFreeThenAnAdBagAfterItsCoolDownThenSpent
   EXPECT_EQ(Label(levelled), LanguageData::LoadStr("free"));
   EXPECT_EQ(GaugeText(levelled), "0/5");
 
-  // The free bag opens at once on the bag-opening screen.
+  // The free bag opens at once on the bag-opening screen: spent there and counted.
   Tap(levelled);
   ASSERT_TRUE(Shown(Gacha()));
-  ASSERT_NE(Gacha()->openedBag, nullptr);
-  EXPECT_EQ(Gacha()->openedBag->bagType, 1);
-  EXPECT_FALSE(Gacha()->openedByAd);
+  std::shared_ptr<ShoppingBag> stack = data->GetShopBagByType(1);
+  ASSERT_NE(stack, nullptr);
+  EXPECT_EQ(stack->quantity, 0);
+  EXPECT_EQ(stack->pickCount, 1);
+  EXPECT_FALSE(Gacha()->_isAdReward);
   EXPECT_EQ(today->freeCount, 0);
   CloseGacha();
-  // The stand-in opening leaves the bag in the stack; spend it as the opening does.
-  Gacha()->openedBag->quantity = 0;
-  shop->uiShoppingBag->ResetData(1);
 
   const int dailyAds = UIShoppingBagDP::DailyAdCount();
   EXPECT_EQ(Label(levelled), fmt::format("3/{}", dailyAds));
@@ -111,11 +110,11 @@ TEST_F(ShoppingBagTest, TheLevelledBagIsFreeThenAnAdBagAfterItsCoolDownThenSpent
   Tap(levelled);
   EXPECT_EQ(ads->showCount, 1);
   ASSERT_TRUE(Shown(Gacha()));
-  EXPECT_TRUE(Gacha()->openedByAd);
+  EXPECT_TRUE(Gacha()->_isAdReward);
+  EXPECT_EQ(stack->quantity, 0);
+  EXPECT_EQ(stack->pickCount, 2);
   EXPECT_EQ(today->adCount, 2);
   CloseGacha();
-  Gacha()->openedBag->quantity = 0;
-  shop->uiShoppingBag->ResetData(1);
 
   // Gray with the countdown from the full cool-down, active again once it has run.
   const int cool = UIShoppingBagDP::AdCoolSeconds();
@@ -161,17 +160,16 @@ TEST_F(ShoppingBagTest, AGemBagIsPaidOnceAndOpenedOrRefusedWithTheShortageBox) {
   // A type without a stack: exactly one bag, paid once.
   Tap(bag2);
   ASSERT_NE(data->GetShopBagByType(2), nullptr);
-  EXPECT_EQ(data->GetShopBagByType(2)->quantity, 1);
+  EXPECT_EQ(data->GetShopBagByType(2)->pickCount, 1);
   EXPECT_EQ(data->GetCurrentGem(), 5);
   EXPECT_EQ(ShownText(shop->dia.Get()), "5");
   ASSERT_TRUE(Shown(Gacha()));
-  EXPECT_EQ(Gacha()->openedBag->bagType, 2);
+  EXPECT_EQ(data->GetShopBagByType(2)->quantity, 0);
   CloseGacha();
-  EXPECT_EQ(Label(bag2), "1");
+  // The bag opened, the cell offers the next one for its price.
+  EXPECT_EQ(Label(bag2), std::to_string(price));
 
   // Too few gems: nothing bought; on the first stages not even the box.
-  data->GetShopBagByType(2)->quantity = 0;
-  shop->uiShoppingBag->ResetData(2);
   CommonPopupBase* box = CommonPopupBase::CheckInstance();
   ASSERT_NE(box, nullptr);
   Tap(bag2);
@@ -211,10 +209,12 @@ TEST_F(ShoppingBagTest, BonusCountsAndTheTopLevelShowAsTheCellsSay) {
   // Owned bags open from the cell, all of them on the bag-opening screen.
   EXPECT_EQ(Label(Cell(2)), "2");
   const int gems = data->GetCurrentGem();
+  const std::size_t owned = data->GetUserDataList<Costume>(nullptr)->size();
   Tap(Cell(2));
   EXPECT_EQ(data->GetCurrentGem(), gems);
   ASSERT_TRUE(Shown(Gacha()));
-  EXPECT_EQ(Gacha()->openedBag->quantity, 2);
+  EXPECT_EQ(data->GetShopBagByType(2)->quantity, 0);
+  EXPECT_EQ(data->GetUserDataList<Costume>(nullptr)->size(), owned + 2);
 }
 
 TEST_F(ShoppingBagTest, TheOddsPopUpListsEveryLevelOrOneRowCentred) {

@@ -153,8 +153,6 @@ engine::GameObject* BuildCostumeCell(engine::World& /*world*/, Transform* parent
   return &go;
 }
 
-namespace {
-
 engine::GameObject* BuildAbilityRow(engine::World& /*world*/, Transform* parent) {
   if (parent == nullptr) return nullptr;
   RegisterPictures();
@@ -177,6 +175,8 @@ engine::GameObject* BuildAbilityRow(engine::World& /*world*/, Transform* parent)
   direct->GetGameObject().SetActive(false);
   return &row->GetGameObject();
 }
+
+namespace {
 
 // A cell placed inside a part, centred at pos of the part's centre.
 UICostumeListDP* CellIn(Transform& part, Vector2 pos = {}) {

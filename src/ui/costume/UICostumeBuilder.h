@@ -23,4 +23,7 @@ engine::GameObject* BuildCostumeCell(engine::World& world, engine::Transform* pa
 // `parent`, for screens outside the wardrobe; its close button is its first button.
 engine::GameObject* BuildCostumeInfoPopup(engine::Transform& parent);
 
+// One ability row (UIAbilityDP) under `parent`: for any screen that lists abilities.
+engine::GameObject* BuildAbilityRow(engine::World& world, engine::Transform* parent);
+
 }  // namespace game

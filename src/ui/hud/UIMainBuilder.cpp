@@ -375,7 +375,7 @@ void BuildScreens(Transform& screens, UIMain& m) {
   m.UpgradeObj = BuildUIUpgrade(screens);
   m.StageObj = BuildUIStage(screens);
   m.OptionObj = BuildUIOption(screens);
-  m.ShoppingBagObj = StandInScreen<UIGacha>(screens, "UIGacha", "shopping_bag");
+  m.ShoppingBagObj = BuildUIGacha(screens);
   m.HelpBossObj = BuildUIHelpShop(screens);
   m.EfficientObj = BuildUIEfficient(screens);
   m.PackageShopObj = BuildUIPackageShop(screens);

@@ -4,8 +4,6 @@
 #include <string>
 #include <utility>
 
-#include <fmt/format.h>
-
 #include "core/Extensions.h"
 #include "data/DataManager.h"
 #include "data/LanguageData.h"
@@ -26,9 +24,16 @@
 #include "stage/characters/CharacterCostume.h"
 #include "tutorial/TutorialManager.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/costume/UIAbilityDP.h"
+#include "ui/costume/UICostumeList.h"
+#include "ui/costume/UICostumeListDP.h"
 
 namespace game {
 namespace {
+
+constexpr int kCostumeReward = 4;
+// Every ability of the help character's costumes shows unlocked.
+constexpr int kTopGrade = 6;
 
 void SetShown(const engine::Component* part, bool shown) {
   if (part != nullptr) part->GetGameObject().SetActive(shown);
@@ -260,19 +265,19 @@ void UIHelpShop::SetCostumes(int& bonus) {
         continue;
       }
       if (dressed != nullptr) dressed->SetUICostume(d);
-      if (engine::GameObject* cell = costumeDPs[shown].Get()) {
-        cell->SetActive(true);
-        if (auto* back = cell->GetComponent<engine::Image>()) {
-          Extensions::SetImgSprite(*back, "UI/costume/back_grade_" + std::to_string(c->grade),
-                                   false);
-        }
-        const Costume_Info info = costumeMgr->GetCostumeInfo(c->costumeNum, c->grade);
-        std::vector<engine::Image*> images = cell->GetComponentsInChildren<engine::Image>(true);
-        if (images.size() > 1) {
-          Extensions::SetImgSprite(*images[1], "UI/Costume/icon/" + info.img, false);
-        }
-        if (auto* level = cell->GetComponentInChildren<engine::Text>(true)) {
-          level->SetText("Lv." + std::to_string(c->level));
+      if (UICostumeListDP* cell = costumeDPs[shown].Get()) {
+        cell->GetGameObject().SetActive(true);
+        cell->SetDP(c, false, CostumeListUI_Type::none);
+        if (auto* button = cell->GetComponent<UIMenuButton>()) {
+          button->ClearAction();
+          const int idx = d->idx;
+          const int level = c->level;
+          engine::Ref<UIHelpShop> self(this);
+          button->SetAction([self, idx, level] {
+            UIHelpShop* screen = self.Get();
+            StageManager* stage = screen != nullptr ? screen->stageMgr.Get() : nullptr;
+            if (stage != nullptr) stage->OpenRewardInfo(kCostumeReward, idx, level);
+          });
         }
       }
       ++shown;
@@ -296,20 +301,21 @@ void UIHelpShop::SetAbilities() {
   for (const std::shared_ptr<Costume_Ability>& ability : abilities) {
     if (!ability) continue;
     if (i < listAbilityDP.size() && listAbilityDP[i]) {
-      engine::GameObject& row = *listAbilityDP[i].Get();
-      row.SetActive(true);
-      FillAbility(row, *ability);
+      UIAbilityDP& row = *listAbilityDP[i].Get();
+      row.GetGameObject().SetActive(true);
+      row.SetDP(ability, kTopGrade, Costume_Popup_Type::none, false);
     } else {
       // Made outside the list: placing a row counts the rows already in it.
       auto made = engine::Assets::Instantiate<StageTemplates::Builder>(abilityPre, GetWorld(),
                                                                        &GetTransform());
-      engine::GameObject* row = made ? *made : nullptr;
+      engine::GameObject* go = made ? *made : nullptr;
+      UIAbilityDP* row = go != nullptr ? go->GetComponent<UIAbilityDP>() : nullptr;
       if (row == nullptr) {
         engine::Log::Error("Help shop: no ability row template {}", abilityPre);
         break;
       }
-      FillAbility(*row, *ability);
-      SetVerticalDP(*row, ScrollDirection::TopToBottom, 0, 0);
+      row->SetDP(ability, kTopGrade, Costume_Popup_Type::none, false);
+      SetVerticalDP(*go, ScrollDirection::TopToBottom, 0, 0);
       if (i < listAbilityDP.size()) {
         listAbilityDP[i] = row;
       } else {
@@ -320,30 +326,6 @@ void UIHelpShop::SetAbilities() {
   }
   for (std::size_t k = i; k < listAbilityDP.size(); ++k) SetShown(listAbilityDP[k].Get(), false);
   SetVerticalScroll(0);
-}
-
-void UIHelpShop::FillAbility(engine::GameObject& row, const Costume_Ability& ability) {
-  const int type = static_cast<int>(ability.type);
-  const std::string option = LanguageData::LoadStr("cos_option_" + std::to_string(type));
-  std::string text;
-  if (ability.grade == 6 && costumeMgr != nullptr) {
-    const Costume_Info info = costumeMgr->GetCostumeInfo(ability.purposeNum, 6);
-    text = fmt::format("{0} {1}", LanguageData::LoadStr(info.costume_name), option);
-  } else {
-    text = option + " " + Extensions::RateString(ability.value);
-  }
-  if (auto* explain = row.GetComponentInChildren<engine::Text>(true)) {
-    explain->SetText(std::move(text));
-    explain->SetColor(CostumeDataManager::GetColorByGrade(ability.grade));
-  }
-  std::vector<engine::Image*> images = row.GetComponentsInChildren<engine::Image>(true);
-  // The row's own picture is its background; the grade picture is the first one under it.
-  for (engine::Image* image : images) {
-    if (&image->GetGameObject() == &row) continue;
-    Extensions::SetImgSprite(*image, "UI/costume/avility_grade_" + std::to_string(ability.grade),
-                             false);
-    break;
-  }
 }
 
 void UIHelpShop::HelpStart() {

@@ -9,6 +9,9 @@
 #include "engine/Routine.h"
 #include "engine/Vector2.h"
 #include "ui/common/UIScrollView.h"
+#include "ui/costume/PopupCostume.h"
+#include "ui/costume/UIAbilityDP.h"
+#include "ui/costume/UICostumeListDP.h"
 
 namespace engine {
 class GameObject;
@@ -24,7 +27,6 @@ class CharacterCostume;
 class CostumeDataManager;
 class TutorialManager;
 class UIMenuButton;
-struct Costume_Ability;
 
 // The visiting help character's screen, opened by the HUD's help button and by a tap on the
 // help character: who it is, dressed in its three costumes, their income bonus and abilities,
@@ -40,7 +42,6 @@ class UIHelpShop : public UIScrollView {
   static constexpr double kOfferEndCoolSeconds = 1200;
   // The record's count once the offer is used up or has closed.
   static constexpr int kOfferAnswered = 2;
-  static constexpr std::string_view kAbilityTemplate = "UI/help_ability_pre";
 
   AddDataManager* addDataMgr = nullptr;
   TutorialManager* tutorialMgr = nullptr;
@@ -57,17 +58,16 @@ class UIHelpShop : public UIScrollView {
   engine::Ref<CharacterCostume> character;
   engine::Ref<engine::Image> emptyCharacter;
   engine::Ref<engine::Text> rate;
-  // One cell per costume; the parent of the first one holds them all. Each cell carries its
-  // own button, an icon (its first child image) and a level label.
-  std::vector<engine::Ref<engine::GameObject>> costumeDPs;
+  // One cell per costume; the parent of the first one holds them all.
+  std::vector<engine::Ref<UICostumeListDP>> costumeDPs;
   // The extension offer, with two texts.
   engine::Ref<engine::Image> expPanel2;
   engine::Ref<UIMenuButton> buttonRent;
   engine::Ref<UIMenuButton> buttonCancel;
   engine::Ref<UIMenuButton> buttonAdd;
-  // One ability row (a template): a grade picture "gradeImg" and a text "explain".
-  std::string_view abilityPre = kAbilityTemplate;
-  std::vector<engine::Ref<engine::GameObject>> listAbilityDP;
+  // One ability row: the costume pop-ups' row, made from its template.
+  std::string_view abilityPre = PopupCostume::kAbilityTemplate;
+  std::vector<engine::Ref<UIAbilityDP>> listAbilityDP;
   std::shared_ptr<Help_Character> helpCharacter;
   engine::RoutineHandle timeCoroutine;
 
@@ -93,7 +93,6 @@ class UIHelpShop : public UIScrollView {
   void RestartTimer(engine::Routine routine);
   void SetCostumes(int& bonus);
   void SetAbilities();
-  void FillAbility(engine::GameObject& row, const Costume_Ability& ability);
   engine::DateTime Now() const;
 };
 

@@ -1,7 +1,6 @@
 #include <string>
 
 #include "data/LanguageData.h"
-#include "economy/CostumeDataManager.h"
 #include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -13,6 +12,9 @@
 #include "stage/characters/CharacterCostume.h"
 #include "ui/common/UIBuild.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/costume/PopupCostume.h"
+#include "ui/costume/UICostumeBuilder.h"
+#include "ui/costume/UICostumeListDP.h"
 #include "ui/shop/UIHelpShop.h"
 
 namespace game {
@@ -28,43 +30,14 @@ constexpr int kCostumeCells = 3;
 // The costumes' area: the bonus and the cells right of the character, the abilities under both.
 constexpr Vector2 kHolder{920, 730};
 constexpr float kColumnX = 230;
-constexpr Vector2 kCellSize{170, 170};
-constexpr Vector2 kAbilityRow{900, 64};
 constexpr Vector2 kCharacterSize{360, 400};
 
-engine::Color GradeColor(int grade) {
-  return CostumeDataManager::GetColorByGrade(grade);
-}
-
-// The pictures the screen loads by path: the character's body and its placeholder, the
-// grade backs and marks, and every costume look's icon.
+// The pictures of the screen's own: the character's body and its placeholder, the clock.
 void RegisterPictures() {
   Palette::RegisterMark("UI/help_character", kCharacterSize, Kind::RoundedRect, Palette::kHeader,
                         "\u263A");
   Palette::RegisterMark("UI/help_empty", {240, 280}, Kind::RoundedRect, Palette::kButtonGray, "?");
   Palette::RegisterMark("UI/help_time", {64, 64}, Kind::Circle, Palette::kButtonBlue, "\u23F1");
-  for (int grade = 1; grade <= 6; ++grade) {
-    Palette::RegisterMark("UI/costume/back_grade_" + std::to_string(grade), kCellSize,
-                          Kind::RoundedRect, GradeColor(grade));
-    Palette::RegisterMark("UI/costume/avility_grade_" + std::to_string(grade), {48, 48},
-                          Kind::Circle, GradeColor(grade), std::to_string(grade));
-  }
-  if (CostumeDataManager* costumes = CostumeDataManager::CheckInstance()) {
-    for (const Costume_Info& info : costumes->listCostumeInfo) {
-      Palette::RegisterMark("UI/Costume/icon/" + info.img, {100, 100}, Kind::Circle,
-                            Palette::kPanel, "\u2702");
-    }
-  }
-}
-
-engine::GameObject* BuildAbilityRow(engine::World& /*world*/, engine::Transform* parent) {
-  if (parent == nullptr) return nullptr;
-  engine::RectTransform* row = ui::Row(*parent, "abilityPre", kAbilityRow);
-  ui::Icon(*row, "gradeImg", "UI/costume/avility_grade_1", Place::Left({48, 48}, 8));
-  engine::Text* explain = ui::Label(*row, "explain", "", Place::Left({800, 60}, 70),
-                                    Palette::kSmallSize, Palette::kText, true);
-  explain->SetAlignment(engine::Text::Alignment::Left);
-  return &row->GetGameObject();
 }
 
 // The dressed picture: the body with the screen layers of the three slots over it, each
@@ -85,26 +58,25 @@ CharacterCostume* BuildCharacter(engine::Transform& panel) {
   return costume;
 }
 
-// Until the costume cell lands, a cell is its grade back with the costume's icon and level.
-engine::GameObject* BuildCell(engine::Transform& holder, int i) {
-  engine::Image* cell =
-      ui::Icon(holder, "costumeDP_" + std::to_string(i), "UI/costume/back_grade_1",
-               Place::Top(kCellSize, 110, kColumnX + (static_cast<float>(i) - 1) * 175));
-  ui::Icon(cell->GetTransform(), "costumeImg", "", Place::Centre({120, 120}, {0, 8}))
-      ->GetGameObject()
-      .SetActive(true);
-  ui::Label(cell->GetTransform(), "level", "", Place::Bottom({160, 40}, 4), Palette::kSmallSize,
-            Palette::kText, true);
-  return &cell->GetGameObject();
+// The wardrobe's costume cell, centred in its place on the holder.
+UICostumeListDP* BuildCell(engine::Transform& holder, int i) {
+  engine::GameObject* go = BuildCostumeCell(holder.GetGameObject().GetWorld(), &holder);
+  go->SetName("costumeDP_" + std::to_string(i));
+  auto& rect = static_cast<engine::RectTransform&>(go->GetTransform());
+  rect.SetAnchorMin({0.5f, 1});
+  rect.SetAnchorMax({0.5f, 1});
+  rect.SetPivot({0.5f, 1});
+  rect.SetAnchoredPosition({kColumnX + (static_cast<float>(i) - 1) * 175, -110});
+  return go->GetComponent<UICostumeListDP>();
 }
 
 }  // namespace
 
 UIHelpShop* BuildUIHelpShop(engine::Transform& screens) {
   RegisterPictures();
-  if (!engine::Assets::HasTemplate(UIHelpShop::kAbilityTemplate)) {
-    engine::Assets::RegisterTemplate<StageTemplates::Builder>(
-        std::string(UIHelpShop::kAbilityTemplate), BuildAbilityRow);
+  if (!engine::Assets::HasTemplate(PopupCostume::kAbilityTemplate)) {
+    engine::Assets::RegisterTemplate<StageTemplates::Builder>(PopupCostume::kAbilityTemplate,
+                                                              BuildAbilityRow);
   }
   engine::RectTransform* root = ui::Node(screens, "UIHelpShop");
   ui::Dim(*root);
@@ -137,7 +109,7 @@ UIHelpShop* BuildUIHelpShop(engine::Transform& screens) {
   engine::Text* rate =
       ui::Label(bonus->GetTransform(), "rate", "", Place{{-16, 0}, {130, 70}, {1, 0.5f}, {1, 0.5f}},
                 Palette::kTitleSize, Palette::kButtonGreen, true);
-  std::vector<engine::Ref<engine::GameObject>> cells;
+  std::vector<engine::Ref<UICostumeListDP>> cells;
   for (int i = 0; i < kCostumeCells; ++i) cells.emplace_back(BuildCell(*column, i));
   ui::ListView(*column, "abilityList", Place::Top({kHolder.x, 220}, 500));
 
