@@ -663,4 +663,20 @@ void CostumeDataManager::GiveShopBag(int type, int qty) {
   Data()->UpdateUserBagData(std::move(bag));
 }
 
+std::optional<Item_Box_Data> CostumeDataManager::GetItemData(int boxNum) const {
+  long long total = 0;
+  for (const Item_Box_Data& item : listItemBox) {
+    if (item.box_num == boxNum && item.rate_point > 0) total += item.rate_point;
+  }
+  if (total <= 0 || total > std::numeric_limits<int>::max() - 1) return std::nullopt;
+  const int r = GetWorld().GetRandom().Range(1, static_cast<int>(total) + 1);
+  long long running = 0;
+  for (const Item_Box_Data& item : listItemBox) {
+    if (item.box_num != boxNum || item.rate_point <= 0) continue;
+    running += item.rate_point;
+    if (running >= r) return item;
+  }
+  return std::nullopt;
+}
+
 }  // namespace game

@@ -144,6 +144,9 @@ class CostumeDataManager : public Singleton<CostumeDataManager> {
   int GetPickPreCondition();
   // Adds bags to the saved stack of that type, making the stack when missing.
   void GiveShopBag(int type, int qty);
+  // One item of a box drawn by its weights, without granting it; none for a box without
+  // items or whose weights are all 0.
+  std::optional<Item_Box_Data> GetItemData(int boxNum) const;
 
  protected:
   void Awake() override;
