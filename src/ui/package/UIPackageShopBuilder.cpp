@@ -412,4 +412,9 @@ UIPackageShop* BuildUIPackageShop(engine::Transform& screens) {
   return shop;
 }
 
+engine::GameObject* BuildPackageRewardCell(engine::Transform& parent, std::string name,
+                                           const ui::Place& place) {
+  return RewardCell(parent, std::move(name), place);
+}
+
 }  // namespace game
