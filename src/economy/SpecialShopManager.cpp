@@ -136,7 +136,7 @@ std::shared_ptr<UserSpecialShop> SpecialShopManager::GetTodayShop() {
   if (data == nullptr || !data->all_data.user) return nullptr;
   std::shared_ptr<UserSpecialShop> today = data->GetDailyData<UserSpecialShop>();
   if (!today) {
-    engine::Log::Warning("Special shop: the save has no day record; today's is made");
+    engine::Log::Info("Special shop: the save has no day record; today's is made");
     today = std::make_shared<UserSpecialShop>();
     auto& daily = data->all_data.user->listDailyData;
     if (!daily) daily = MakeSaveList<DailyResetData>();

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "data/LanguageData.h"
+#include "economy/CostumeDataManager.h"
 #include "economy/SpecialShopManager.h"
+#include "engine/Assets.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
 #include "engine/RectTransform.h"
+#include "engine/Sprite.h"
 #include "engine/Text.h"
 #include "ui/common/UIBuild.h"
 #include "ui/common/UIMenuButton.h"
@@ -37,6 +41,17 @@ void RegisterPictures() {
   Palette::RegisterMark("UI/special_shop/synthesize", {56, 56}, Kind::Circle, Palette::kBadge, "!");
   Palette::RegisterMark("UI/special_shop/sale_tag", {150, 56}, Kind::RoundedRect,
                         Palette::kButtonRed);
+  // Reward cells name a costume's picture by the reward path, spelled in lower case; the
+  // wardrobe registered each one under its own spelling, which the cell takes over.
+  for (const Costume_Info& info : CostumeDataManager::getInstance()->listCostumeInfo) {
+    const std::string path = "UI/costume/icon/" + info.img;
+    if (engine::Assets::LoadSprite(path)) continue;
+    if (auto wardrobe = engine::Assets::LoadSprite("UI/Costume/icon/" + info.img)) {
+      engine::Sprite copy = *wardrobe;
+      copy.path = path;
+      engine::Assets::RegisterSprite(std::move(copy));
+    }
+  }
 }
 
 UISpecialShopDP* BuildCell(engine::Transform& grid, int k) {
@@ -50,14 +65,14 @@ UISpecialShopDP* BuildCell(engine::Transform& grid, int k) {
   engine::Transform& at = back->GetTransform();
   auto* dp = back->GetGameObject().AddComponent<UISpecialShopDP>();
 
-  engine::GameObject* reward = BuildPackageRewardCell(at, "rewardDP", Place::Top({260, 260}, 30));
+  engine::GameObject* reward = BuildPackageRewardCell(at, "rewardDP", Place::Top({240, 240}, 20));
   dp->rewardDP = reward->GetComponent<UIPackageRewardDP>();
-  dp->title = ui::Label(at, "title", "", Place::Top({400, 50}, 300), Palette::kBodySize,
+  dp->title = ui::Label(at, "title", "", Place::Top({410, 84}, 266), Palette::kSmallSize + 4,
                         Palette::kText, true);
-  dp->salePrice = ui::Label(at, "salePrice", "", Place::Top({400, 44}, 356), Palette::kSmallSize,
+  dp->salePrice = ui::Label(at, "salePrice", "", Place::Top({400, 40}, 352), Palette::kSmallSize,
                             Palette::kButtonGray);
   dp->buttonBuy =
-      ui::PriceButton(at, "buttonBuy", Place::Bottom({300, 100}, 30), /*gems=*/true, Look::Green);
+      ui::PriceButton(at, "buttonBuy", Place::Bottom({300, 100}, 24), /*gems=*/true, Look::Green);
 
   engine::Image* tag = ui::Icon(at, "saleTag", "UI/special_shop/sale_tag",
                                 Place{{12, -12}, {150, 56}, {0, 1}, {0, 1}});

@@ -25,6 +25,10 @@ namespace {
 
 using Shop = SpecialShopManager;
 
+// The price button's mark, at the size its builder gives the gem.
+constexpr engine::Vector2 kGemMark{50, 50};
+constexpr engine::Vector2 kVideoMark{60, 42};
+
 void Show(engine::Component* part, bool shown) {
   if (part != nullptr) part->GetGameObject().SetActive(shown);
 }
@@ -125,9 +129,9 @@ void UISpecialShopDP::SetDP(const SpecialShop& slot) {
   buy->SetText(shown);
   // The price mark: an ad for the free gems, gems for a gem price, none for the store.
   if (slot.rewardType == Shop::kRewardGem) {
-    buy->SetImage(ui::Palette::kVideoSprite, true);
+    buy->SetImage(ui::Palette::kVideoSprite, true, kVideoMark);
   } else {
-    buy->SetImage(ui::Palette::kGemSprite, true);
+    buy->SetImage(ui::Palette::kGemSprite, true, kGemMark);
   }
   if (auto* mark =
           Extensions::GetComponentInOnlyChildren<engine::Image>(buy->GetTransform(), true)) {
