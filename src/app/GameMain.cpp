@@ -28,9 +28,9 @@
 #include "scenes/HeadlessPlayer.h"
 #include "stage/StageManager.h"
 #include "tutorial/TutorialOverlay.h"
-#include "ui/option/UIAccountPrompt.h"
 #include "ui/UIMain.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/option/UIAccountPrompt.h"
 #include "ui/special/UISpecialReward.h"
 #include "ui/stage/UIStage.h"
 #ifdef ORVESSA_HAS_RENDER
@@ -82,6 +82,10 @@ int main(int argc, char** argv) {
   bool atPackageShop = false;
   app.add_flag("--package-shop", atPackageShop,
                "With --screenshot: the package shop, opened by a tap on the HUD after --minutes");
+  bool specialShop = false;
+  app.add_flag("--special-shop", specialShop,
+               "With --screenshot: the daily special shop, opened by a tap on the HUD after "
+               "--minutes");
   bool stageMap = false;
   app.add_flag("--stage-map", stageMap,
                "With --screenshot: the stage map shown over the stage after --minutes");
@@ -229,6 +233,16 @@ int main(int argc, char** argv) {
         finger.Advance(1.0);
       }
       if (atPackageShop) game::AutoPlayer::TapToPackageShop(world);
+      if (specialShop) {
+        game::StageManager* stage = game::StageManager::CheckInstance();
+        game::UIMain* hud = stage != nullptr ? stage->GetMainUI() : nullptr;
+        if (hud == nullptr || !hud->specialShop) {
+          throw std::runtime_error("no special-shop button on the HUD");
+        }
+        engine::UIDriver finger(world);
+        finger.Tap(hud->specialShop->GetGameObject());
+        finger.Advance(1.0);
+      }
       if (stageMap) {
         if (auto* map = world.FindObjectOfType<game::UIStage>(true)) {
           map->GetGameObject().SetActive(true);
