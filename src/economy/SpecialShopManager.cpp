@@ -168,6 +168,20 @@ std::shared_ptr<SpecialShop> SpecialShopManager::GetSlot(int idx) {
   return nullptr;
 }
 
+bool SpecialShopManager::IsOnSale(const SpecialShop& slot) const {
+  switch (slot.rewardType) {
+    case kRewardGem:
+    case kRewardBag:
+      return true;
+    case kRewardCostume:
+      return CostumeDataManager::getInstance()->GetCostumeDataByIdx(slot.rewardValue) != nullptr;
+    case kRewardPackage:
+      return PackageDataManager::getInstance()->GetPackageByNum(slot.rewardValue).has_value();
+    default:
+      return false;
+  }
+}
+
 int SpecialShopManager::ChargeOf(const SpecialShop& slot) {
   if (slot.price <= 0) return 0;
   const long long discounted =
@@ -200,8 +214,7 @@ SpecialShopManager::BuyResult SpecialShopManager::BuyShopItem(int idx) {
     }
     case kRewardBag:
     case kRewardCostume: {
-      if (slot->rewardType == kRewardCostume &&
-          CostumeDataManager::getInstance()->GetCostumeDataByIdx(slot->rewardValue) == nullptr) {
+      if (!IsOnSale(*slot)) {
         engine::Log::Error("Special shop slot {}: no costume row {}", idx, slot->rewardValue);
         return BuyResult::NoSlot;
       }

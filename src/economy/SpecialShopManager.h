@@ -62,6 +62,9 @@ class SpecialShopManager : public Singleton<SpecialShopManager> {
   // purchase), bags and costumes are paid in gems first, a package through the store.
   BuyResult BuyShopItem(int idx);
 
+  // Whether the slot has something to sell: a known reward whose costume or package row
+  // exists.
+  bool IsOnSale(const SpecialShop& slot) const;
   // The gems a slot charges: its price less its discount, rounded down to a whole gem.
   static int ChargeOf(const SpecialShop& slot);
   // Whether a saved slot list can be sold from: distinct slot numbers, no negative price,

@@ -276,6 +276,17 @@ TEST_F(SpecialShopTest, BrokenSlotsOfTodayAreMadeAnewAndSoundOnesKept) {
   Open();
   EXPECT_EQ(today->listSpecialShop, kept);
   EXPECT_TRUE(Gray(0));
+  Finger().Tap(hud->SpecialShopObj->buttonClose->GetGameObject());
+
+  // A slot whose costume the catalogue lacks sells nothing and shows no cell.
+  SetSlots({Slot(0, Shop::kRewardGem, 10, 0, 0), Slot(1, Shop::kRewardCostume, 99999, 60, 0)});
+  Open();
+  EXPECT_TRUE(Shown(&Cell(0)));
+  EXPECT_FALSE(Shown(&Cell(1)));
+  EXPECT_FALSE(Shown(&Cell(2))) << "no slot for it today";
+  SetGems(100);
+  EXPECT_EQ(Shop::getInstance()->BuyShopItem(1), Shop::BuyResult::NoSlot);
+  EXPECT_EQ(data->GetCurrentGem(), 100);
 }
 
 }  // namespace

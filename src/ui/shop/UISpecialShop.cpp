@@ -61,8 +61,11 @@ void UISpecialShop::SetDP() {
     UISpecialShopDP* cell = costumeDPs[k].Get();
     if (cell == nullptr) continue;
     const std::shared_ptr<SpecialShop> slot = k < slots ? (*today->listSpecialShop)[k] : nullptr;
-    cell->GetGameObject().SetActive(slot != nullptr);
-    if (slot) cell->SetDP(*slot);
+    // A slot whose row could not be made, or whose costume or package is gone, sells
+    // nothing and shows no cell.
+    const bool onSale = slot && spShopMgr != nullptr && spShopMgr->IsOnSale(*slot);
+    cell->GetGameObject().SetActive(onSale);
+    if (onSale) cell->SetDP(*slot);
   }
   UpdateGems();
 }
