@@ -97,6 +97,10 @@ int main(int argc, char** argv) {
   bool packageBought = false;
   app.add_flag("--package-bought", packageBought,
                "With --screenshot --package-info: the page's package bought, its result shown");
+  bool specialShop = false;
+  app.add_flag("--special-shop", specialShop,
+               "With --screenshot: the daily special shop, opened by a tap on the HUD after "
+               "--minutes");
   bool stageMap = false;
   app.add_flag("--stage-map", stageMap,
                "With --screenshot: the stage map shown over the stage after --minutes");
@@ -258,6 +262,16 @@ int main(int argc, char** argv) {
         game::TapToLocationPass(world);
       }
       if (packageInfoPage > 0) game::TapToPackageInfo(world, packageInfoPage, packageBought);
+      if (specialShop) {
+        game::StageManager* stage = game::StageManager::CheckInstance();
+        game::UIMain* hud = stage != nullptr ? stage->GetMainUI() : nullptr;
+        if (hud == nullptr || !hud->specialShop) {
+          throw std::runtime_error("no special-shop button on the HUD");
+        }
+        engine::UIDriver finger(world);
+        finger.Tap(hud->specialShop->GetGameObject());
+        finger.Advance(1.0);
+      }
       if (stageMap) {
         if (auto* map = world.FindObjectOfType<game::UIStage>(true)) {
           map->GetGameObject().SetActive(true);

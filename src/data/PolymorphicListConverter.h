@@ -24,7 +24,9 @@ struct SaveKind {
 // A saved list of records behind one base class. The text carries no type names: on
 // reading, each element becomes the first kind whose key it has (whatever that key's
 // value), and is then read with that record's own fields. Derived supplies `name` (the
-// base's name, for messages) and `kinds` (a tuple of SaveKind, in test order).
+// base's name, for messages) and `kinds` (a tuple of SaveKind, in test order), and may
+// supply `Unreadable(element)`: a fresh record standing for an element that does not read,
+// or null to fail the read.
 template <class Base, class Derived>
 class PolymorphicListConverter {
  public:
@@ -55,7 +57,18 @@ class PolymorphicListConverter {
     auto read = MakeSaveList<Base>();
     read->reserve(json.size());
     for (std::size_t i = 0; i < json.size(); ++i) {
-      read->push_back(ReadElement(json[i], path.Index(i)));
+      if constexpr (requires { Derived::Unreadable(json[i]); }) {
+        // A kind the derived list can do without is replaced rather than costing the save.
+        try {
+          read->push_back(ReadElement(json[i], path.Index(i)));
+        } catch (const std::exception&) {
+          std::shared_ptr<Base> replacement = Derived::Unreadable(json[i]);
+          if (!replacement) throw;
+          read->push_back(std::move(replacement));
+        }
+      } else {
+        read->push_back(ReadElement(json[i], path.Index(i)));
+      }
     }
     list = std::move(read);
   }

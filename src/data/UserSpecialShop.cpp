@@ -1,6 +1,7 @@
 #include "data/UserSpecialShop.h"
 
 #include "data/SaveEnvironment.h"
+#include "economy/SpecialShopManager.h"
 
 namespace game {
 
@@ -10,6 +11,10 @@ void UserSpecialShop::ResetData() {
   listSpecialShop = nullptr;
   dataTime = today;
   adReward = false;
+}
+
+void UserSpecialShop::ResetShopList() {
+  listSpecialShop = SpecialShopManager::getInstance()->MakeShopData();
 }
 
 }  // namespace game

@@ -16,6 +16,8 @@ class UserSpecialShop : public DailyResetData {
 
   // Drops the slots only on a new day, so resets repeated on one day keep the day's slots.
   void ResetData() override;
+  // Makes today's slots from the merchant table.
+  void ResetShopList();
 };
 
 }  // namespace game

@@ -688,7 +688,7 @@ CostumeDataManager::GachaResult CostumeDataManager::StartCostumeGacha(ShoppingBa
   return {std::move(item), bonus};
 }
 
-std::optional<Item_Box_Data> CostumeDataManager::GetItemData(int boxNum) {
+std::optional<Item_Box_Data> CostumeDataManager::GetItemData(int boxNum) const {
   std::int64_t total = 0;
   for (const Item_Box_Data& row : listItemBox) {
     if (row.box_num == boxNum && row.rate_point > 0) total += row.rate_point;

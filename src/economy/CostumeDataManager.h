@@ -145,6 +145,9 @@ class CostumeDataManager : public Singleton<CostumeDataManager> {
   int GetPickPreCondition();
   // Adds bags to the saved stack of that type, making the stack when missing.
   void GiveShopBag(int type, int qty);
+  // One item of a box drawn by its weights, without granting it and without the tutorial's
+  // costume; none for a box without items or whose weights are all 0.
+  std::optional<Item_Box_Data> GetItemData(int boxNum) const;
 
   // One opened bag: the item drawn (none when its box gave nothing) and whether it came
   // from the bag's bonus box.
@@ -159,8 +162,6 @@ class CostumeDataManager : public Singleton<CostumeDataManager> {
   // costume 19 (a box without it draws by weight). Empty, granting nothing, for a box with
   // no weight.
   std::optional<Item_Box_Data> StartGacha(int boxNum);
-  // The same weighted draw, without the tutorial's costume and without granting.
-  std::optional<Item_Box_Data> GetItemData(int boxNum);
 
  protected:
   void Awake() override;

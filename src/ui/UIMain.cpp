@@ -34,6 +34,7 @@
 #include "ui/shop/UIEfficient.h"
 #include "ui/shop/UIHelpShop.h"
 #include "ui/shop/UIManagement.h"
+#include "ui/shop/UISpecialShop.h"
 #include "ui/special/UISpecialReward.h"
 #include "ui/stage/UIStage.h"
 #include "ui/stage/UIUpgrade.h"
@@ -483,7 +484,7 @@ void UIMain::OpenHelpBoss() {
 bool UIMain::CheckActiveUI() const {
   return IsShown(ToyObj.Get()) || IsShown(CostumeObj.Get()) || IsShown(UpgradeObj.Get()) ||
          IsShown(StageObj.Get()) || IsShown(OptionObj.Get()) || IsShown(ShoppingBagObj.Get()) ||
-         IsShown(HelpBossObj.Get()) || IsShown(EfficientObj.Get());
+         IsShown(HelpBossObj.Get()) || IsShown(EfficientObj.Get()) || IsShown(SpecialShopObj.Get());
 }
 
 }  // namespace game

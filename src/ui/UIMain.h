@@ -34,6 +34,7 @@ class UIManagement;
 class UIMenuButton;
 class UIOption;
 class UIPackageShop;
+class UISpecialShop;
 class UIStage;
 class UIUpgrade;
 class UIUpgradeDP;
@@ -94,6 +95,9 @@ class UIMain : public UIBase {
   engine::Ref<UIHelpShop> HelpBossObj;
   engine::Ref<UIEfficient> EfficientObj;
   engine::Ref<UIPackageShop> PackageShopObj;
+  // The daily special shop: the button shows it (its purpose), no action of the HUD's.
+  engine::Ref<UIMenuButton> specialShop;
+  engine::Ref<UISpecialShop> SpecialShopObj;
   std::vector<engine::Ref<UIMenuButton>> directPackages;
   engine::Ref<engine::GameObject> efficientPool;
   engine::RoutineHandle effiCoroutine, moveCoroutine;

@@ -143,6 +143,16 @@ TEST_F(SaveReader, ReadsWhatTheFormatAllows) {
          ASSERT_EQ(d.user->costumes->size(), 1u);
          EXPECT_EQ((*d.user->costumes)[0]->costumeNum, 9);
        }},
+      {"a special-shop day that does not read is a fresh day, the rest of the save kept",
+       User(R"("CG":7,"DR":[{"FC":1},{"LS":[{"ID":true}],"DT":"2026-01-01T00:00:00"}])"),
+       [](const All_Data& d) {
+         EXPECT_EQ(d.user->currentGem, 7);
+         ASSERT_EQ(d.user->listDailyData->size(), 2u);
+         auto day = std::dynamic_pointer_cast<UserSpecialShop>((*d.user->listDailyData)[1]);
+         ASSERT_NE(day, nullptr);
+         EXPECT_EQ(day->listSpecialShop, nullptr);
+         EXPECT_EQ(day->dataTime, engine::DateTime());
+       }},
       {"integers at the edges of 32 bits, any enum value, numbers as floats",
        User(R"("CG":2147483647,"RG":-2147483648,"TD":[{"TT":42,"VL":3}])"),
        [](const All_Data& d) {
@@ -193,8 +203,6 @@ TEST_F(SaveReader, FailsWholeWithTheFormatsMessages) {
       {"string as a number", R"({"option":{"LG":1}})", "Expected string at path: option.LG"},
       {"record as a list", User(R"("HC":[])"), "Expected object at path: user.HC"},
       {"list as an object", User(R"("CS":{})"), "Expected array at path: user.CS"},
-      {"nested slot list", User(R"("DR":[{"LS":[{"ID":true}]}])"),
-       "Expected integer at path: user.DR[0].LS[0].ID"},
       {"root not an object", "[]", "Expected object at path: "},
       {"malformed text", R"({"user":)", "[json.exception.parse_error*"},
       {"trailing text", R"({} {})", "[json.exception.parse_error*"},

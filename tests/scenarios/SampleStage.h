@@ -32,8 +32,8 @@ class SampleStage {
  public:
   // Boots a new world; the stage scenes of the sample data are registered, the title is
   // left out, so the boot's first routine ends without replacing the stage.
-  DataManager* Start() {
-    data = h.Start();
+  DataManager* Start(engine::DateTime utcNow = DataManagerHarness::Morning()) {
+    data = h.Start(utcNow);
     engine::World& world = *h.world;
     for (int loc = 1; loc <= 2; ++loc) {
       for (int st = 1; st <= 7; ++st) {

@@ -33,6 +33,8 @@
 #include "ui/shop/UIHelpShop.h"
 #include "ui/shop/UIManagement.h"
 #include "ui/shop/UIManagementBuilder.h"
+#include "ui/shop/UISpecialShop.h"
+#include "ui/shop/UISpecialShopBuilder.h"
 #include "ui/special/UISpecialReward.h"
 #include "ui/stage/UIStage.h"
 #include "ui/stage/UIUpgrade.h"
@@ -92,6 +94,7 @@ void RegisterHudSprites() {
   Mark("UI/main_map", "\u2691");
   Mark("UI/main_option", "\u2699", Palette::kButtonGray);
   Mark("UI/main_shop", "\u2605", Palette::kButtonRed);
+  Mark("UI/main_special_shop", "%", Palette::kButtonRed);
   Mark("UI/main_efficient", "\u26A1", orange);
   Mark("UI/main_gift", "\u2605", Palette::kButtonGreen);
   Mark("UI/main_last", "\u2691", Palette::kButtonRed);
@@ -288,6 +291,9 @@ void BuildSideColumn(Transform& hud, UIMain& m) {
       .AddComponent<engine::ParticleSystem>();
   ui::Gauge(special, "gauge", Place::Bottom({130, 20}, 8), 1);
   m.specialReward.Get()->GetGameObject().SetActive(false);
+  m.specialShop =
+      HudButton(hud, "specialShop", {{-30, -340}, kSideButton, anchor, {1, 0.5f}},
+                {"UI/main_special_shop", LanguageData::LoadStr("special_shop"), false, Look::Red});
 
   // Left: the direct offers with the bag slot after them, and the bag button.
   for (int i = 0; i < kDirectOfferSlots; ++i) {
@@ -379,6 +385,8 @@ void BuildScreens(Transform& screens, UIMain& m) {
   m.HelpBossObj = BuildUIHelpShop(screens);
   m.EfficientObj = BuildUIEfficient(screens);
   m.PackageShopObj = BuildUIPackageShop(screens);
+  m.SpecialShopObj = BuildUISpecialShop(screens);
+  m.specialShop.Get()->SetPurpose(&m.SpecialShopObj.Get()->GetGameObject());
   BuildUISpecialReward(screens);
 }
 

@@ -18,7 +18,6 @@ class UIPackageShop;
 // The shop under the HUD's screens, hidden, and the package info host beside it; both are
 // handed to the stage manager.
 UIPackageShop* BuildUIPackageShop(engine::Transform& screens);
-
 // A reward cell (UIPackageRewardDP) under `parent`: frame, picture, caption and the
 // costume's badges; a tap opens the reward's info.
 engine::GameObject* BuildUIPackageRewardDP(engine::Transform& parent, std::string name,
