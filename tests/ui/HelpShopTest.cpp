@@ -1,8 +1,6 @@
 // The help character's screen, opened from the HUD and driven by taps on the simulated clock.
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -18,7 +16,6 @@
 #include "engine/FakeRewardedAds.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
-#include "engine/Log.h"
 #include "engine/RectTransform.h"
 #include "engine/Services.h"
 #include "engine/Text.h"
@@ -30,6 +27,8 @@
 #include "ui/UIMain.h"
 #include "ui/common/UIMenuButton.h"
 #include "ui/costume/UICostumeListDP.h"
+#include "ui/package/PopupRewardInfo.h"
+#include "ui/package/UIPackageInfo.h"
 #include "ui/shop/UIHelpShop.h"
 
 namespace game {
@@ -321,7 +320,7 @@ TEST_F(HelpShopTest, ARecordWithoutCostumesShowsThePlaceholderAndNoInvitation) {
   EXPECT_FALSE(Shown(shop));
 }
 
-TEST_F(HelpShopTest, ACostumeCellIsTheWardrobesCellAndATapAsksOnceForThatCostumesInfo) {
+TEST_F(HelpShopTest, ACostumeCellIsTheWardrobesCellAndATapOpensThatCostumesInfo) {
   Save(0, -10, 600);
   ASSERT_NO_FATAL_FAILURE(Enter());
   Open();
@@ -336,15 +335,16 @@ TEST_F(HelpShopTest, ACostumeCellIsTheWardrobesCellAndATapAsksOnceForThatCostume
             "UI/Costume/icon/" + costumes.GetCostumeInfo(2, 2).img);
   EXPECT_EQ(cell.currentCostume->level, 3);
 
-  engine::LogCapture log;
   Finger().Tap(cell.GetGameObject());
   const int idx = costumes.GetCostumeDataByNum(2, 2, 0)->idx;
-  int asked = 0;
-  for (const engine::LogEntry& entry : log.Entries()) {
-    asked += entry.message.find("Reward info") != std::string::npos ? 1 : 0;
-  }
-  EXPECT_EQ(asked, 1);
-  EXPECT_TRUE(log.Contains(fmt::format("Reward info 4 {} 3", idx)));
+  UIPackageInfo* host = StageManager::CheckInstance()->packageInfo.Get();
+  ASSERT_NE(host, nullptr);
+  const PopupRewardInfo* panel = host->GetComponentInChildren<PopupRewardInfo>(true);
+  ASSERT_NE(panel, nullptr);
+  EXPECT_TRUE(Shown(panel));
+  EXPECT_EQ(panel->rewardType, 4);
+  EXPECT_EQ(panel->rewardValue, idx);
+  EXPECT_EQ(panel->costumelevel, 3);
 }
 
 }  // namespace

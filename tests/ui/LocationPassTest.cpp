@@ -36,6 +36,8 @@
 namespace game {
 namespace {
 
+using testing::CloseMessageBox;
+using testing::DismissPurchaseResult;
 using testing::Shown;
 using testing::ShownText;
 
@@ -307,6 +309,7 @@ TEST_F(LocationPassTest, ThePremiumTrackIsBoughtThroughTheStoreAndThenPaysItsOpe
   ASSERT_EQ(store->Waiting(), 1u);
   store->Cancel();
   EXPECT_FALSE(data->GetUserPassData(1)->isPremium);
+  CloseMessageBox(*h.world);
   OpenTrack(0);
   Finger().Tap(buy->GetGameObject());
   EXPECT_TRUE(Shown(Cell(0).premiumLock.Get()));
@@ -322,6 +325,7 @@ TEST_F(LocationPassTest, ThePremiumTrackIsBoughtThroughTheStoreAndThenPaysItsOpe
   ASSERT_TRUE(store->ReplayLast());
   EXPECT_EQ(data->all_data.user->listPackageBuy->size(), 1u);
   EXPECT_EQ(Gems(), gems);
+  DismissPurchaseResult(*h.world, *StageManager::CheckInstance()->packageInfo.Get());
 
   // Reopened, the track sells nothing more and pays stages 2 and 3 on the premium track.
   OpenTrack(0);
@@ -345,6 +349,7 @@ TEST_F(LocationPassTest, APassMadePremiumByAnotherPackageOrWithoutItsPackageSell
   const Package_Data starter = *packages.GetPackageData(3);
   ASSERT_TRUE(stage->packageInfo->GrantPackage(starter, true, "t-1"));
   ASSERT_TRUE(data->GetUserPassData(1)->isPremium);
+  DismissPurchaseResult(*h.world, *stage->packageInfo.Get());
   OpenPass();
   OpenTrack(0);
   EXPECT_FALSE(Shown(Track()->buttonBuy.Get()));

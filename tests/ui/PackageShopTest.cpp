@@ -34,6 +34,8 @@
 namespace game {
 namespace {
 
+using testing::CloseMessageBox;
+using testing::DismissPurchaseResult;
 using testing::Shown;
 using testing::ShownText;
 
@@ -66,24 +68,8 @@ class PackageShopTest : public ::testing::Test, protected testing::SampleStage {
     return dynamic_cast<engine::RectTransform&>(c->GetTransform());
   }
   UIGemPackageDP& GemCell(int i) const { return *shop->uiGemPackage->listDP[i].Get(); }
-  // The message box's only button.
-  void CloseBox() {
-    CommonPopupBase* box = CommonPopupBase::CheckInstance();
-    ASSERT_NE(box, nullptr);
-    ASSERT_TRUE(box->IsShown());
-    Finger().Tap(box->buttonConfirm->GetGameObject());
-    Finger().Advance(0.1);
-  }
-  // The result of a grant, and the alert its confirm leads to, put away.
-  void DismissResult() {
-    UIPackageInfo* info = stage->packageInfo.Get();
-    ASSERT_TRUE(Shown(info->resultPopup.Get()));
-    Finger().Tap(info->resultPopup->buttonConfirm->GetGameObject());
-    ASSERT_TRUE(Shown(info->alertPopup.Get()));
-    Finger().Tap(info->alertPopup->buttonClose->GetGameObject());
-    Finger().Advance(0.1);
-    EXPECT_FALSE(info->CheckActiveUI());
-  }
+  void CloseBox() { CloseMessageBox(*h.world); }
+  void DismissResult() { DismissPurchaseResult(*h.world, *stage->packageInfo.Get()); }
   void GiveGranted(int packageNum) {
     auto record = std::make_shared<Package_Buy_Data>();
     record->packageNum = packageNum;

@@ -20,6 +20,9 @@
 #include "ui/common/CommonPopupBase.h"
 #include "ui/common/UIBuild.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/package/PopupPackageAlert.h"
+#include "ui/package/PopupPackageResult.h"
+#include "ui/package/UIPackageInfo.h"
 
 // Reading screens as a player reads them, for tests that drive them with engine::UIDriver.
 namespace game::testing {
@@ -50,6 +53,27 @@ struct BoxView {
   }
   bool CloseShown() const { return Shown(box.buttonClose.Get()); }
 };
+
+// The message box's only button tapped, as a player puts a notice away.
+inline void CloseMessageBox(engine::World& world) {
+  CommonPopupBase* box = CommonPopupBase::CheckInstance();
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(box->IsShown());
+  engine::UIDriver finger(world);
+  finger.Tap(box->buttonConfirm->GetGameObject());
+  finger.Advance(0.1);
+}
+
+// A purchase's result, and the alert its confirm leads to, put away.
+inline void DismissPurchaseResult(engine::World& world, const UIPackageInfo& info) {
+  ASSERT_TRUE(Shown(info.resultPopup.Get()));
+  engine::UIDriver finger(world);
+  finger.Tap(info.resultPopup->buttonConfirm->GetGameObject());
+  ASSERT_TRUE(Shown(info.alertPopup.Get()));
+  finger.Tap(info.alertPopup->buttonClose->GetGameObject());
+  finger.Advance(0.1);
+  EXPECT_FALSE(info.CheckActiveUI());
+}
 
 // A fresh world on a 1080 x 1920 screen with the first scene's sound manager on recording
 // audio, a canvas above every other for the widgets under test, and a UI driver. The data

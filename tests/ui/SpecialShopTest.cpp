@@ -34,6 +34,8 @@
 namespace game {
 namespace {
 
+using testing::CloseMessageBox;
+using testing::DismissPurchaseResult;
 using testing::Shown;
 using testing::ShownText;
 using Shop = SpecialShopManager;
@@ -228,6 +230,7 @@ TEST_F(SpecialShopTest, ThePackageIsBoughtThroughTheStoreAndOnlyAPaidOneCounts) 
   Finger().Advance(0.1);
   EXPECT_FALSE(Saved(1).isBuy);
   EXPECT_FALSE(Gray(1));
+  CloseMessageBox(*h.world);
 
   Buy(1);
   ASSERT_TRUE(store->Pay());
@@ -238,6 +241,7 @@ TEST_F(SpecialShopTest, ThePackageIsBoughtThroughTheStoreAndOnlyAPaidOneCounts) 
   ASSERT_EQ(data->all_data.user->listPackageBuy->size(), 1u);
   EXPECT_EQ(data->all_data.user->listPackageBuy->front()->packageNum, 2);
   EXPECT_TRUE(data->all_data.user->listPackageBuy->front()->isBenefit);
+  DismissPurchaseResult(*h.world, *StageManager::CheckInstance()->packageInfo.Get());
   Buy(1);
   EXPECT_EQ(store->Waiting(), 0u) << "a bought package slot asks the store no more";
 }

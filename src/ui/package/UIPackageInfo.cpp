@@ -43,6 +43,7 @@ void UIPackageInfo::OpenDP(int type) {
       engine::Log::Error("Package page {} has no package row: not opened", type);
       return;
     }
+    ComeForward();
     page->GetGameObject().SetActive(true);
     return;
   }
@@ -56,13 +57,24 @@ void UIPackageInfo::OpenResult(const std::vector<Package_list>& boxData,
   PopupPackageResult* result = resultPopup.Get();
   if (result == nullptr) return;
   result->SetData(boxData, buyData);
+  ComeForward();
   // Shown again when it already was, so that it lists this grant.
   result->GetGameObject().SetActive(false);
   result->GetGameObject().SetActive(true);
 }
 
 void UIPackageInfo::OpenAlert() {
-  if (PopupPackageAlert* alert = alertPopup.Get()) alert->GetGameObject().SetActive(true);
+  PopupPackageAlert* alert = alertPopup.Get();
+  if (alert == nullptr) return;
+  ComeForward();
+  alert->GetGameObject().SetActive(true);
+}
+
+void UIPackageInfo::ComeForward() {
+  // Other screens than the package shop sell packages and show rewards (the daily special
+  // shop, the location pass, the help character's screen); whichever is open, the page or
+  // pop-up must lie above it, or its buttons could not be reached.
+  GetTransform().SetAsLastSibling();
 }
 
 PopupRewardInfo* UIPackageInfo::RewardInfo() const {
@@ -76,6 +88,7 @@ void UIPackageInfo::OpenRewardInfo(int type, int value, int level) {
     return;
   }
   info->SetData(type, value, level);
+  ComeForward();
   info->GetGameObject().SetActive(false);
   info->GetGameObject().SetActive(true);
 }

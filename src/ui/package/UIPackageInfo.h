@@ -60,6 +60,7 @@ class UIPackageInfo : public UIBase {
 
  private:
   PopupRewardInfo* RewardInfo() const;
+  void ComeForward();
   static void TellNotBought(bool cancelled);
   // Paid, but the package could not be given (a broken table row).
   static void TellNotGranted();
