@@ -61,12 +61,13 @@ class PackageDataManager : public Singleton<PackageDataManager> {
   // The featured package of a best-offer group: of this platform, on sale now, by its sort
   // number, the first not sold out whose preceding packages are bought; null when none.
   std::shared_ptr<Package_Data> GetDirectPackageByEps(int groupType) const;
+  // True when the package's granted purchases reached its purchase limit (0: no limit).
+  bool SoldOut(const Package_Data& package) const;
 
  protected:
   void Awake() override;
 
  private:
-  bool SoldOut(const Package_Data& package) const;
   bool PreconditionsMet(const Package_Data& package) const;
 };
 

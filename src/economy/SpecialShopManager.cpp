@@ -175,8 +175,13 @@ bool SpecialShopManager::IsOnSale(const SpecialShop& slot) const {
       return true;
     case kRewardCostume:
       return CostumeDataManager::getInstance()->GetCostumeDataByIdx(slot.rewardValue) != nullptr;
-    case kRewardPackage:
-      return PackageDataManager::getInstance()->GetPackageByNum(slot.rewardValue).has_value();
+    case kRewardPackage: {
+      const PackageDataManager* packages = PackageDataManager::getInstance();
+      const std::optional<Package_Data> package = packages->GetPackageByNum(slot.rewardValue);
+      // Bought to its limit elsewhere, the package is no longer for sale here; bought here,
+      // the slot still shows, as bought.
+      return package && (slot.isBuy || !packages->SoldOut(*package));
+    }
     default:
       return false;
   }
@@ -263,6 +268,10 @@ SpecialShopManager::BuyResult SpecialShopManager::BuyPackage(
   UIPackageInfo* info = stage != nullptr ? stage->packageInfo.Get() : nullptr;
   if (!package || info == nullptr) {
     engine::Log::Error("Special shop: package {} cannot be sold here", slot->rewardValue);
+    return BuyResult::Unavailable;
+  }
+  if (packages->SoldOut(*package)) {
+    engine::Log::Warning("Special shop: package {} is bought to its limit", slot->rewardValue);
     return BuyResult::Unavailable;
   }
   pendingPackage_ = PendingPackage{slot, package->platform_share_num,

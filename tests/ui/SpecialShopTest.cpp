@@ -8,6 +8,7 @@
 #include "core/Extensions.h"
 #include "data/DataManager.h"
 #include "data/LanguageData.h"
+#include "data/Package_Buy_Data.h"
 #include "data/ShoppingBag.h"
 #include "data/UserSpecialShop.h"
 #include "economy/AdManager.h"
@@ -244,6 +245,19 @@ TEST_F(SpecialShopTest, ThePackageIsBoughtThroughTheStoreAndOnlyAPaidOneCounts) 
   DismissPurchaseResult(*h.world, *StageManager::CheckInstance()->packageInfo.Get());
   Buy(1);
   EXPECT_EQ(store->Waiting(), 0u) << "a bought package slot asks the store no more";
+}
+
+TEST_F(SpecialShopTest, APackageBoughtToItsLimitElsewhereIsNotOfferedNorSold) {
+  auto record = std::make_shared<Package_Buy_Data>();
+  record->packageNum = 2;
+  record->rewardCheck = true;
+  data->SetUserPackage(record);
+  Open();
+  EXPECT_FALSE(Shown(&Cell(1)));
+  EXPECT_TRUE(Shown(&Cell(2)));
+  EXPECT_EQ(Shop::getInstance()->BuyShopItem(1), Shop::BuyResult::Unavailable);
+  EXPECT_EQ(store->Waiting(), 0u);
+  EXPECT_FALSE(Saved(1).isBuy);
 }
 
 TEST_F(SpecialShopTest, MidnightRenewsTheSlotsWhileTheShopIsShown) {
