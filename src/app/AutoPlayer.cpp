@@ -191,10 +191,8 @@ void AutoPlayer::TapToUpgradeList(engine::World& world) {
   finger.Advance(1.0);
 }
 
-namespace {
-
-void TapHudButton(engine::World& world, engine::Ref<UIMenuButton> UIMain::*field,
-                  const char* what) {
+UIMain& AutoPlayer::TapHudButton(engine::World& world, engine::Ref<UIMenuButton> UIMain::*field,
+                                 const char* what, double seconds) {
   StageManager* stage = StageManager::CheckInstance();
   UIMain* hud = stage != nullptr ? stage->GetMainUI() : nullptr;
   UIMenuButton* button = hud != nullptr ? (hud->*field).Get() : nullptr;
@@ -203,10 +201,9 @@ void TapHudButton(engine::World& world, engine::Ref<UIMenuButton> UIMain::*field
   }
   engine::UIDriver finger(world);
   finger.Tap(button->GetGameObject());
-  finger.Advance(1.0);
+  finger.Advance(seconds);
+  return *hud;
 }
-
-}  // namespace
 
 void AutoPlayer::TapToToys(engine::World& world) {
   TapHudButton(world, &UIMain::Toy, "toy");
@@ -218,6 +215,10 @@ void AutoPlayer::TapToBoostShop(engine::World& world) {
 
 void AutoPlayer::TapToPackageShop(engine::World& world) {
   TapHudButton(world, &UIMain::packageShop, "shop");
+}
+
+void AutoPlayer::TapToSpecialShop(engine::World& world) {
+  TapHudButton(world, &UIMain::specialShop, "special-shop");
 }
 
 std::vector<AutoPurchase> AutoPlayer::Offers() const {

@@ -25,6 +25,7 @@ class Cover_Button;
 class Interect_Object;
 class StageManager;
 class UIMain;
+class UIMenuButton;
 class UISpecialReward;
 
 // One thing the money can buy on the floor, at the price the player would be asked.
@@ -107,6 +108,12 @@ class AutoPlayer {
   static void TapToBoostShop(engine::World& world);
   // Opens the package shop with a tap on the HUD's shop button, as the player does.
   static void TapToPackageShop(engine::World& world);
+  // Opens the daily special shop with a tap on its HUD button.
+  static void TapToSpecialShop(engine::World& world);
+  // A tap on one of the HUD's buttons, then `seconds` of play; the HUD. Throws
+  // std::runtime_error naming `what` when the HUD does not show that button.
+  static UIMain& TapHudButton(engine::World& world, engine::Ref<UIMenuButton> UIMain::*field,
+                              const char* what, double seconds = 1.0);
 
   // What the open stage offers now; empty without one.
   std::vector<AutoPurchase> Offers() const;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/AutoPlayer.h"
 #include "data/DataManager.h"
 #include "economy/CostumeDataManager.h"
 #include "engine/GameObject.h"
@@ -18,12 +19,6 @@
 namespace game {
 
 void TapToCostumes(engine::World& world) {
-  StageManager* stage = StageManager::CheckInstance();
-  UIMain* hud = stage != nullptr ? stage->GetMainUI() : nullptr;
-  UIMenuButton* button = hud != nullptr ? hud->Costume.Get() : nullptr;
-  if (button == nullptr || !button->GetGameObject().ActiveInHierarchy()) {
-    throw std::runtime_error("the HUD shows no costume button");
-  }
   DataManager* data = DataManager::CheckInstance();
   SaveList<Costume> spare =
       data != nullptr ? data->GetUserDataList<Costume>([](const Costume& c) { return !c.isEquip; })
@@ -34,9 +29,8 @@ void TapToCostumes(engine::World& world) {
     CostumeDataManager* costumes = CostumeDataManager::getInstance();
     for (int idx : {1, 2, 2, 3, 28, 9, 14}) costumes->GiveCostume(idx);
   }
+  UIMain* hud = &AutoPlayer::TapHudButton(world, &UIMain::Costume, "costume", 0.5);
   engine::UIDriver finger(world);
-  finger.Tap(button->GetGameObject());
-  finger.Advance(0.5);
   UICostume* screen = hud->CostumeObj.Get();
   UICostumeList* list = screen != nullptr ? screen->costumeList.Get() : nullptr;
   if (list == nullptr || list->listDP.empty() || !list->listDP.front()) {

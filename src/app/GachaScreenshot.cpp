@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/AutoPlayer.h"
 #include "data/DataManager.h"
 #include "economy/CostumeDataManager.h"
 #include "engine/GameObject.h"
@@ -31,13 +32,7 @@ void TapToGacha(engine::World& world) {
     CostumeDataManager::getInstance()->GiveShopBag(kBonusBag, kBags);
     hud->UpdateMainUI();
   }
-  UIMenuButton* button = hud->shoppingBag.Get();
-  if (button == nullptr || !button->GetGameObject().ActiveInHierarchy()) {
-    throw std::runtime_error("the HUD shows no bag button");
-  }
-  engine::UIDriver finger(world);
-  finger.Tap(button->GetGameObject());
-  finger.Advance(kRevealSeconds);
+  AutoPlayer::TapHudButton(world, &UIMain::shoppingBag, "bag", kRevealSeconds);
   UIGacha* screen = hud->ShoppingBagObj.Get();
   if (screen == nullptr || !screen->GetGameObject().ActiveInHierarchy()) {
     throw std::runtime_error("the bag button opened no bag");

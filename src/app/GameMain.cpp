@@ -24,7 +24,6 @@
 #include "engine/Screen.h"
 #include "engine/Services.h"
 #include "engine/TimeSpan.h"
-#include "engine/UIDriver.h"
 #include "engine/World.h"
 #include "netlib/common/ProtocolKeys.h"
 #include "scenes/GameScenes.h"
@@ -242,36 +241,19 @@ int main(int argc, char** argv) {
         if (!game::SpotlightFirstTable(world)) throw std::runtime_error("no table to spotlight");
         world.Advance(1);
       }
+      // The picture's taps are a player's own from here: the auto-player would shut the
+      // screens they open.
+      if (game::AutoPlayer* player = session.GetAutoPlayer()) player->paused = true;
       if (atStation) game::AutoPlayer::TapToStationPopup(world);
       if (atUpgrades) game::AutoPlayer::TapToUpgradeList(world);
       if (atToys) game::AutoPlayer::TapToToys(world);
       if (atBoostShop) game::AutoPlayer::TapToBoostShop(world);
       if (atOptions) game::CloudRun::TapToOptions(world, accountPrompt);
-      if (helpShop) {
-        game::StageManager* stage = game::StageManager::CheckInstance();
-        game::UIMain* hud = stage != nullptr ? stage->GetMainUI() : nullptr;
-        if (hud == nullptr || !hud->helpBoss) throw std::runtime_error("no help button on the HUD");
-        engine::UIDriver finger(world);
-        finger.Tap(hud->helpBoss->GetGameObject());
-        finger.Advance(1.0);
-      }
+      if (helpShop) game::AutoPlayer::TapHudButton(world, &game::UIMain::helpBoss, "help");
       if (atPackageShop) game::AutoPlayer::TapToPackageShop(world);
-      if (atLocationPass) {
-        // The auto-player shuts a map and a pass that it finds open.
-        if (game::AutoPlayer* player = session.GetAutoPlayer()) player->paused = true;
-        game::TapToLocationPass(world);
-      }
+      if (atLocationPass) game::TapToLocationPass(world);
       if (packageInfoPage > 0) game::TapToPackageInfo(world, packageInfoPage, packageBought);
-      if (specialShop) {
-        game::StageManager* stage = game::StageManager::CheckInstance();
-        game::UIMain* hud = stage != nullptr ? stage->GetMainUI() : nullptr;
-        if (hud == nullptr || !hud->specialShop) {
-          throw std::runtime_error("no special-shop button on the HUD");
-        }
-        engine::UIDriver finger(world);
-        finger.Tap(hud->specialShop->GetGameObject());
-        finger.Advance(1.0);
-      }
+      if (specialShop) game::AutoPlayer::TapToSpecialShop(world);
       if (stageMap) {
         if (auto* map = world.FindObjectOfType<game::UIStage>(true)) {
           map->GetGameObject().SetActive(true);

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/AutoPlayer.h"
 #include "data/DataManager.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -17,15 +18,8 @@
 namespace game {
 
 void TapToLocationPass(engine::World& world) {
-  StageManager* stage = StageManager::CheckInstance();
-  UIMain* hud = stage != nullptr ? stage->GetMainUI() : nullptr;
-  UIMenuButton* stageButton = hud != nullptr ? hud->StageInfo.Get() : nullptr;
-  if (stageButton == nullptr || !stageButton->GetGameObject().ActiveInHierarchy()) {
-    throw std::runtime_error("the HUD shows no stage button");
-  }
+  UIMain* hud = &AutoPlayer::TapHudButton(world, &UIMain::StageInfo, "stage", 0.5);
   engine::UIDriver finger(world);
-  finger.Tap(stageButton->GetGameObject());
-  finger.Advance(0.5);
   UIStage* map = hud->StageObj.Get();
   if (map == nullptr || map->passButton.Get() == nullptr) {
     throw std::runtime_error("the stage map has no pass button");
