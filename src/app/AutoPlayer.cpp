@@ -35,6 +35,7 @@
 #include "ui/shop/UIManagement.h"
 #include "ui/special/UIReview.h"
 #include "ui/special/UISpecial.h"
+#include "ui/special/UISpecialBase.h"
 #include "ui/special/UISpecialReward.h"
 #include "ui/special/UISubscribe.h"
 #include "ui/stage/PopupMenu.h"
@@ -88,6 +89,9 @@ AutoPlayer::~AutoPlayer() {
 void AutoPlayer::Step() {
   tapper_.Step();
   if (paused) return;
+  const bool held = TutorialHolds();
+  if (stepHeld_ && !held) stepLetGo_ = true;
+  stepHeld_ = held;
   if (!Busy() && PlayTutorial()) return;
   if (Busy()) {
     RunPlan();
@@ -270,11 +274,15 @@ void AutoPlayer::Act() {
     stage->OpenStage();
     Print("opened the stage");
   }
+  // A step may let go with its screen still open (the wardrobe once its costume's pop-up is
+  // shut, the boost shop after its item is used): a player shuts it before playing on, and
+  // its dim would take every tap on the floor.
+  if (!TutorialHolds() && (shops || stepLetGo_)) {
+    if (CloseOpenScreen(*stage)) return;
+    stepLetGo_ = false;
+  }
   // While a step holds the player, only the stage's own cards are played.
   if (TutorialHolds() || !shops) return;
-  // A step may let go with its screen still open (the boost shop after its item is used),
-  // and the screen's dim would take every tap on the floor.
-  if (CloseOpenScreen(*stage)) return;
   CollectTips(*stage);
   if (OpenCovers(*stage)) return;
   const std::vector<AutoPurchase> offers = Offers();
@@ -542,6 +550,18 @@ bool AutoPlayer::PlayScreens(StageManager& stage) {
       return true;
     }
   }
+  if (UISpecial* host = stage.specialUI.Get()) {
+    // The seventh stage of a location ends at the end-of-location notice, not a clear: it is
+    // put away once, and the stage is played on without its clear button.
+    const UISpecialBase* notice = host->stageAlertUI.Get();
+    if (notice != nullptr && notice->GetGameObject().ActiveInHierarchy()) {
+      endOfLocation_ = &stage;
+      if (UIMenuButton* confirm = notice->buttonConfirm.Get()) {
+        TapButton(confirm->GetGameObject(), "the end-of-location notice's button");
+      }
+      return true;
+    }
+  }
   if (stage.IsCleared()) return true;
   UIStage* map = world_.FindObjectOfType<UIStage>(true);
   if (!TutorialHolds() && map != nullptr && stage.Enabled() &&
@@ -557,15 +577,20 @@ bool AutoPlayer::PlayScreens(StageManager& stage) {
         return true;
       }
     }
-    // A map a step opened before the goal is reached has nothing to clear yet.
+    // A map a step opened before the goal is reached has nothing to clear yet, nor has the
+    // map of a location's end.
     if (UIMenuButton* close = map->closeButton.Get();
-        close != nullptr && (passClosed_ || !stage.IsGoalReached())) {
+        close != nullptr &&
+        (passClosed_ || !stage.IsGoalReached() || endOfLocation_.Get() == &stage)) {
       passClosed_ = false;
       TapButton(close->GetGameObject(), "the close button of the stage map");
       return true;
     }
   }
-  if (!stage.Enabled() || !stage.IsGoalReached() || map == nullptr) return false;
+  if (!stage.Enabled() || !stage.IsGoalReached() || map == nullptr ||
+      endOfLocation_.Get() == &stage) {
+    return false;
+  }
   // A screen left open over the HUD is closed first.
   if (!map->GetGameObject().ActiveInHierarchy() && CloseOpenScreen(stage)) return true;
   if (!map->GetGameObject().ActiveInHierarchy()) {

@@ -176,8 +176,13 @@ class AutoPlayer {
   // cleared.
   std::string clearing_;
   engine::Ref<StageManager> clearedBy_;
+  // The stage whose clear ended at the end-of-location notice.
+  engine::Ref<StageManager> endOfLocation_;
   // The location pass was shut between steps: the stage map it was opened from goes next.
   bool passClosed_ = false;
+  // A step was held last frame, and one that has let go since may have left its screen open.
+  bool stepHeld_ = false;
+  bool stepLetGo_ = false;
   // The timed special reward shown to this player: its receive button was tapped once.
   engine::Ref<UISpecialReward> offerTried_;
   // The tutorial's last lit target tapped, the spotlight it was lit by and when.

@@ -10,6 +10,7 @@
 #include "tutorial/TutorialManager.h"
 #include "ui/UIMain.h"
 #include "ui/common/UIMenuButton.h"
+#include "ui/costume/PopupCostume.h"
 #include "ui/costume/UICostume.h"
 #include "ui/package/UIGacha.h"
 #include "ui/package/UIPackageShop.h"
@@ -155,17 +156,21 @@ void TutorialSlots::Fill(TutorialManager& tutorial, engine::World& world, int lo
       set(2, hud->ShoppingBagObj ? Of(hud->ShoppingBagObj.Get()->confirm) : nullptr);
       set(3, Of(hud->Costume));
       set(4, Of(hud->CostumeObj));
-      // The costume list's first cell and its pop-up come with the costume screen; until
-      // then its panel and the screen itself stand in for them.
-      set(5, PanelOf(hud->CostumeObj));
-      set(6, Of(hud->CostumeObj));
-      set(7, CloseOf(hud->CostumeObj));
+      // Slot 5, the wardrobe's first costume cell, is written by the costume list once the
+      // player owns a costume; the step then lights the costume's pop-up and its close button.
+      {
+        const UICostume* wardrobe = hud->CostumeObj.Get();
+        const engine::Ref<PopupCostume> popup =
+            wardrobe != nullptr ? wardrobe->equipPopup : engine::Ref<PopupCostume>();
+        set(6, Of(popup));
+        set(7, CloseOf(popup));
+        set(13, PanelOf(popup));
+      }
       set(8, listClose);
       set(9, Of(hud->UpgradeObj));
       set(10, Of(hud->helpBoss));
       set(11, Of(hud->HelpBossObj));
       set(12, CloseOf(hud->HelpBossObj));
-      set(13, PanelOf(hud->CostumeObj));
       // The help character's costume cells, which the step's words are about.
       if (const UIHelpShop* help = hud->HelpBossObj.Get(); help && !help->costumeDPs.empty()) {
         set(14, ParentOf(Of(help->costumeDPs.front())));

@@ -168,6 +168,8 @@ class Coach {
     UIMain* hud = stage.GetMainUI();
     UIUpgrade* list = hud != nullptr ? hud->UpgradeObj.Get() : nullptr;
     if (list == nullptr) return;
+    // A screen a step left open is shut by the pupil before the list can be reached.
+    if (Shown(hud->CostumeObj.Get())) return;
     list->GetGameObject().SetActive(true);
     for (const auto& up : *orders.listUpgradeData) {
       const auto bought =
@@ -355,6 +357,10 @@ TEST_F(TutorialScenario, ANewPlayerIsTakenFromStepZeroToNineteenByTappingOnlyWha
   EXPECT_EQ(World().ActiveSceneName(), "Stage_1_7");
   // Step 17 went through the map's pass button and the pass, which the pupil then shut.
   EXPECT_EQ(Count("the close button of the location pass"), 1);
+  // Step 10 went through the wardrobe's first costume and its pop-up, and the pupil shut the
+  // wardrobe the step left open.
+  EXPECT_EQ(Count("tapped the lit costume_dp"), 1);
+  EXPECT_EQ(Count("tapped the close button of UICostume"), 1);
 
   // Every step from 0 to 18 but the two empty ones ran its script, and the HUD was checked
   // between the steps.
