@@ -196,8 +196,16 @@ int main(int argc, char** argv) {
       game::HeadlessSession session(run);
       game::CloudRun cloud(session.GetWorld(), printLine);
       if (!session.Boot()) throw std::runtime_error("no stage opened");
+      // The auto-player's turns would put away the options screen the cloud steps drive.
+      game::AutoPlayer* player = session.GetAutoPlayer();
+      const auto hold = [player](bool paused) {
+        if (player != nullptr) player->paused = paused;
+      };
+      hold(true);
       bool ok = !signIn || cloud.SignIn();
+      hold(false);
       if (ok && minutesOption->count() > 0) session.Play(minutes);
+      hold(true);
       if (ok && cloudSave) ok = cloud.Save();
       if (ok && cloudLoad) ok = cloud.Load();
       steps = ok ? 0 : 2;
