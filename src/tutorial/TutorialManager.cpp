@@ -203,8 +203,13 @@ void TutorialManager::SetGuideTarget(engine::Transform* target, bool isActive) {
   if (target != nullptr) {
     finger->SetPivot({0.5f, 0.5f});
     engine::Vector3 p = target->Position();
-    if (auto* rect = dynamic_cast<engine::RectTransform*>(target))
-      p.y += rect->SizeDelta().y * 0.5f;
+    // The middle of the top edge, from the corners: a stretched rectangle's size delta is not
+    // its size, and neither is one seen through a scaled canvas.
+    if (auto* rect = dynamic_cast<engine::RectTransform*>(target)) {
+      const std::array<engine::Vector3, 4> c = rect->GetWorldCorners();
+      p.x = (c[1].x + c[2].x) * 0.5f;
+      p.y = (c[1].y + c[2].y) * 0.5f;
+    }
     finger->SetPosition(p);
   }
   finger->GetGameObject().SetActive(isActive);

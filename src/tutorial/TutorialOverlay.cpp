@@ -73,8 +73,11 @@ TutorialManager* BuildTutorialOverlay(engine::World& world, engine::Transform& t
   box->SetRaycastTarget(false);
   box->GetGameObject().SetActive(false);
 
+  // The finger is set at the top edge of what it points at: a hand above it, pointing down.
   engine::Image* finger =
-      Plain(tutorialCanvas, "guideFinger", Place::Centre({90, 120}), kFinger, false);
+      Plain(tutorialCanvas, "guideFinger", Place::Centre({90, 120}), engine::Color::Clear(), false);
+  ui::Label(finger->GetTransform(), "hand", "\u261F", Place::Centre({170, 170}, {0, 80}), 150,
+            kFinger);
   finger->GetGameObject().SetActive(false);
 
   // Just above the HUD's quick-upgrade panel: clear of the goal panel and the top strip,
