@@ -10,6 +10,7 @@
 #include "data/DataManager.h"
 #include "engine/FramePhase.h"
 #include "engine/GameObject.h"
+#include "engine/RectTransform.h"
 #include "engine/Screen.h"
 #include "scenes/GameScenes.h"
 #include "stage/KitchenFood.h"
@@ -170,7 +171,13 @@ void HeadlessSession::RefitTutorialSpotlight() {
   world_->Tick();
   TutorialManager* t = TutorialManager::CheckInstance();
   CustomUnmask* mask = t != nullptr ? t->customUnmask.Get() : nullptr;
-  if (mask != nullptr && mask->GetGameObject().ActiveInHierarchy()) mask->Refit();
+  if (mask == nullptr || !mask->GetGameObject().ActiveInHierarchy()) return;
+  mask->Refit();
+  // The finger stands at the hole's top edge, which the new screen size has moved too.
+  engine::RectTransform* finger = t->guideFinger.Get();
+  if (finger != nullptr && finger->GetGameObject().ActiveSelf()) {
+    t->SetGuideTarget(&mask->GetTransform(), true);
+  }
 }
 
 HeadlessReport HeadlessSession::Report() const {
