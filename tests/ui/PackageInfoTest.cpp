@@ -21,6 +21,7 @@
 #include "engine/UIDriver.h"
 #include "scenarios/SampleStage.h"
 #include "stage/StageManager.h"
+#include "ui/CostumeInfoLook.h"
 #include "ui/ScreenHarness.h"
 #include "ui/UIMain.h"
 #include "ui/common/CommonPopupBase.h"
@@ -295,6 +296,7 @@ TEST_F(PackageInfoTest, ACostumeCellOpensTheCostumeInfoAndABagCellItsDescription
   ASSERT_NE(popup->costume, nullptr);
   EXPECT_EQ(popup->costume->costumeNum, costume->costume_num);
   EXPECT_EQ(popup->costume->level, 1);
+  testing::ExpectGradeAndAbilitiesReadable(*popup, *popup->costume);
   const std::string name =
       LanguageData::LoadStr(CostumeDataManager::getInstance()
                                 ->GetCostumeInfo(costume->costume_num, costume->grade)
