@@ -220,9 +220,9 @@ TEST_F(HudTest, DirectOffersFillTheColumnAndTheSlotAfterThemIsTheBagSlot) {
   EXPECT_EQ(SpriteOf(hud->directPackages[2].Get()), "UI/package/icon/package_icon_3");
 }
 
-// The offers' column and the bag button stand over the floor's left edge; on every sample
-// stage the staff waiting for work and the guests on the seats stay in view beside them.
-TEST_F(HudTest, TheLeftColumnLeavesTheStaffsWaitingPlacesAndTheSeatsInView) {
+// The side columns stand over the floor's edges; on every sample stage the staff waiting for
+// work, the main character at its place and the guests on the seats stay in view beside them.
+TEST_F(HudTest, TheSideColumnsLeaveTheWaitingStaffTheMainCharacterAndTheSeatsInView) {
   auto bag = std::make_shared<ShoppingBag>();
   bag->bagType = 1;
   bag->quantity = 3;
@@ -234,7 +234,15 @@ TEST_F(HudTest, TheLeftColumnLeavesTheStaffsWaitingPlacesAndTheSeatsInView) {
       stage.SaveMenu(number, 1, /*learned=*/true);
       ASSERT_NE(Enter(), nullptr);
       hud->UpdateMainUI();
-      std::vector<const engine::Transform*> column{&hud->shoppingBag.Get()->GetTransform()};
+      // Every button the columns can show, the special reward's too while it runs.
+      hud->specialReward.Get()->GetGameObject().SetActive(true);
+      std::vector<const engine::Transform*> column;
+      for (const auto* button :
+           {hud->shoppingBag.Get(), hud->Boost.Get(), hud->efficient.Get(), hud->helpBoss.Get(),
+            hud->specialReward.Get(), hud->specialShop.Get()}) {
+        ASSERT_TRUE(Shown(button));
+        column.push_back(&button->GetTransform());
+      }
       int offers = 0;
       for (const auto& offer : hud->directPackages) {
         column.push_back(&offer.Get()->GetTransform());
@@ -251,6 +259,8 @@ TEST_F(HudTest, TheLeftColumnLeavesTheStaffsWaitingPlacesAndTheSeatsInView) {
         }
       }
       ASSERT_GE(places.size(), 4u);
+      // The main character, the first of the figures, where the stage puts it.
+      places.push_back(manager->Characters->GetChild(0)->Position());
       for (const auto& chair : manager->Chairs) places.push_back(chair->CPosition->Position());
 
       const engine::Camera* camera = engine::Camera::Main();

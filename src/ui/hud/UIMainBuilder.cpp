@@ -66,6 +66,10 @@ constexpr Vector2 kOfferButton{120, 120};
 constexpr float kOfferMargin = 16;
 constexpr float kOfferTop = 300;
 constexpr float kOfferStep = 130;
+// The right column stands over the main character's place and the seats nearest the right
+// wall: as narrow as its captions allow and close to the edge, so that those stay in view.
+constexpr Vector2 kRightButton{130, 150};
+constexpr float kRightMargin = 10;
 
 // The HUD's pictures: a shape with a mark where the HUD has one, and the pictures its refresh
 // puts on buttons (offers, bags, boost items), registered once per asset set.
@@ -305,32 +309,33 @@ void BuildMenuRow(Transform& hud, UIMain& m) {
 void BuildSideColumn(Transform& hud, UIMain& m) {
   // Right: the ad boost, the boost shop, the help character, the special reward.
   const Vector2 anchor{1, 0.5f};
-  m.Boost = HudButton(hud, "Boost", {{-30, 420}, kSideButton, anchor, {1, 0.5f}},
+  m.Boost = HudButton(hud, "Boost", {{-kRightMargin, 420}, kRightButton, anchor, {1, 0.5f}},
                       {"UI/main_boost", "", false, Look::Green});
   engine::Transform& boost = m.Boost.Get()->GetTransform();
   m.BoostAd = ui::Icon(boost, "BoostAd", "UI/main_ad",
                        Place{{0, -40}, {90, 60}, {0.5f, 0.5f}, {0.5f, 0.5f}});
   ui::Label(m.BoostAd.Get()->GetTransform(), "ad", "", Place::Fill(), kSmallSize);
-  m.BoostRemainT = ui::Label(boost, "BoostRemainT", "", Place::Bottom({150, 40}, -44), kSmallSize,
-                             Palette::kText, /*bold=*/true);
+  m.BoostRemainT = ui::Label(boost, "BoostRemainT", "", Place::Bottom({kRightButton.x, 40}, -44),
+                             kSmallSize, Palette::kText, /*bold=*/true);
   m.BoostRemainT.Get()->GetGameObject().SetActive(false);
-  m.BoostPriceM = ui::Label(boost, "BoostPriceM", "", Place::Top({150, 40}, -40), kSmallSize,
-                            Palette::kButtonGreen, /*bold=*/true);
+  m.BoostPriceM = ui::Label(boost, "BoostPriceM", "", Place::Top({kRightButton.x, 40}, -40),
+                            kSmallSize, Palette::kButtonGreen, /*bold=*/true);
   m.efficient =
-      HudButton(hud, "efficient", {{-30, 230}, kSideButton, anchor, {1, 0.5f}},
+      HudButton(hud, "efficient", {{-kRightMargin, 230}, kRightButton, anchor, {1, 0.5f}},
                 {"UI/main_efficient", LanguageData::LoadStr("efficient"), false, Look::Blue});
-  m.helpBoss = HudButton(hud, "helpBoss", {{-30, 40}, kSideButton, anchor, {1, 0.5f}},
+  m.helpBoss = HudButton(hud, "helpBoss", {{-kRightMargin, 40}, kRightButton, anchor, {1, 0.5f}},
                          {"UI/help_1", LanguageData::LoadStr("help"), false, Look::Blue});
-  m.specialReward = HudButton(hud, "specialReward", {{-30, -150}, kSideButton, anchor, {1, 0.5f}},
-                              {"Popup/reward_type_1", "", false, Look::Yellow});
+  m.specialReward =
+      HudButton(hud, "specialReward", {{-kRightMargin, -150}, kRightButton, anchor, {1, 0.5f}},
+                {"Popup/reward_type_1", "", false, Look::Yellow});
   engine::Transform& special = m.specialReward.Get()->GetTransform();
   ui::Node(special, "particle", Place::Fill())
       ->GetGameObject()
       .AddComponent<engine::ParticleSystem>();
-  ui::Gauge(special, "gauge", Place::Bottom({130, 20}, 8), 1);
+  ui::Gauge(special, "gauge", Place::Bottom({kRightButton.x - 20, 20}, 8), 1);
   m.specialReward.Get()->GetGameObject().SetActive(false);
   m.specialShop =
-      HudButton(hud, "specialShop", {{-30, -340}, kSideButton, anchor, {1, 0.5f}},
+      HudButton(hud, "specialShop", {{-kRightMargin, -340}, kRightButton, anchor, {1, 0.5f}},
                 {"UI/main_special_shop", LanguageData::LoadStr("special_shop"), false, Look::Red});
 
   // Left: the direct offers with the bag slot after them.
