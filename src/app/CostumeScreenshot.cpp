@@ -18,7 +18,7 @@
 
 namespace game {
 
-void TapToCostumes(engine::World& world) {
+void TapToCostumes(engine::World& world, bool leaveInfoOpen) {
   DataManager* data = DataManager::CheckInstance();
   SaveList<Costume> spare =
       data != nullptr ? data->GetUserDataList<Costume>([](const Costume& c) { return !c.isEquip; })
@@ -38,6 +38,7 @@ void TapToCostumes(engine::World& world) {
   }
   finger.Tap(list->listDP.front()->GetGameObject());
   finger.Advance(0.5);
+  if (leaveInfoOpen) return;
   finger.Tap(screen->equipPopup->buttonConfirm->GetGameObject());
   finger.Advance(1.0);
 }

@@ -96,6 +96,11 @@ int main(int argc, char** argv) {
   bool packageBought = false;
   app.add_flag("--package-bought", packageBought,
                "With --screenshot --package-info: the page's package bought, its result shown");
+  bool costumeInfo = false;
+  app.add_flag("--costume-info", costumeInfo,
+               "With --screenshot --package-info: the page's costume reward tapped, its info "
+               "shown; with --costumes: the first costume listed left open in its info instead "
+               "of worn");
   bool specialShop = false;
   app.add_flag("--special-shop", specialShop,
                "With --screenshot: the daily special shop, opened by a tap on the HUD after "
@@ -260,7 +265,8 @@ int main(int argc, char** argv) {
       if (helpShop) game::AutoPlayer::TapHudButton(world, &game::UIMain::helpBoss, "help");
       if (atPackageShop) game::AutoPlayer::TapToPackageShop(world);
       if (atLocationPass) game::TapToLocationPass(world);
-      if (packageInfoPage > 0) game::TapToPackageInfo(world, packageInfoPage, packageBought);
+      if (packageInfoPage > 0)
+        game::TapToPackageInfo(world, packageInfoPage, packageBought, costumeInfo);
       if (specialShop) game::AutoPlayer::TapToSpecialShop(world);
       if (stageMap) {
         if (auto* map = world.FindObjectOfType<game::UIStage>(true)) {
@@ -281,7 +287,7 @@ int main(int argc, char** argv) {
           world.Tick(1);
         }
       }
-      if (atCostumes) game::TapToCostumes(world);
+      if (atCostumes) game::TapToCostumes(world, costumeInfo);
       if (atGacha) game::TapToGacha(world);
       render::RenderToPng(world, screenshot, 540, 960);
       fmt::print("screenshot written to {}\n", screenshot);

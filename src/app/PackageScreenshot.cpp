@@ -1,5 +1,6 @@
 #include "app/PackageScreenshot.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -89,7 +90,7 @@ bool OpenByTaps(engine::World& world, UIMain& hud, const UIPackageInfo& info, in
 
 }  // namespace
 
-void TapToPackageInfo(engine::World& world, int page, bool bought) {
+void TapToPackageInfo(engine::World& world, int page, bool bought, bool costumeInfo) {
   StageManager* stage = StageManager::CheckInstance();
   UIMain* hud = stage != nullptr ? stage->GetMainUI() : nullptr;
   UIPackageInfo* info = stage != nullptr ? stage->packageInfo.Get() : nullptr;
@@ -97,9 +98,22 @@ void TapToPackageInfo(engine::World& world, int page, bool bought) {
   if (!OpenByTaps(world, *hud, *info, page)) {
     throw std::runtime_error("no tap leads to package page " + std::to_string(page));
   }
-  if (!bought) return;
   UIPackageInfoDP* shown = ShownPage(*info);
   engine::UIDriver finger(world);
+  if (costumeInfo) {
+    const PackageDataManager* packages = PackageDataManager::getInstance();
+    const std::optional<Package_Data> package = packages->GetPackageData(page);
+    const std::vector<Package_list> lines =
+        package ? packages->GetPackageReward(package->package_box) : std::vector<Package_list>{};
+    for (std::size_t i = 0; i < lines.size() && i < shown->DPs.size(); ++i) {
+      if (lines[i].type != PackageDataManager::kRewardCostume || !shown->DPs[i]) continue;
+      finger.Tap(*shown->DPs[i]);
+      finger.Advance(0.5);
+      return;
+    }
+    throw std::runtime_error("package page " + std::to_string(page) + " gives no costume");
+  }
+  if (!bought) return;
   finger.Tap(shown->buttonBuy1->GetGameObject());
   finger.Advance(0.5);
 }

@@ -46,10 +46,13 @@
 #include "stage/characters/GodOfSales.h"
 #include "stage/characters/MakeFood.h"
 #include "stage/characters/OrderReceive.h"
+#include "stage/characters/PathGrid.h"
 #include "stage/characters/Server.h"
 #include "stage/characters/TargetMove.h"
+#include "tutorial/TutorialManager.h"
 #include "tutorial/TutorialOverlay.h"
 #include "tutorial/TutorialSlots.h"
+#include "ui/UIMain.h"
 #include "ui/common/CommonPopupBase.h"
 #include "ui/common/PopupTutorialText.h"
 #include "ui/common/UIBuild.h"
@@ -57,8 +60,6 @@
 #include "ui/hud/UIMainBuilder.h"
 #include "ui/special/PopupOpenRewardBuilder.h"
 #include "ui/special/UISpecial.h"
-#include "tutorial/TutorialManager.h"
-#include "ui/UIMain.h"
 #include "ui/special/UISpecialBanner.h"
 #include "ui/stage/PopupMenuBuilder.h"
 #include "ui/stage/UIOpenClear.h"
@@ -147,7 +148,11 @@ Transform* BuildSlots(World& world, const char* name, Transform* parent,
                       const std::vector<Vector2>& slots) {
   GameObject* group = world.CreateGameObject(name, parent);
   for (size_t i = 0; i < slots.size(); ++i) {
-    Child(world, fmt::format("Slot_{}", i), &group->GetTransform(), slots[i]);
+    // Staff walk back to their slot along the path grid and stop on its cell's centre as the
+    // grid computes it; a slot standing exactly there makes every walk from it alike.
+    const GridCell cell = PathGrid::CellOf(slots[i].x, slots[i].y);
+    const Vector2 centre{PathGrid::CenterX(cell.x), PathGrid::CenterY(cell.y)};
+    Child(world, fmt::format("Slot_{}", i), &group->GetTransform(), centre);
   }
   return &group->GetTransform();
 }

@@ -69,6 +69,9 @@ class StationsByTaps : public ::testing::Test {
   Interect_Object& Station(int dish) { return *stations[dish - 1]; }
   bool NotNegative() const { return !(*data->GetUserDollarData() < CustomNumeric()); }
 
+  // A data directory of the test's own: the session's saves must not land in the user's,
+  // where the next run would resume them instead of the start save.
+  DataManagerHarness harness;
   std::unique_ptr<HeadlessSession> session;
   std::unique_ptr<HeadlessPlayer> boot;
   StageManager* stage = nullptr;

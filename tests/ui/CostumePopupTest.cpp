@@ -14,6 +14,7 @@
 #include "engine/UIDriver.h"
 #include "stage/StageManager.h"
 #include "ui/CostumeFixture.h"
+#include "ui/CostumeInfoLook.h"
 #include "ui/UIMain.h"
 #include "ui/common/UIMenuButton.h"
 #include "ui/costume/PopupCostume.h"
@@ -156,6 +157,21 @@ TEST_F(CostumePopupTest, ADirectGradeUpIsPaidInGemsKeepsTheCostumeWornAndReturns
   ASSERT_TRUE(Shown(&info));
   EXPECT_EQ(info.costume, made);
   EXPECT_EQ(info.subText[1]->GetText(), "Lv1/15");
+}
+
+TEST_F(CostumePopupTest, TheInfoNamesTheGradeOnItsPlateAndListsEveryAbilityInside) {
+  // Grades 1 and 2 of the hat, and its grade 3 with a sub-grade.
+  for (int idx : {kHat1, 25, 121}) {
+    SCOPED_TRACE(idx);
+    std::shared_ptr<Costume> hat = Give(idx);
+    UICostume& screen = Open();
+    Tap(CellOf(screen, hat));
+    const PopupCostume& info = *screen.equipPopup;
+    ASSERT_TRUE(Shown(&info));
+    testing::ExpectGradeAndAbilitiesReadable(info, *hat);
+    Tap(info.buttonClose.Get());
+    Tap(screen.buttonClose.Get());
+  }
 }
 
 TEST_F(CostumePopupTest, AGradeTwoStepsAwayIsShownButNotOffered) {

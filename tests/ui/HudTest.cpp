@@ -1,4 +1,5 @@
 // The stage scene's HUD, driven through its scene and the UI driver on the simulated clock.
+#include <fmt/format.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -15,6 +16,8 @@
 #include "data/Toy_Data.h"
 #include "economy/AdManager.h"
 #include "economy/PackageDataManager.h"
+#include "engine/Camera.h"
+#include "engine/EventSystem.h"
 #include "engine/FakeRewardedAds.h"
 #include "engine/GameObject.h"
 #include "engine/Image.h"
@@ -215,6 +218,76 @@ TEST_F(HudTest, DirectOffersFillTheColumnAndTheSlotAfterThemIsTheBagSlot) {
   hud->directPackages.resize(3);
   hud->UpdateMainUI();
   EXPECT_EQ(SpriteOf(hud->directPackages[2].Get()), "UI/package/icon/package_icon_3");
+}
+
+// The side columns stand over the floor's edges; on every sample stage the staff waiting for
+// work, the main character at its place and the guests on the seats stay in view beside them.
+TEST_F(HudTest, TheSideColumnsLeaveTheWaitingStaffTheMainCharacterAndTheSeatsInView) {
+  auto bag = std::make_shared<ShoppingBag>();
+  bag->bagType = 1;
+  bag->quantity = 3;
+  data->AddUserData<ShoppingBag>(bag);
+  for (int location = 1; location <= 2; ++location) {
+    for (int number = 1; number <= 7; ++number) {
+      SCOPED_TRACE(fmt::format("stage {}-{}", location, number));
+      stage.MoveTo(location, number, 19);
+      stage.SaveMenu(number, 1, /*learned=*/true);
+      ASSERT_NE(Enter(), nullptr);
+      hud->UpdateMainUI();
+      // Every button the columns can show, the special reward's too while it runs.
+      hud->specialReward.Get()->GetGameObject().SetActive(true);
+      std::vector<const engine::Transform*> column;
+      for (const auto* button :
+           {hud->shoppingBag.Get(), hud->Boost.Get(), hud->efficient.Get(), hud->helpBoss.Get(),
+            hud->specialReward.Get(), hud->specialShop.Get()}) {
+        ASSERT_TRUE(Shown(button));
+        column.push_back(&button->GetTransform());
+      }
+      int offers = 0;
+      for (const auto& offer : hud->directPackages) {
+        column.push_back(&offer.Get()->GetTransform());
+        offers += Shown(offer.Get());
+      }
+      // The sample table's three offers and the bag slot after them.
+      ASSERT_EQ(offers, 4);
+
+      StageManager* manager = StageManager::CheckInstance();
+      std::vector<engine::Vector3> places;
+      for (const auto& slots : {manager->Chef_Start_Position, manager->Serv_Start_Position}) {
+        for (const engine::Transform* slot : slots.Get()->Children()) {
+          places.push_back(slot->Position());
+        }
+      }
+      ASSERT_GE(places.size(), 4u);
+      // The main character, the first of the figures, where the stage puts it.
+      places.push_back(manager->Characters->GetChild(0)->Position());
+      for (const auto& chair : manager->Chairs) places.push_back(chair->CPosition->Position());
+
+      const engine::Camera* camera = engine::Camera::Main();
+      ASSERT_NE(camera, nullptr);
+      // The column's button over any part of a figure's body (0.8 wide and 1.2 high about
+      // its place, all but its outline), or none.
+      auto covering = [&](engine::Vector3 at) -> std::string {
+        for (float dx : {-0.35f, 0.0f, 0.35f}) {
+          for (float dy : {-0.55f, 0.0f, 0.55f}) {
+            const engine::Vector3 p = camera->WorldToScreenPoint(at + engine::Vector3{dx, dy, 0});
+            for (const engine::RaycastResult& hit :
+                 World().Extension<engine::EventSystem>().RaycastAll({p.x, p.y})) {
+              for (const engine::Transform* button : column) {
+                if (hit.gameObject->GetTransform().IsChildOf(*button)) {
+                  return button->GetGameObject().Name();
+                }
+              }
+            }
+          }
+        }
+        return {};
+      };
+      for (const engine::Vector3& at : places) {
+        EXPECT_EQ(covering(at), "") << "over the figure at " << at.x << ", " << at.y;
+      }
+    }
+  }
 }
 
 TEST_F(HudTest, TheAdBagWaitsForItsCoolDownAndIsGrantedOnceIntoABagRecordMadeForIt) {

@@ -21,6 +21,7 @@
 #include "engine/UIDriver.h"
 #include "scenarios/SampleStage.h"
 #include "stage/StageManager.h"
+#include "ui/CostumeInfoLook.h"
 #include "ui/ScreenHarness.h"
 #include "ui/UIMain.h"
 #include "ui/common/CommonPopupBase.h"
@@ -181,6 +182,46 @@ TEST_F(PackageInfoTest, ABannerOpensItsPageWhichSellsThePackageAndListsTheGrant)
   EXPECT_FALSE(info->CheckActiveUI());
 }
 
+TEST_F(PackageInfoTest, TheNewCostumeAndSupportPagesOpenFromTheirBannersAndSell) {
+  struct Case {
+    PackagePage page;
+    const char* title;
+    const char* sub;
+  };
+  const Case cases[] = {
+      {PackagePage::newChloth, "package_10", "package_10_exp_1"},
+      {PackagePage::support, "package_11", "package_11_exp_1"},
+  };
+  for (const Case& c : cases) {
+    const int number = static_cast<int>(c.page);
+    SCOPED_TRACE(number);
+    UIPackageInfoDP* page = TapBannerOf(number);
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->packageInfoType, c.page);
+    const Package_Data package = *packages->GetPackageData(number);
+    EXPECT_EQ(ShownText(page->title.Get()), LanguageData::LoadStr(c.title));
+    EXPECT_EQ(ShownText(page->subText.Get()), LanguageData::LoadStr(c.sub));
+    EXPECT_EQ(ShownText(page->buttonBuy1.Get()), Extensions::PriceString(package.price_discount));
+    const std::vector<Package_list> lines = packages->GetPackageReward(package.package_box);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(ShownCaptions(page->DPs).size(), lines.size());
+
+    // Both give gems among their rewards.
+    const int gems = data->GetCurrentGem();
+    Finger().Tap(page->buttonBuy1->GetGameObject());
+    ASSERT_TRUE(store->Pay());
+    Finger().Advance(0.1);
+    EXPECT_FALSE(Shown(page));
+    PopupPackageResult* result = info->resultPopup.Get();
+    ASSERT_TRUE(Shown(result));
+    EXPECT_EQ(ShownCaptions(result->ResultDPs).size(), lines.size());
+    EXPECT_GT(data->GetCurrentGem(), gems);
+    Finger().Tap(result->buttonConfirm->GetGameObject());
+    Finger().Tap(info->alertPopup->buttonClose->GetGameObject());
+    Finger().Tap(hud->PackageShopObj->buttonClose->GetGameObject());
+  }
+}
+
 TEST_F(PackageInfoTest, ACancelledOrFailedPurchaseGrantsNothingAndSaysSo) {
   ASSERT_FALSE(hud->directPackages.empty());
   // The HUD's first direct offer: the ad-free package, on page 1.
@@ -295,6 +336,7 @@ TEST_F(PackageInfoTest, ACostumeCellOpensTheCostumeInfoAndABagCellItsDescription
   ASSERT_NE(popup->costume, nullptr);
   EXPECT_EQ(popup->costume->costumeNum, costume->costume_num);
   EXPECT_EQ(popup->costume->level, 1);
+  testing::ExpectGradeAndAbilitiesReadable(*popup, *popup->costume);
   const std::string name =
       LanguageData::LoadStr(CostumeDataManager::getInstance()
                                 ->GetCostumeInfo(costume->costume_num, costume->grade)
@@ -325,6 +367,9 @@ TEST_F(PackageInfoTest, ACostumeCellOpensTheCostumeInfoAndABagCellItsDescription
 
 TEST_F(PackageInfoTest, WhatCannotBeShownOrGrantedOpensAndGrantsNothing) {
   // A page no package row fills, and a page number no page carries.
+  std::erase_if(packages->listPackageData, [](const Package_Data& row) {
+    return row.page_os_share == static_cast<int>(PackagePage::support);
+  });
   stage->OpenPackageInfo(static_cast<int>(PackagePage::support));
   stage->OpenPackageInfo(42);
   EXPECT_EQ(ShownPage(), nullptr);

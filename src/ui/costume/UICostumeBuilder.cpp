@@ -39,6 +39,11 @@ constexpr Vector2 kFrame{1040, 1840};
 constexpr Vector2 kCell{170, 170};
 constexpr Vector2 kAbilityRow{900, 70};
 constexpr float kListHeight = 900;
+constexpr Color kGradePlate{0.24f, 0.19f, 0.16f, 1};
+// A costume has one ability a grade, six in all; its info lists them all below the bonus.
+constexpr int kAbilityRows = 6;
+constexpr float kAbilityTop = 570;
+constexpr float kAbilityListHeight = PopupCostume::kRowStep * kAbilityRows;
 const char* const kSlotGlyph[] = {"", "\u265B", "\u2663", "\u2666"};
 
 Color GradeColor(int grade) {
@@ -56,7 +61,9 @@ void RegisterPictures() {
     Palette::RegisterMark("UI/costume/type_grade_" + n, {48, 48}, Kind::Circle, c);
     Palette::RegisterMark("UI/costume/sub_grade_" + n, {56, 40}, Kind::RoundedRect, c);
     Palette::RegisterMark("UI/costume/avility_grade_" + n, {56, 56}, Kind::Diamond, c, n);
-    Palette::RegisterMark("UI/costume/text_grade_" + n, {320, 70}, Kind::RoundedRect, c);
+    // The grade's name is written on this plate in the grade's own colour: a dark plate lets
+    // every grade's colour read on it.
+    Palette::RegisterMark("UI/costume/text_grade_" + n, {320, 70}, Kind::RoundedRect, kGradePlate);
   }
   for (int slot = 1; slot <= 3; ++slot) {
     Palette::RegisterMark("UI/costume/icon_type_" + std::to_string(slot), {40, 40}, Kind::Circle,
@@ -229,8 +236,10 @@ PopupCostume* BuildEquipInfo(Transform& root,
                              Costume_Popup_Type type = Costume_Popup_Type::equip_info,
                              std::string name = "equipPopup") {
   const bool readOnly = type == Costume_Popup_Type::costume_info;
-  PopupParts p = MakePopup(root, std::move(name), type,
-                           Place::Centre({PopupCostume::kWidth, readOnly ? 1000.0f : 1200.0f}));
+  // The read-only info ends under its last ability row; the other keeps room for its buttons.
+  const float height = readOnly ? kAbilityTop + kAbilityListHeight + 40 : 1200;
+  PopupParts p =
+      MakePopup(root, std::move(name), type, Place::Centre({PopupCostume::kWidth, height}));
   p.Text(Place::Top({800, 70}, 30), Palette::kTitleSize, true);  // 0 name
   engine::Image* title =
       Picture(p.at, "gradeTitle", "UI/costume/text_grade_1", Place::Top({320, 70}, 110));
@@ -247,7 +256,7 @@ PopupCostume* BuildEquipInfo(Transform& root,
   Picture(p.at, "next", "UI/costume/next", Place::Top({60, 60}, 480));
   p.Text(Place::Top({250, 60}, 480, 200), Palette::kTitleSize, true);  // 4 next
   p.Text(Place::Bottom({300, 40}, 170, 270), Palette::kSmallSize);     // 5 level caption
-  p.Part(Place::Top({900, 420}, 570));                                 // part 3 abilities
+  p.Part(Place::Top({900, kAbilityListHeight}, kAbilityTop));          // part 3 abilities
   if (readOnly) return p.popup;
   p.popup->buttonConfirm =
       ui::Button(p.at, "buttonConfirm", "", Place::Bottom({300, 110}, 40), Look::Yellow);

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "data/LanguageData.h"
 #include "economy/AddDataManager.h"
@@ -26,6 +27,7 @@
 #include "ui/costume/UICostumeBuilder.h"
 #include "ui/option/UIOption.h"
 #include "ui/package/UIGacha.h"
+#include "ui/package/UIPackageInfoDP.h"
 #include "ui/package/UIPackageShop.h"
 #include "ui/package/UIPackageShopBuilder.h"
 #include "ui/shop/UIEfficient.h"
@@ -58,6 +60,16 @@ constexpr int kDirectOfferSlots = 4;
 constexpr int kBoostRows = 3;
 constexpr Vector2 kMenuButton{180, 180};
 constexpr Vector2 kSideButton{150, 150};
+// The offers' column stands over the floor's left edge: narrow enough that the staff waiting
+// and the guests seated nearest that edge stay in view beside it.
+constexpr Vector2 kOfferButton{120, 120};
+constexpr float kOfferMargin = 16;
+constexpr float kOfferTop = 300;
+constexpr float kOfferStep = 130;
+// The right column stands over the main character's place and the seats nearest the right
+// wall: as narrow as its captions allow and close to the edge, so that those stay in view.
+constexpr Vector2 kRightButton{130, 150};
+constexpr float kRightMargin = 10;
 
 // The HUD's pictures: a shape with a mark where the HUD has one, and the pictures its refresh
 // puts on buttons (offers, bags, boost items), registered once per asset set.
@@ -83,6 +95,34 @@ void Mark(std::string path, std::string glyph, Color fill = Palette::kButtonBlue
 void Card(std::string path, std::string glyph, Color fill) {
   Shape(std::move(path), {120, 120}, engine::SpriteShape::Kind::RoundedRect, fill,
         std::move(glyph));
+}
+
+// An offer's picture tells what its package mainly gives, so that offers side by side can be
+// told apart: a daily deal, else the first of its rewards in this order (gems before bags, so
+// that a bundle does not pass for the bag slot beneath it).
+struct OfferLook {
+  const char* glyph;
+  Color fill;
+};
+OfferLook OfferLookOf(const PackageDataManager& packages, const Package_Data& package) {
+  if (package.page_os_share == static_cast<int>(PackagePage::daily)) {
+    return {"\u21BB", Palette::kHeader};
+  }
+  static constexpr std::pair<int, OfferLook> kByReward[] = {
+      {PackageDataManager::kRewardCostume, {"\u2702", Palette::kHeader}},
+      {PackageDataManager::kRewardAdSkip, {"\u2298", Palette::kButtonRed}},
+      {PackageDataManager::kRewardBase, {"x2", Palette::kButtonGreen}},
+      {PackageDataManager::kRewardPass, {"\u2691", Palette::kButtonBlue}},
+      {PackageDataManager::kRewardGem, {"\u25C6", Palette::kGem}},
+      {PackageDataManager::kRewardBag, {"\u2709", Palette::kButtonYellow}},
+  };
+  const std::vector<Package_list> lines = packages.GetPackageReward(package.package_box);
+  for (const auto& [type, look] : kByReward) {
+    for (const Package_list& line : lines) {
+      if (line.type == type) return look;
+    }
+  }
+  return {"\u2605", Palette::kButtonRed};
 }
 
 void RegisterHudSprites() {
@@ -114,8 +154,10 @@ void RegisterHudSprites() {
   for (int type = 1; type <= 6; ++type) {
     Card("Popup/reward_type_" + std::to_string(type), "\u2605", Palette::kButtonYellow);
   }
-  for (const Package_Data& package : PackageDataManager::getInstance()->listPackageData) {
-    Card("UI/package/icon/" + package.icon_image, "\u2605", Palette::kButtonRed);
+  PackageDataManager* packages = PackageDataManager::getInstance();
+  for (const Package_Data& package : packages->listPackageData) {
+    const OfferLook look = OfferLookOf(*packages, package);
+    Card("UI/package/icon/" + package.icon_image, look.glyph, look.fill);
   }
   if (AddDataManager* boosts = AddDataManager::CheckInstance()) {
     for (const Efficient_Data& item : boosts->listEfficientData) {
@@ -267,51 +309,57 @@ void BuildMenuRow(Transform& hud, UIMain& m) {
 void BuildSideColumn(Transform& hud, UIMain& m) {
   // Right: the ad boost, the boost shop, the help character, the special reward.
   const Vector2 anchor{1, 0.5f};
-  m.Boost = HudButton(hud, "Boost", {{-30, 420}, kSideButton, anchor, {1, 0.5f}},
+  m.Boost = HudButton(hud, "Boost", {{-kRightMargin, 420}, kRightButton, anchor, {1, 0.5f}},
                       {"UI/main_boost", "", false, Look::Green});
   engine::Transform& boost = m.Boost.Get()->GetTransform();
   m.BoostAd = ui::Icon(boost, "BoostAd", "UI/main_ad",
                        Place{{0, -40}, {90, 60}, {0.5f, 0.5f}, {0.5f, 0.5f}});
   ui::Label(m.BoostAd.Get()->GetTransform(), "ad", "", Place::Fill(), kSmallSize);
-  m.BoostRemainT = ui::Label(boost, "BoostRemainT", "", Place::Bottom({150, 40}, -44), kSmallSize,
-                             Palette::kText, /*bold=*/true);
+  m.BoostRemainT = ui::Label(boost, "BoostRemainT", "", Place::Bottom({kRightButton.x, 40}, -44),
+                             kSmallSize, Palette::kText, /*bold=*/true);
   m.BoostRemainT.Get()->GetGameObject().SetActive(false);
-  m.BoostPriceM = ui::Label(boost, "BoostPriceM", "", Place::Top({150, 40}, -40), kSmallSize,
-                            Palette::kButtonGreen, /*bold=*/true);
+  m.BoostPriceM = ui::Label(boost, "BoostPriceM", "", Place::Top({kRightButton.x, 40}, -40),
+                            kSmallSize, Palette::kButtonGreen, /*bold=*/true);
   m.efficient =
-      HudButton(hud, "efficient", {{-30, 230}, kSideButton, anchor, {1, 0.5f}},
+      HudButton(hud, "efficient", {{-kRightMargin, 230}, kRightButton, anchor, {1, 0.5f}},
                 {"UI/main_efficient", LanguageData::LoadStr("efficient"), false, Look::Blue});
-  m.helpBoss = HudButton(hud, "helpBoss", {{-30, 40}, kSideButton, anchor, {1, 0.5f}},
+  m.helpBoss = HudButton(hud, "helpBoss", {{-kRightMargin, 40}, kRightButton, anchor, {1, 0.5f}},
                          {"UI/help_1", LanguageData::LoadStr("help"), false, Look::Blue});
-  m.specialReward = HudButton(hud, "specialReward", {{-30, -150}, kSideButton, anchor, {1, 0.5f}},
-                              {"Popup/reward_type_1", "", false, Look::Yellow});
+  m.specialReward =
+      HudButton(hud, "specialReward", {{-kRightMargin, -150}, kRightButton, anchor, {1, 0.5f}},
+                {"Popup/reward_type_1", "", false, Look::Yellow});
   engine::Transform& special = m.specialReward.Get()->GetTransform();
   ui::Node(special, "particle", Place::Fill())
       ->GetGameObject()
       .AddComponent<engine::ParticleSystem>();
-  ui::Gauge(special, "gauge", Place::Bottom({130, 20}, 8), 1);
+  ui::Gauge(special, "gauge", Place::Bottom({kRightButton.x - 20, 20}, 8), 1);
   m.specialReward.Get()->GetGameObject().SetActive(false);
   m.specialShop =
-      HudButton(hud, "specialShop", {{-30, -340}, kSideButton, anchor, {1, 0.5f}},
+      HudButton(hud, "specialShop", {{-kRightMargin, -340}, kRightButton, anchor, {1, 0.5f}},
                 {"UI/main_special_shop", LanguageData::LoadStr("special_shop"), false, Look::Red});
 
-  // Left: the direct offers with the bag slot after them, and the bag button.
+  // Left: the direct offers with the bag slot after them.
   for (int i = 0; i < kDirectOfferSlots; ++i) {
-    engine::RectTransform* rect = ui::Node(
-        hud, "directPackage_" + std::to_string(i),
-        Place{{30, 360 - 170.0f * static_cast<float>(i)}, kSideButton, {0, 0.5f}, {0, 0.5f}});
+    engine::RectTransform* rect =
+        ui::Node(hud, "directPackage_" + std::to_string(i),
+                 Place{{kOfferMargin, kOfferTop - kOfferStep * static_cast<float>(i)},
+                       kOfferButton,
+                       {0, 0.5f},
+                       {0, 0.5f}});
     AddImage(*rect, Palette::kButtonRedSprite);
-    ui::Badge(*rect, 0, {55, 55});
-    ui::Label(*rect, "text", "", Place::Bottom({140, 40}, 6), kSmallSize, Palette::kTextOnButton,
-              true)
+    ui::Badge(*rect, 0, {kOfferButton.x * 0.4f, kOfferButton.y * 0.4f});
+    ui::Label(*rect, "text", "", Place::Bottom({kOfferButton.x - 10, 40}, 6), kSmallSize,
+              Palette::kTextOnButton, true)
         ->GetGameObject()
         .SetActive(false);
     auto* button = rect->GetGameObject().AddComponent<UIMenuButton>();
     m.directPackages.emplace_back(button);
     rect->GetGameObject().SetActive(false);
   }
+  // The bag button, with its caption, in the top corner beside the goal panel, above the
+  // floor's first workbenches.
   m.shoppingBag = HudButton(
-      hud, "shoppingBag", {{30, -340}, kSideButton, {0, 0.5f}, {0, 0.5f}},
+      hud, "shoppingBag", {{20, -200}, kSideButton, {0, 1}, {0, 1}},
       {"UI/costume/shopping_icon_1", LanguageData::LoadStr("shopping_bag"), false, Look::Blue});
 
   // The running-boost list over the menu row: a panel whose height follows its rows, the fold
