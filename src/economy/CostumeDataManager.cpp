@@ -226,6 +226,31 @@ std::shared_ptr<Costume_Ability> CostumeDataManager::GetUserAbilityData(CostumeA
   return SumAbility(Data()->all_data.user->costumes, type, /*equippedOnly=*/true);
 }
 
+bool CostumeDataManager::WornUnchanged(WornKey& key) {
+  const SaveList<Costume>& costumes = Data()->all_data.user->costumes;
+  const std::size_t count = costumes ? costumes->size() : 0;
+  bool same = key.taken && key.list == costumes.get() && key.catalogue == listCostumeData.data() &&
+              key.catalogueSize == listCostumeData.size() && key.entries.size() == count;
+  for (std::size_t i = 0; same && i < count; ++i) {
+    const Costume* c = (*costumes)[i].get();
+    same =
+        key.entries[i] == WornKey::Entry{c, c != nullptr ? c->costumeNum : 0,
+                                         c != nullptr ? c->grade : 0, c != nullptr && c->isEquip};
+  }
+  if (same) return true;
+  key.list = costumes.get();
+  key.catalogue = listCostumeData.data();
+  key.catalogueSize = listCostumeData.size();
+  key.entries.clear();
+  for (std::size_t i = 0; i < count; ++i) {
+    const Costume* c = (*costumes)[i].get();
+    key.entries.push_back({c, c != nullptr ? c->costumeNum : 0, c != nullptr ? c->grade : 0,
+                           c != nullptr && c->isEquip});
+  }
+  key.taken = true;
+  return false;
+}
+
 CostumeDataManager::Abilities CostumeDataManager::GetUserAbilityData() {
   return GetListAbilityData(Equipped());
 }

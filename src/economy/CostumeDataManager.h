@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -69,6 +70,25 @@ class CostumeDataManager : public Singleton<CostumeDataManager> {
   // entry per other type in the order the types were first met. Over the equipped costumes,
   // or over any list.
   Abilities GetUserAbilityData();
+  // What the sums over the equipped costumes read, as it stood when last taken: the saved
+  // list, and of each of its costumes the fields a sum looks at.
+  struct WornKey {
+    const void* list = nullptr;
+    const void* catalogue = nullptr;
+    std::size_t catalogueSize = 0;
+    struct Entry {
+      const Costume* costume = nullptr;
+      int costumeNum = 0;
+      int grade = 0;
+      bool isEquip = false;
+      friend bool operator==(const Entry&, const Entry&) = default;
+    };
+    std::vector<Entry> entries;
+    bool taken = false;
+  };
+  // True when `key` still stands for the player's costumes, so that a sum over the equipped
+  // ones would give what it gave then; otherwise takes the key afresh and returns false.
+  bool WornUnchanged(WornKey& key);
   Abilities GetListAbilityData(const SaveList<Costume>& myCostumes) const;
   // The type sum over all costumes of the saved help character while it works (its end time
   // now or later); null without one, after its end or when none of its costumes grants it.

@@ -7,6 +7,10 @@
 namespace engine {
 
 void Behaviour::Update() {
+  LeaveUpdates();
+}
+
+void Behaviour::LeaveUpdates() {
   GetWorld().DropFromStep(*this, World::kUpdate);
 }
 

@@ -35,6 +35,9 @@ class Behaviour : public Component {
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool /*paused*/) {}
   virtual void OnApplicationQuit() {}
+  // For an Update that a class must have but that does nothing: the frame stops visiting this
+  // behaviour's Update for good, as it does for a class without one.
+  void LeaveUpdates();
 
  private:
   friend class World;

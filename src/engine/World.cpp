@@ -18,7 +18,7 @@ std::vector<World*> g_worlds;
 std::atomic<uint64_t> g_nextId{1};
 
 template <typename F>
-void Guarded(const char* what, const std::string& name, F&& call) {
+void Guarded(const char* what, std::string_view name, F&& call) {
   try {
     call();
   } catch (const std::exception& e) {
@@ -484,16 +484,30 @@ int World::AddSystem(FramePhase phase, std::function<void()> step) {
 }
 
 void World::RemoveSystem(int id) {
+  if (runningSystems_) {
+    // The system being run may be this one: it goes once the phase is through.
+    for (System& s : systems_) {
+      if (s.id == id) s.removed = true;
+    }
+    return;
+  }
   std::erase_if(systems_, [id](const System& s) { return s.id == id; });
 }
 
 void World::RunSystems(FramePhase phase) {
+  // Removals wait for the end of the walk, so each step stays alive while it runs; one added
+  // meanwhile may move the list but not the step it points to.
+  const bool outer = !runningSystems_;
+  runningSystems_ = true;
+  const char* name = phase == FramePhase::Input ? "input" : "animation";
   for (size_t i = 0; i < systems_.size(); ++i) {
-    if (systems_[i].phase != phase) continue;
-    // Held by a copy of its pointer, since a system may remove itself.
-    auto step = systems_[i].step;
-    Guarded("frame system", phase == FramePhase::Input ? "input" : "animation", *step);
+    if (systems_[i].phase != phase || systems_[i].removed) continue;
+    std::function<void()>* step = systems_[i].step.get();
+    Guarded("frame system", name, *step);
   }
+  if (!outer) return;
+  runningSystems_ = false;
+  std::erase_if(systems_, [](const System& s) { return s.removed; });
 }
 
 void World::RunStarts() {

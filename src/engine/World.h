@@ -241,8 +241,10 @@ class World {
     int id;
     FramePhase phase;
     std::shared_ptr<std::function<void()>> step;
+    bool removed = false;
   };
   std::vector<System> systems_;
+  bool runningSystems_ = false;
   struct Timer {
     uint64_t frame;
     double due;

@@ -137,11 +137,67 @@ const CustomNumeric* Interect_Object::NextLevelRowPrice() const {
   return nextRowPrice_;
 }
 
+namespace {
+
+// The same digits and suffix: the same amount, and a quick test. (Equal amounts written
+// differently count as different, which only costs working the answer out again.)
+bool SameAmount(const CustomNumeric& a, const CustomNumeric& b) {
+  const Decimal& x = a.NumericPart();
+  const Decimal& y = b.NumericPart();
+  return x.Low64() == y.Low64() && x.High32() == y.High32() && x.Scale() == y.Scale() &&
+         x.IsNegative() == y.IsNegative() && a.AlphaPart() == b.AlphaPart();
+}
+
+}  // namespace
+
+const std::optional<CustomNumeric>& Interect_Object::KeptNextPrice() {
+  if (!costumes_) costumes_ = CostumeDataManager::CheckInstance();
+  CostumeDataManager* costumes = costumes_.Get();
+  const Food_Data* dish = currentFoodData.get();
+  // Only a dish not yet learned is priced by its own record.
+  const CustomNumeric* up = dish != nullptr && !isLearn ? dish->upPrice.get() : nullptr;
+  const auto* table = orderMgr != nullptr ? &orderMgr->listFoodData : nullptr;
+  KeptPrice& k = kept_;
+  bool same = k.valid && k.dish == dish && k.learned == isLearn &&
+              k.level == (dish != nullptr ? dish->foodLevel : 0) && k.up == up &&
+              (up == nullptr || SameAmount(*k.upValue, *up)) && k.orders == orderMgr &&
+              k.table == (table != nullptr ? table->data() : nullptr) &&
+              k.tableSize == (table != nullptr ? table->size() : 0) && k.costumes == costumes;
+  // The worn costumes are compared always, so that their key stays current.
+  if (costumes != nullptr && !costumes->WornUnchanged(k.worn)) same = false;
+  if (same) return k.price;
+  k.valid = true;
+  k.dish = dish;
+  k.learned = isLearn;
+  k.level = dish != nullptr ? dish->foodLevel : 0;
+  k.up = up;
+  k.upValue = up != nullptr ? std::optional<CustomNumeric>(*up) : std::nullopt;
+  k.orders = orderMgr;
+  k.table = table != nullptr ? table->data() : nullptr;
+  k.tableSize = table != nullptr ? table->size() : 0;
+  k.costumes = costumes;
+  k.price = NextPrice();
+  ++k.revision;
+  return k.price;
+}
+
 void Interect_Object::MakeAbleCheck() {
   if (dataMgr == nullptr || dataMgr->GetTutorialStep() == 0) return;
-  const std::optional<CustomNumeric> price = NextPrice();
+  const std::optional<CustomNumeric>& price = KeptNextPrice();
   const bool closed = stageMgr == nullptr || stageMgr->isFirst_Order;
-  const bool show = price && !closed && !(*dataMgr->GetUserDollarData() < *price);
+  const std::shared_ptr<CustomNumeric>& held = dataMgr->all_data.user->currentMoney;
+  const CustomNumeric& money = held ? *held : *dataMgr->GetUserDollarData();
+  // The money changes far less often than a frame passes.
+  Able& a = able_;
+  if (!a.valid || a.priceRevision != kept_.revision || a.closed != closed ||
+      !SameAmount(a.money, money)) {
+    a.valid = true;
+    a.priceRevision = kept_.revision;
+    a.closed = closed;
+    a.money = money;
+    a.show = price && !closed && !(money < *price);
+  }
+  const bool show = a.show;
   if (engine::GameObject* mark = upgrade.Get()) mark->SetActive(show);
   if (!show || dataMgr->GetTutorialStep() != 1) return;
   if (TutorialManager* tutorial = TutorialManager::CheckInstance()) {

@@ -7,6 +7,7 @@
 
 #include "core/CustomNumeric.h"
 #include "data/Food_Data.h"
+#include "economy/CostumeDataManager.h"
 #include "engine/Behaviour.h"
 #include "engine/GameObject.h"
 #include "engine/Ref.h"
@@ -102,6 +103,35 @@ class Interect_Object : public engine::Behaviour {
   // level: the can-level-up mark asks for it at every frame, and it changes only when the
   // dish levels up or the table is loaded again.
   const CustomNumeric* NextLevelRowPrice() const;
+  // NextPrice as last worked out, with what it read: the mark asks at every frame, and the
+  // price changes only with the dish, its level, the tables and the worn costumes.
+  const std::optional<CustomNumeric>& KeptNextPrice();
+  struct KeptPrice {
+    bool valid = false;
+    const Food_Data* dish = nullptr;
+    bool learned = false;
+    std::int32_t level = 0;
+    const CustomNumeric* up = nullptr;
+    std::optional<CustomNumeric> upValue;
+    const OrderManager* orders = nullptr;
+    const void* table = nullptr;
+    std::size_t tableSize = 0;
+    const CostumeDataManager* costumes = nullptr;
+    CostumeDataManager::WornKey worn;
+    std::optional<CustomNumeric> price;
+    std::uint64_t revision = 0;  // goes up at every working out
+  };
+  KeptPrice kept_;
+  engine::Ref<CostumeDataManager> costumes_;
+  // Whether the mark shows, for the price of that revision and the money then.
+  struct Able {
+    bool valid = false;
+    std::uint64_t priceRevision = 0;
+    bool closed = false;
+    CustomNumeric money;
+    bool show = false;
+  };
+  Able able_;
   bool started_ = false;
   mutable const CustomNumeric* nextRowPrice_ = nullptr;
   mutable const Food_Data* nextRowFor_ = nullptr;

@@ -4,7 +4,6 @@
 #include <cassert>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <stdexcept>
 
@@ -546,18 +545,8 @@ void StageManager::Set_Food_Order(std::shared_ptr<Order> order) {
 }
 
 bool StageManager::ChefMissHolds() const {
-  if (!chefMiss_.valid || chefMiss_.free != freeBenches_ ||
-      chefMiss_.orders.size() != listMainOrders.size()) {
-    return false;
-  }
-  // Asked every frame over the whole list: the handles are compared as they lie in memory
-  // (object and its count), which says "the same orders" at least as strictly as comparing
-  // them one by one.
-  static_assert(sizeof(std::shared_ptr<Order>) == 2 * sizeof(void*));
-  return listMainOrders.empty() ||
-         std::memcmp(static_cast<const void*>(listMainOrders.data()),
-                     static_cast<const void*>(chefMiss_.orders.data()),
-                     listMainOrders.size() * sizeof(std::shared_ptr<Order>)) == 0;
+  return chefMiss_.valid && chefMiss_.revision == listMainOrders.Revision() &&
+         chefMiss_.free == freeBenches_;
 }
 
 size_t StageManager::FindChefOrder(const std::vector<std::pair<int, WorkBench*>>& free,
@@ -603,13 +592,12 @@ std::shared_ptr<Order> StageManager::Check_Food_OrderList(int characterType) {
     }
     const size_t at = FindChefOrder(free, freeBits);
     if (at == listMainOrders.size()) {
-      chefMiss_.orders = listMainOrders;
+      chefMiss_.revision = listMainOrders.Revision();
       chefMiss_.free = free;
       chefMiss_.valid = true;
       return nullptr;
     }
     chefMiss_.valid = false;
-    chefMiss_.orders.clear();
     Order& order = *listMainOrders[at];
     order.workBench = freeBench(order)->Bench;
     std::shared_ptr<Order> taken = std::move(listMainOrders[at]);
@@ -617,7 +605,9 @@ std::shared_ptr<Order> StageManager::Check_Food_OrderList(int characterType) {
     return taken;
   }
 
-  for (auto it = listMainOrders.begin(); it != listMainOrders.end(); ++it) {
+  // Read through the const list, so that an ask that takes nothing changes nothing.
+  const OrderList& listed = listMainOrders;
+  for (auto it = listed.begin(); it != listed.end(); ++it) {
     Order& order = **it;
     if (order.directOrder) {
       WorkBench* bench = freeBench(order);

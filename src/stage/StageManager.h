@@ -28,6 +28,7 @@
 #include "stage/FoodUpData.h"
 #include "stage/KitchenFood.h"
 #include "stage/Order.h"
+#include "stage/OrderList.h"
 #include "stage/WorkBench.h"
 #include "stage/characters/Character_Type.h"
 #include "stage/characters/Node.h"
@@ -139,7 +140,7 @@ class StageManager : public Singleton<StageManager> {
   std::deque<std::shared_ptr<Order>> Orders;
   // Dish orders to be cooked (Order) or carried from a plate (Expedition), scanned from the
   // front.
-  std::vector<std::shared_ptr<Order>> listMainOrders;
+  OrderList listMainOrders;
 
   // The lane cell each boat holds on the drive-through, so that boats keep their distance.
   struct DriverPosition {
@@ -513,14 +514,13 @@ class StageManager : public Singleton<StageManager> {
 
   // Room for the free benches of one dispatch, kept so that a frame's many asks make none.
   std::vector<std::pair<int, WorkBench*>> freeBenches_;
-  // The last chef's ask that found nothing: the orders listed then and the dishes with a free
-  // bench. Idle chefs ask every frame; while the list holds the same orders and the same
-  // dishes have a free bench, the answer is again nothing. A listed order keeps its dish and
-  // its kind (hall or kitchen, cooked or not): those change only on orders taken off the
-  // list, and an order changed that way comes back as a change of the list. The orders are
-  // held, so that a new order cannot take the place of a gone one.
+  // The last chef's ask that found nothing: the list's revision then and the dishes with a
+  // free bench. Idle chefs ask every frame; while the list is unchanged and the same dishes
+  // have a free bench, the answer is again nothing. A listed order keeps its dish and its
+  // kind (hall or kitchen, cooked or not): those change only on orders taken off the list,
+  // and an order changed that way comes back as a change of the list.
   struct ChefMiss {
-    std::vector<std::shared_ptr<Order>> orders;
+    std::uint64_t revision = 0;
     std::vector<std::pair<int, WorkBench*>> free;
     bool valid = false;
   };

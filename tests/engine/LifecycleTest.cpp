@@ -241,6 +241,18 @@ class LateBase : public engine::Behaviour {
 };
 class LateOnly : public LateBase {};
 
+// An Update the class has to have but that has nothing to do, beside a late step.
+class LeavesUpdates : public LateBase {
+ public:
+  int updates = 0;
+
+ protected:
+  void Update() override {
+    ++updates;
+    LeaveUpdates();
+  }
+};
+
 struct SwitchCase {
   const char* name;
   // What the switcher does to the recorder before it (A) and the one after it (B), both
@@ -347,6 +359,32 @@ TEST_F(LifecycleTest, AStepAClassLacksIsSkippedAndTheOtherStillRuns) {
   world.Tick(2);
   EXPECT_EQ(late->lates, 5);
   EXPECT_EQ(journal, (Journal{"R:Update", "R:LateUpdate", "R:Update", "R:LateUpdate"}));
+
+  // An Update that leaves runs once, for good, and the rest of its behaviour goes on.
+  auto* leaving = world.CreateGameObject("v")->AddComponent<LeavesUpdates>();
+  world.Tick(3);
+  leaving->GetGameObject().SetActive(false);
+  leaving->GetGameObject().SetActive(true);
+  world.Tick(2);
+  EXPECT_EQ(leaving->updates, 1);
+  EXPECT_EQ(leaving->lates, 5);
+}
+
+// A system may take itself or another one off while its phase runs: the others of the phase
+// run as if nothing had moved, and one taken off before its turn does not run.
+TEST_F(LifecycleTest, SystemsTakenOffDuringTheirPhase) {
+  int self = 0, later = 0;
+  self = world.AddSystem(engine::FramePhase::Animation, [&] {
+    journal.push_back("self");
+    world.RemoveSystem(self);
+  });
+  world.AddSystem(engine::FramePhase::Animation, [&] {
+    journal.push_back("next");
+    world.RemoveSystem(later);
+  });
+  later = world.AddSystem(engine::FramePhase::Animation, [&] { journal.push_back("later"); });
+  world.Tick(2);
+  EXPECT_EQ(journal, (Journal{"self", "next", "next"}));
 }
 
 namespace {

@@ -200,6 +200,13 @@ TEST_F(StageDispatch, AChefWhoFoundNothingSeesTheNextChange) {
   EXPECT_EQ(stage->Check_Food_OrderList(2), nullptr);
   stage->Set_Working_Bench(stage->Benches[0]->Bench.Get(), nullptr);
   EXPECT_EQ(stage->Check_Food_OrderList(2), waiting);
+
+  // An entry replaced where it stands is a change of the list as well.
+  stage->Set_Food_Order(DishOrder(3, false, State::Order));
+  EXPECT_EQ(stage->Check_Food_OrderList(2), nullptr);
+  auto replaced = DishOrder(2, false, State::Order);
+  stage->listMainOrders[0] = replaced;
+  EXPECT_EQ(stage->Check_Food_OrderList(2), replaced);
 }
 
 TEST_F(StageDispatch, FreeBenchesLessOrdersMayGoBelowZero) {

@@ -235,9 +235,35 @@ TEST_F(StationTest, TheMarkShowsWhileTheNextStepIsAffordableAndTheStationsAreOpe
     h.world->Tick(1);
     EXPECT_EQ(mark->ActiveSelf(), c.shown);
   }
-  // At the top level there is nothing to offer.
+  // Learned, the mark follows the next level's price as a worn costume cuts it, and the
+  // money however it changes.
   stage->isFirst_Order = false;
   Learn(1);
+  Interect_Object& station = Station(1);
+  const CustomNumeric listed =
+      *OrderManager::CheckInstance()->GetNextFoodData(*station.currentFoodData);
+  data->SetUserDollarData(listed - listed * 0.5f);
+  h.world->Tick(1);
+  EXPECT_FALSE(mark->ActiveSelf());
+  auto costume = std::make_shared<Costume>();
+  costume->costumeNum = 3;
+  costume->slot = 3;
+  for (auto& row : CostumeDataManager::getInstance()->listCostumeData) {
+    if (row.costume_num == 3 && row.option_num == 12) row.option_value = 50;
+  }
+  data->AddUserData<Costume>(costume);
+  h.world->Tick(1);
+  EXPECT_FALSE(mark->ActiveSelf());  // owned, not worn
+  costume->isEquip = true;
+  h.world->Tick(1);
+  EXPECT_TRUE(mark->ActiveSelf());
+  costume->isEquip = false;
+  h.world->Tick(1);
+  EXPECT_FALSE(mark->ActiveSelf());
+  data->GetUserDollarData()->UpdateValues(listed.NumericPart(), listed.AlphaPart());
+  h.world->Tick(1);
+  EXPECT_TRUE(mark->ActiveSelf());
+  // At the top level there is nothing to offer.
   LevelTo(1, 20);
   h.world->Tick(1);
   EXPECT_FALSE(mark->ActiveSelf());

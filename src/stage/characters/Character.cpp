@@ -251,10 +251,9 @@ void Character::Ani_State_Check() {
       Reset_Ani_State();
     }
     if (type != Character_Type::Customer) Mirror(1);
-    if (AnimatorIn("sleeping")) {
-      if (engine::Transform* z = zzz.Get()) {
-        if (!z->GetGameObject().ActiveSelf()) z->GetGameObject().SetActive(true);
-      }
+    // Most figures (every guest) have no sleep marker: the animator is not asked for them.
+    if (engine::Transform* z = zzz.Get(); z != nullptr && AnimatorIn("sleeping")) {
+      if (!z->GetGameObject().ActiveSelf()) z->GetGameObject().SetActive(true);
     }
     return;
   }

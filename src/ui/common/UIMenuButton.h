@@ -97,7 +97,9 @@ class UIMenuButton : public UIButton {
  protected:
   void Awake() override;
   void Start() override { UIButton::Start(); }
-  void Update() override { UIBase::Update(); }
+  // A menu button has nothing to do at a frame, and a floor holds many: the frame stops
+  // visiting it. A subclass with work of its own must not call this.
+  void Update() override { LeaveUpdates(); }
 
  private:
   engine::Image* FirstChildImage() const;
