@@ -79,7 +79,7 @@ void RegisterPictures() {
                         "\u25B2");
   Palette::RegisterMark("UI/costume/check", {80, 80}, Kind::Circle, Palette::kCheckMark, "\u2714");
   Palette::RegisterMark("UI/costume/equip", {150, 40}, Kind::RoundedRect, Palette::kButtonBlue);
-  Palette::RegisterMark("UI/costume/lock", {56, 56}, Kind::Circle, Palette::kButtonGray, "\u26BF");
+  Palette::RegisterMark("UI/costume/lock", {56, 56}, Kind::Circle, Palette::kButtonGray, "\u2612");
   Palette::RegisterMark("UI/costume/blur", kAbilityRow, Kind::RoundedRect, {0, 0, 0, 0.35f});
   Palette::RegisterMark("UI/costume/character", {300, 420}, Kind::RoundedRect, Palette::kHeader,
                         "\u263A");
