@@ -45,12 +45,16 @@ inline void ExpectGradeAndAbilitiesReadable(const PopupCostume& popup, const Cos
   if (costume.subGrade != 0) grade += "+" + std::to_string(costume.subGrade);
   EXPECT_TRUE(label->GetGameObject().ActiveInHierarchy());
   EXPECT_EQ(label->GetText(), grade);
+  // What a picture draws: its shape's fill under the image's tint.
+  const auto drawn = [](const engine::Image& picture) {
+    const engine::Color fill = picture.GetSprite()->shape.fill;
+    const engine::Color tint = picture.GetColor();
+    return engine::Color{fill.r * tint.r, fill.g * tint.g, fill.b * tint.b, 1};
+  };
   const auto* picture = plate->GetComponent<engine::Image>();
   ASSERT_TRUE(picture != nullptr && picture->GetSprite());
-  const engine::Color fill = picture->GetSprite()->shape.fill;
-  const engine::Color tint = picture->GetColor();
-  const engine::Color back{fill.r * tint.r, fill.g * tint.g, fill.b * tint.b, 1};
-  EXPECT_GE(Contrast(label->GetColor(), back), 3.0) << grade << " is hard to read on its plate";
+  EXPECT_GE(Contrast(label->GetColor(), drawn(*picture)), 3.0)
+      << grade << " is hard to read on its plate";
 
   const auto corners = [](const engine::Component& part) {
     return static_cast<const engine::RectTransform&>(part.GetTransform()).GetWorldCorners();
@@ -67,6 +71,18 @@ inline void ExpectGradeAndAbilitiesReadable(const PopupCostume& popup, const Cos
     EXPECT_GT(box[0].y, panel[0].y) << "row " << rows << " leaves the panel's bottom edge";
     EXPECT_LT(box[2].x, panel[2].x) << "row " << rows;
     EXPECT_LT(box[2].y, panel[2].y) << "row " << rows;
+    // An unlocked row's words, in their grade's colour, read on the row's own backing.
+    const engine::GameObject* blur = row->blurImg.Get();
+    const engine::Text* words = row->explain.Get();
+    if ((blur != nullptr && blur->ActiveSelf()) || words == nullptr) continue;
+    const engine::Image* backing = nullptr;
+    for (const engine::Image* image :
+         row->GetGameObject().GetComponentsInChildren<engine::Image>()) {
+      if (image->GetGameObject().Name() == "plate") backing = image;
+    }
+    ASSERT_TRUE(backing != nullptr && backing->GetSprite()) << "row " << rows << " has no backing";
+    EXPECT_GE(Contrast(words->GetColor(), drawn(*backing)), 3.0)
+        << "row " << rows << " (" << words->GetText() << ") is hard to read";
   }
   EXPECT_GT(rows, 0);
 }

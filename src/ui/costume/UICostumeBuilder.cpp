@@ -81,6 +81,9 @@ void RegisterPictures() {
   Palette::RegisterMark("UI/costume/equip", {150, 40}, Kind::RoundedRect, Palette::kButtonBlue);
   Palette::RegisterMark("UI/costume/lock", {56, 56}, Kind::Circle, Palette::kButtonGray, "\u2612");
   Palette::RegisterMark("UI/costume/blur", kAbilityRow, Kind::RoundedRect, {0, 0, 0, 0.35f});
+  // The abilities are written in their grade's colour, and the lowest grade's light grey
+  // cannot be read on a light panel: each row stands on the grade plate's dark.
+  Palette::RegisterMark("UI/costume/ability_plate", kAbilityRow, Kind::RoundedRect, kGradePlate);
   Palette::RegisterMark("UI/costume/character", {300, 420}, Kind::RoundedRect, Palette::kHeader,
                         "\u263A");
   Palette::RegisterMark("UI/costume/arrow", {80, 60}, Kind::RoundedRect, Palette::kButtonGray,
@@ -165,6 +168,7 @@ engine::GameObject* BuildAbilityRow(engine::World& /*world*/, Transform* parent)
   RegisterPictures();
   engine::RectTransform* row = ui::Row(*parent, "ability_dp", kAbilityRow);
   auto* dp = row->GetGameObject().AddComponent<UIAbilityDP>();
+  Picture(*row, "plate", "UI/costume/ability_plate", Place::Fill());
   dp->gradeImg = Picture(*row, "gradeImg", "UI/costume/avility_grade_1", Place::Left({56, 56}, 12));
   dp->explain = ui::Label(*row, "explain", "", Place::Left({700, 60}, 90), Palette::kSmallSize,
                           Palette::kText, true);
