@@ -229,24 +229,20 @@ std::shared_ptr<Costume_Ability> CostumeDataManager::GetUserAbilityData(CostumeA
 bool CostumeDataManager::WornUnchanged(WornKey& key) {
   const SaveList<Costume>& costumes = Data()->all_data.user->costumes;
   const std::size_t count = costumes ? costumes->size() : 0;
+  const auto entryOf = [&costumes](std::size_t i) {
+    const Costume* c = (*costumes)[i].get();
+    return WornKey::Entry{c, c != nullptr ? c->costumeNum : 0, c != nullptr ? c->grade : 0,
+                          c != nullptr && c->isEquip};
+  };
   bool same = key.taken && key.list == costumes.get() && key.catalogue == listCostumeData.data() &&
               key.catalogueSize == listCostumeData.size() && key.entries.size() == count;
-  for (std::size_t i = 0; same && i < count; ++i) {
-    const Costume* c = (*costumes)[i].get();
-    same =
-        key.entries[i] == WornKey::Entry{c, c != nullptr ? c->costumeNum : 0,
-                                         c != nullptr ? c->grade : 0, c != nullptr && c->isEquip};
-  }
+  for (std::size_t i = 0; same && i < count; ++i) same = key.entries[i] == entryOf(i);
   if (same) return true;
   key.list = costumes.get();
   key.catalogue = listCostumeData.data();
   key.catalogueSize = listCostumeData.size();
   key.entries.clear();
-  for (std::size_t i = 0; i < count; ++i) {
-    const Costume* c = (*costumes)[i].get();
-    key.entries.push_back({c, c != nullptr ? c->costumeNum : 0, c != nullptr ? c->grade : 0,
-                           c != nullptr && c->isEquip});
-  }
+  for (std::size_t i = 0; i < count; ++i) key.entries.push_back(entryOf(i));
   key.taken = true;
   return false;
 }

@@ -139,13 +139,10 @@ const CustomNumeric* Interect_Object::NextLevelRowPrice() const {
 
 namespace {
 
-// The same digits and suffix: the same amount, and a quick test. (Equal amounts written
-// differently count as different, which only costs working the answer out again.)
+// The same number and suffix: the same amount, and a quick test. (Equal amounts written
+// with other suffixes count as different, which only costs working the answer out again.)
 bool SameAmount(const CustomNumeric& a, const CustomNumeric& b) {
-  const Decimal& x = a.NumericPart();
-  const Decimal& y = b.NumericPart();
-  return x.Low64() == y.Low64() && x.High32() == y.High32() && x.Scale() == y.Scale() &&
-         x.IsNegative() == y.IsNegative() && a.AlphaPart() == b.AlphaPart();
+  return a.NumericPart() == b.NumericPart() && a.AlphaPart() == b.AlphaPart();
 }
 
 }  // namespace
