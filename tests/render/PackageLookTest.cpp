@@ -43,8 +43,7 @@ std::size_t Colours(const render::Pixels& p) {
 TEST(PackageLookTest, APackagePageAndItsCostumeRewardInfoShowTheirTexts) {
   game::testing::SampleStage stage;
   stage.Start();
-  stage.MoveTo(1, 1, 19);
-  stage.SaveMenu(1, 1, /*learned=*/true);
+  stage.SaveFirstStagePastTutorial();
   engine::Screen::SetResolution(540, 960, false);
   game::StageManager* manager = stage.Enter(/*asNew=*/false);
   ASSERT_NE(manager, nullptr);

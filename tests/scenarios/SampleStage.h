@@ -108,9 +108,13 @@ class SampleStage {
   // its manager after the first frame.
   StageManager* ResumeFirstStage() {
     Start();
+    SaveFirstStagePastTutorial();
+    return Enter(/*asNew=*/false);
+  }
+  // The save of that stage, for a test that sets services up before entering it.
+  void SaveFirstStagePastTutorial() {
     MoveTo(1, 1, 19);
     SaveMenu(1, 1, true);
-    return Enter(/*asNew=*/false);
   }
 
   // Wears a costume of the catalogue whose ability `option` is set to `percent`.

@@ -51,8 +51,7 @@ class GachaTest : public ::testing::Test, protected testing::SampleStage {
  protected:
   void SetUp() override {
     Start();
-    MoveTo(1, 1, 19);
-    SaveMenu(1, 1, true);
+    SaveFirstStagePastTutorial();
     ASSERT_NO_FATAL_FAILURE(EnterStage());
   }
   void EnterStage() {

@@ -46,8 +46,7 @@ class ShoppingBagTest : public ::testing::Test, protected testing::SampleStage {
     Start();
     engine::Services::SetAds(ads);
     AdManager::getInstance();
-    MoveTo(1, 1, 19);
-    SaveMenu(1, 1, true);
+    SaveFirstStagePastTutorial();
     stage = Enter(false);
     ASSERT_NE(stage, nullptr);
     hud = stage->GetMainUI();

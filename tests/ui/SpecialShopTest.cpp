@@ -62,8 +62,7 @@ class SpecialShopTest : public ::testing::Test, protected testing::SampleStage {
     engine::Services::SetAds(ads);
     engine::Services::SetStore(store);
     AdManager::getInstance();
-    MoveTo(1, 1, 19);
-    SaveMenu(1, 1, true);
+    SaveFirstStagePastTutorial();
     stage = Enter(false);
     ASSERT_NE(stage, nullptr);
     hud = stage->GetMainUI();
